@@ -1,0 +1,23 @@
+#pragma once
+// The two ways the game runs: in a window, or headless on the null render device.
+#include "app/Options.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// Sets up folders, the random seed and the first scene. False (error printed) on bad scene data.
+bool StartGame(const Options& options, std::string& error);
+
+// Runs the real frame loop at the target frame rate with simulated real time; returns the exit code.
+int RunHeadless(const Options& options);
+
+// Opens the window and plays until it is closed; returns the exit code.
+int RunWindow(const Options& options);
+
+// Called once per headless frame, after the frame, by whoever drives the game (an automatic player).
+using FrameObserver = std::function<void(int frame)>;
+void SetHeadlessObserver(FrameObserver observer);
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/FrontEnd.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "platform/Folders.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+namespace {
+FrameObserver g_observer;
+}
+
+void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
+
+bool StartGame(const Options& options, std::string& error) {
+    platform::Folders::Configure(options.dataDir);
+    engine::Random::InitState(options.seed);
+    auto& world = engine::World::Get();
+    if (const char* data = std::getenv("SKI_GAME_DATA")) world.SetDataPath(data);
+    std::string scene;
+    if (options.scene) {
+        scene = *options.scene;
+    } else if (auto first = world.SceneNameAt(0)) {
+        scene = *first;
+    } else {
+        error = world.DataPath() + "/scenes/index.json: no scene list";
+        return false;
+    }
+    return world.LoadSceneNow(scene, &error);
+}
+
+int RunHeadless(const Options& options) {
+    std::string error;
+    if (!StartGame(options, error)) {
+        std::fprintf(stderr, "ski: %s\n", error.c_str());
+        return 2;
+    }
+    auto& world = engine::World::Get();
+    const int limit = options.frames.value_or(options.autoplay ? -1 : 600);
+    int frame = 0;
+    while ((limit < 0 || frame < limit) && !engine::Application::QuitRequested()) {
+        // Real time is simulated too: a headless run with a seed repeats exactly.
+        int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+        world.Step(1.f / float(fps));
+        ++frame;
+        if (g_observer) g_observer(frame);
+    }
+    world.ApplicationQuit();
+    std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, %zu objects\n", frame,
+                world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(),
+                engine::Object::LiveCount());
+    engine::World::Shutdown();
+    return 0;
+}
+
+}  // namespace app

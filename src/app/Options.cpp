@@ -1,0 +1,25 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"ski: an endless downhill skiing game"};
+    cli.add_flag("--headless", o.headless, "Run without a window, on the null render device");
+    cli.add_option("--frames", o.frames, "Frames to run, then exit (headless)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the player's saved data (default: XDG data and cache homes)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (headless)");
+    cli.add_option("--scene", o.scene, "Scene to start in (default: the first of the scene list)");
+    cli.add_flag("--autoplay", o.autoplay, "Let an automatic player play (headless)");
+    cli.add_option("--runs", o.runs, "Runs the automatic player plays, then exit")->check(CLI::PositiveNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of `ski`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;        // headless: frames to run; otherwise until the game quits
+    uint64_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> scene;  // first scene; index 0 of the scene list when not given
+    bool autoplay = false;
+    int runs = 1;
+};
+
+// Parses argv; returns an exit code when the program should stop at once (help, bad options).
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+struct ReceiverSlot {
+    int id;
+    Debug::Receiver fn;
+};
+std::vector<ReceiverSlot>& Receivers() {
+    static std::vector<ReceiverSlot> receivers;
+    return receivers;
+}
+int g_nextId = 1;
+bool g_echo = true;
+int g_echoRank = 0;
+bool g_writing = false;
+
+int Rank(LogType t) {
+    switch (t) {
+    case LogType::Log: return 0;
+    case LogType::Warning: return 1;
+    default: return 2;
+    }
+}
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Debug::Write(LogType type, std::string_view text, std::string_view trace) {
+    if (g_echo && Rank(type) >= g_echoRank) {
+        if (type == LogType::Log)
+            std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+        else
+            std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), int(text.size()), text.data());
+    }
+    // A receiver that logs must not recurse into the receivers.
+    if (g_writing) return;
+    g_writing = true;
+    auto snapshot = Receivers();
+    for (auto& r : snapshot) r.fn(text, trace, type);
+    g_writing = false;
+}
+
+int Debug::AddReceiver(Receiver receiver) {
+    int id = g_nextId++;
+    Receivers().push_back({id, std::move(receiver)});
+    return id;
+}
+
+void Debug::RemoveReceiver(int id) {
+    auto& v = Receivers();
+    std::erase_if(v, [id](const ReceiverSlot& s) { return s.id == id; });
+}
+
+void Debug::SetEchoLevel(LogType minimum) { g_echoRank = Rank(minimum); }
+void Debug::SetEcho(bool on) { g_echo = on; }
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The engine's log: five kinds of line, printed to stderr and handed to every receiver.
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+const char* LogTypeName(LogType type);
+
+class Debug {
+public:
+    using Receiver = std::function<void(std::string_view text, std::string_view trace, LogType type)>;
+
+    static void Log(std::string_view text) { Write(LogType::Log, text); }
+    static void LogWarning(std::string_view text) { Write(LogType::Warning, text); }
+    static void LogError(std::string_view text) { Write(LogType::Error, text); }
+    static void LogAssertion(std::string_view text) { Write(LogType::Assert, text); }
+    static void LogException(std::string_view text) { Write(LogType::Exception, text); }
+
+    template <class... A> static void LogF(fmt::format_string<A...> f, A&&... a) { Log(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void LogWarningF(fmt::format_string<A...> f, A&&... a) { LogWarning(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void LogErrorF(fmt::format_string<A...> f, A&&... a) { LogError(fmt::format(f, std::forward<A>(a)...)); }
+
+    static void Write(LogType type, std::string_view text, std::string_view trace = {});
+
+    // Receivers are called in the order added; the id removes one.
+    static int AddReceiver(Receiver receiver);
+    static void RemoveReceiver(int id);
+
+    // Lines of at least this severity reach stderr (Log < Warning < Error); receivers get everything.
+    static void SetEchoLevel(LogType minimum);
+    static void SetEcho(bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/Transform.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Transform* Transform::parent() const { return m_parent ? &m_parent->transform() : nullptr; }
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                    glm::scale(Matrix4(1.f), m_localScale);
+    return m_parent ? m_parent->transform().localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    if (!m_parent) return m_localPosition;
+    return m_parent->transform().TransformPoint(m_localPosition);
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    m_localPosition = m_parent ? m_parent->transform().InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return m_parent ? m_parent->transform().rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->transform().rotation()) * world) : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return m_parent ? m_parent->transform().lossyScale() * m_localScale : m_localScale;
+}
+
+float Transform::EulerZ() const { return math::EulerZ(rotation()); }
+void Transform::SetEulerZ(float degrees) { SetRotation(math::AngleAxisZ(degrees)); }
+float Transform::LocalEulerZ() const { return math::EulerZ(m_localRotation); }
+void Transform::SetLocalEulerZ(float degrees) { m_localRotation = math::AngleAxisZ(degrees); }
+Vector3 Transform::localEulerAngles() const { return math::EulerAngles(m_localRotation); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = math::Euler(degrees); }
+
+Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 p = m_localRotation * (m_localScale * local) + m_localPosition;
+    return m_parent ? m_parent->transform().TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Vector3 p = m_parent ? m_parent->transform().InverseTransformPoint(world) : world;
+    p = glm::inverse(m_localRotation) * (p - m_localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    return Vector3(safeDiv(p.x, m_localScale.x), safeDiv(p.y, m_localScale.y), safeDiv(p.z, m_localScale.z));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* np = newParent ? &newParent->gameObject() : nullptr;
+    if (np == m_parent) return;
+    for (Transform* t = newParent; t; t = t->parent())
+        if (t == this) return;  // a parent cannot go under its own child
+
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+
+    std::unique_ptr<GameObject> self;
+    auto& from = m_parent ? m_parent->transform().m_children : World::Get().RootList(*m_owner);
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == m_owner) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    if (!self) return;
+    m_parent = np;
+    auto& to = np ? np->transform().m_children : World::Get().RootList(*m_owner);
+    to.push_back(std::move(self));
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = np ? np->transform().lossyScale() : Vector3(1.f);
+        auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
+        m_localScale = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
+    }
+    m_owner->m_isTemplate = np ? np->m_isTemplate : false;
+    m_owner->SetActive(m_owner->activeSelf());  // brings active-in-hierarchy in line with the new parent
+}
+
+Transform& Transform::GetChild(size_t i) const { return m_children.at(i)->transform(); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        auto part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const Transform* next = nullptr;
+        for (auto& c : t->m_children)
+            if (c->name() == part) {
+                next = &c->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+    }
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &other) return true;
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return *t;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& list = m_parent ? m_parent->transform().m_children : World::Get().RootList(*m_owner);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == m_owner) return int(i);
+    return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// The world: every scene object, the frame loop, delayed calls and routines, scenes and templates.
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class FramePhase { Input, Render, EndOfFrame };
+
+class World {
+public:
+    static World& Get();
+    // Destroys everything and starts a fresh world (tests, restarts of the front end).
+    static void Reset();
+    // Destroys everything, running every disable and destroy hook; the front ends call it last.
+    static void Shutdown();
+
+    // One frame: input, fixed steps, Update, due delayed calls and routines, LateUpdate, render,
+    // end of frame (deferred destroys, end-of-frame work). `realDelta` is the real time the frame took.
+    void Step(float realDelta);
+
+    // Work another layer hangs on the frame (input polling, drawing, pool returns). Returns an id.
+    int AddFrameHook(FramePhase phase, std::function<void()> fn);
+    void RemoveFrameHook(int id);
+
+    // ---- objects ----
+    GameObject* Adopt(std::unique_ptr<GameObject> go, Transform* parent);
+    void Destroy(Object* o, float delay = 0.f);
+    void DestroyImmediate(Object* o);
+    void DontDestroyOnLoad(GameObject* go);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+
+    // A copy of `original` with its declared fields cloned and its inner references remapped;
+    // the copy keeps the original's exact name and is activated at once unless the original is inactive.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    template <class T>
+    T* Instantiate(const T& originalComponent, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+        auto* go = Instantiate(originalComponent.gameObject(), position, rotation, parent);
+        return go ? go->template GetComponent<T>() : nullptr;
+    }
+    // The copy without activation (loaders finish their work before anything wakes).
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    void ActivateTree(GameObject& go);
+
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        ForEachSceneComponent([&](Component* c) {
+            if (!found) found = dynamic_cast<T*>(c);
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachSceneComponent([&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        });
+        return out;
+    }
+    // Active objects' enabled and disabled components, scene order.
+    void ForEachSceneComponent(const std::function<void(Component*)>& fn) const;
+
+    // ---- scenes ----
+    // Scene data lives in <data>/scenes/<name>.json; <data>/scenes/index.json lists the names in order.
+    void SetDataPath(std::string path) { m_dataPath = std::move(path); }
+    const std::string& DataPath() const { return m_dataPath; }
+    // Loads at the end of the current frame, as scene changes take effect between frames.
+    void LoadScene(std::string_view name);
+    void LoadScene(int index);
+    // Loads now; false (with the error logged) on bad scene data.
+    bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
+    const std::string& ActiveSceneName() const { return m_sceneName; }
+    std::optional<std::string> SceneNameAt(int index) const;
+    Event<const std::string&> OnSceneLoaded;
+
+    // ---- application events from the front end ----
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    // ---- internals the components call ----
+    struct Scheduler;
+    Scheduler& scheduler() { return *m_scheduler; }
+    void MarkActive(Component* c);
+    void MarkInactive(Component* c);
+    void QueueStart(Component* c);
+    void StopRoutinesOf(Component* c);
+    void RunHook(Component* c, void (Component::*hook)(), const char* what);
+    // Runs game code, logging an exception that escapes it; the frame goes on.
+    void Call(Component* c, const std::function<void(Component*)>& fn, std::string_view what);
+    void UpdateActivation(GameObject& go, bool parentActive);
+    void WakeComponent(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    std::vector<std::unique_ptr<GameObject>>& RootList(const GameObject& go);
+
+    // ---- templates: loaded by path from <data>/templates/<path>.json into an inactive store ----
+    GameObject* LoadTemplate(std::string_view path, std::string* error = nullptr);
+    // The same, raising SceneDataError (loaders report it with their own file and object).
+    GameObject* LoadTemplateOrThrow(std::string_view path, const std::string& fromFile, const std::string& fromObject);
+    void ClearTemplates();
+
+    ~World();
+
+private:
+    World();
+    void RunStarts();
+    void EndOfFrame();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DestroyNonPersistentRoots();
+
+    friend class SceneLoader;
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<std::unique_ptr<GameObject>> m_templateRoots;
+    std::vector<std::pair<std::string, GameObject*>> m_templates;
+    std::vector<Component*> m_active;   // enabled components of active objects; holes until compacted
+    size_t m_activeHoles = 0;
+    std::vector<Component*> m_startQueue;
+    std::vector<Handle> m_destroyQueue;
+    struct DelayedDestroy {
+        Handle h;
+        double at;
+    };
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks;
+    int m_nextHookId = 1;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::string m_dataPath;
+    std::string m_sceneName;
+    std::optional<std::string> m_pendingScene;
+    int m_iterating = 0;
+};
+
+// Short forms the game code uses.
+inline GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+    return World::Get().Instantiate(original, position, rotation, parent);
+}
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+    return World::Get().Instantiate(original, parent);
+}
+inline void Destroy(Object* o, float delay = 0.f) { World::Get().Destroy(o, delay); }
+inline void DestroyImmediate(Object* o) { World::Get().DestroyImmediate(o); }
+inline void DontDestroyOnLoad(GameObject* go) { World::Get().DontDestroyOnLoad(go); }
+template <class T> T* FindObjectOfType() { return World::Get().FindObjectOfType<T>(); }
+template <class T> std::vector<T*> FindObjectsOfType() { return World::Get().FindObjectsOfType<T>(); }
+
+}  // namespace engine

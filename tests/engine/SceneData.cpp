@@ -1,0 +1,194 @@
+#include "EngineTest.h"
+
+#include "engine/Registry.h"
+#include "engine/SceneData.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace enginetest;
+using engine::GameObject;
+namespace fs = std::filesystem;
+
+namespace {
+enum class Mood { Calm, Wild };
+ENGINE_ENUM(Mood, Calm, Wild)
+
+struct Curve {
+    float height = 1.f;
+    int count = 2;
+    void Fields(engine::FieldVisitor& f) {
+        f("height", height);
+        f("count", count);
+    }
+};
+
+class Tuned : public engine::Behaviour {
+public:
+    float step = 1.f;
+    Mood mood = Mood::Calm;
+    std::vector<Curve> curves;
+    engine::Ref<GameObject> target;
+    engine::Ref<Recorder> recorder;
+    engine::Ref<GameObject> prefab;
+    engine::Color tint{1, 1, 1, 1};
+    void Fields(engine::FieldVisitor& f) override {
+        f("step", step);
+        f("mood", mood);
+        f("curves", curves);
+        f("target", target);
+        f("recorder", recorder);
+        f("prefab", prefab);
+        f("tint", tint);
+    }
+    void Validate(engine::FieldErrors& e) const override { e.Require(step > 0.f, "step", "must be above 0"); }
+};
+ENGINE_COMPONENT(Tuned);
+ENGINE_COMPONENT(Recorder);
+
+class SceneDataTest : public EngineTest {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = fs::temp_directory_path() / ("ski-scenes-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates/things");
+        world().SetDataPath(dir.string());
+        Write("templates/things/Box.json", R"({
+            "name": "Box",
+            "components": [ {"type": "Tuned", "step": 2, "target": {"ref": "./Lid"}, "prefab": {"template": "things/Ball"}} ],
+            "children": [ {"name": "Lid", "position": [0, 1]} ] })");
+        Write("templates/things/Ball.json", R"({ "components": [ {"type": "Recorder", "tag": "ball"} ] })");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+}  // namespace
+
+TEST_F(SceneDataTest, LoadsObjectsFieldsReferencesAndTemplates) {
+    Write("scenes/main.json", R"({ "objects": [
+        { "name": "Root", "position": [1, 2, 3], "rotation": 90,
+          "components": [ { "type": "Tuned", "step": 0.5, "mood": "Wild",
+                            "curves": [ {"height": 3}, {"count": 7} ],
+                            "target": {"ref": "/Root/Child"}, "recorder": {"ref": "/Other"},
+                            "tint": [0.5, 0.25, 1] } ],
+          "children": [ { "name": "Child", "active": false, "layer": 8 } ] },
+        { "name": "Other", "components": [ { "type": "Recorder", "tag": "other" } ] },
+        { "template": "things/Box", "position": [5, 0],
+          "components": [ { "type": "Tuned", "mood": "Wild" } ] }
+    ] })");
+    std::string error;
+    ASSERT_TRUE(world().LoadSceneNow("main", &error)) << error;
+    EXPECT_EQ(world().ActiveSceneName(), "main");
+
+    GameObject* root = GameObject::Find("/Root");
+    ASSERT_NE(root, nullptr);
+    auto* t = root->GetComponent<Tuned>();
+    EXPECT_FLOAT_EQ(t->step, 0.5f);
+    EXPECT_EQ(t->mood, Mood::Wild);
+    ASSERT_EQ(t->curves.size(), 2u);
+    EXPECT_FLOAT_EQ(t->curves[0].height, 3.f);
+    EXPECT_EQ(t->curves[0].count, 2) << "fields left out keep their defaults";
+    EXPECT_EQ(t->curves[1].count, 7);
+    ASSERT_TRUE(t->target);
+    EXPECT_EQ(t->target->name(), "Child");
+    EXPECT_FALSE(t->target->activeSelf());
+    EXPECT_EQ(t->target->layer(), 8);
+    ASSERT_TRUE(t->recorder);
+    EXPECT_EQ(t->recorder->tag, "other");
+    EXPECT_EQ(t->tint, engine::Color(0.5f, 0.25f, 1.f, 1.f));
+    EXPECT_NEAR(root->transform().EulerZ(), 90.f, 1e-3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"other.Awake", "other.OnEnable"})) << "woken after the whole load";
+
+    GameObject* box = GameObject::Find("/Box");
+    ASSERT_NE(box, nullptr) << "an instance keeps the template's name";
+    auto* bt = box->GetComponent<Tuned>();
+    EXPECT_FLOAT_EQ(bt->step, 2.f) << "template value kept";
+    EXPECT_EQ(bt->mood, Mood::Wild) << "scene override applied";
+    EXPECT_EQ(bt->target.Get(), &box->transform().Find("Lid")->gameObject()) << "inner reference moved to the instance";
+    ASSERT_TRUE(bt->prefab);
+    EXPECT_TRUE(bt->prefab->isTemplate()) << "a template reference stays on the template";
+    EXPECT_EQ(box->transform().position(), engine::Vector3(5, 0, 0));
+
+    auto* spawned = engine::Instantiate(*bt->prefab);
+    EXPECT_EQ(spawned->name(), "Ball") << "a template without a name is named after its file";
+    EXPECT_TRUE(spawned->activeInHierarchy());
+}
+
+TEST_F(SceneDataTest, BadDataFailsWithOneErrorNamingFileObjectAndField) {
+    struct Case {
+        const char* what;
+        const char* objects;
+        const char* expected;  // in the error text, after the file name
+    };
+    const Case cases[] = {
+        {"unknown type", R"([{"name": "A", "components": [{"type": "Nope"}]}])", "/A: Nope: unknown component type"},
+        {"unknown field", R"([{"name": "A", "components": [{"type": "Tuned", "stpe": 1}]}])", "/A: Tuned.stpe: unknown field"},
+        {"wrong value type", R"([{"name": "A", "components": [{"type": "Tuned", "step": "fast"}]}])",
+         "/A: Tuned.step: expected a number, found a string"},
+        {"wrong element type", R"([{"name": "A", "components": [{"type": "Tuned", "curves": [{"count": 1.5}]}]}])",
+         "/A: Tuned.curves[0].count: expected a whole number"},
+        {"unknown enum name", R"([{"name": "A", "components": [{"type": "Tuned", "mood": "Sad"}]}])",
+         "/A: Tuned.mood: 'Sad' is not a Mood (one of: Calm, Wild)"},
+        {"dangling reference", R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Tuned", "target": {"ref": "/A/C"}}]}]}])",
+         "/A/B: Tuned.target: dangling reference '/A/C'"},
+        {"reference of the wrong type", R"([{"name": "A", "components": [{"type": "Tuned", "recorder": {"ref": "/A"}}]}])",
+         "/A: Tuned.recorder: '/A' has no component of the referenced type"},
+        {"missing template", R"([{"name": "A", "template": "things/Missing"}])", "/A: template: template 'things/Missing'"},
+        {"refused value", R"([{"name": "A", "components": [{"type": "Tuned", "step": 0}]}])", "/A: Tuned.step: must be above 0"},
+        {"unknown object key", R"([{"name": "A", "colour": 1}])", "/A: colour: unknown object key"},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/bad.json", std::string(R"({"objects": )") + c.objects + "}");
+        std::string error;
+        EXPECT_FALSE(world().LoadSceneNow("bad", &error)) << c.what;
+        std::string file = (dir / "scenes/bad.json").string();
+        EXPECT_EQ(error.rfind(file, 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(world().Roots().empty()) << c.what << ": a failed load leaves nothing behind";
+    }
+}
+
+TEST_F(SceneDataTest, MalformedJsonAndMissingScenesAreErrorsNotCrashes) {
+    Write("scenes/broken.json", "{ \"objects\": [ ");
+    std::string error;
+    EXPECT_FALSE(world().LoadSceneNow("broken", &error));
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    EXPECT_FALSE(world().LoadSceneNow("absent", &error));
+    EXPECT_FALSE(world().LoadSceneNow("../escape", &error));
+    EXPECT_EQ(world().LoadTemplate("../../etc/passwd"), nullptr);
+}
+
+TEST_F(SceneDataTest, SceneLoadsReplaceAllButPersistentObjects) {
+    Write("scenes/index.json", R"(["one", "two"])");
+    Write("scenes/one.json", R"({"objects": [{"name": "A"}, {"name": "Keep"}]})");
+    Write("scenes/two.json", R"({"objects": [{"name": "B"}]})");
+    ASSERT_TRUE(world().LoadSceneNow("one"));
+    engine::DontDestroyOnLoad(GameObject::Find("Keep"));
+    world().LoadScene(1);
+    EXPECT_NE(GameObject::Find("A"), nullptr) << "takes effect at the end of the frame";
+    Frame();
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_NE(GameObject::Find("B"), nullptr);
+    EXPECT_NE(GameObject::Find("Keep"), nullptr);
+    EXPECT_EQ(world().ActiveSceneName(), "two");
+}
+
+TEST_F(SceneDataTest, DumpWritesFieldsBackAsSceneData) {
+    auto* go = GameObject::Create("X");
+    auto* t = go->AddComponent<Tuned>();
+    t->mood = Mood::Wild;
+    t->curves = {Curve{}};
+    t->target = go;
+    auto j = engine::DumpFields(*t);
+    EXPECT_EQ(j["mood"], "Wild");
+    EXPECT_EQ(j["curves"][0]["count"], 2);
+    EXPECT_EQ(j["target"]["ref"], "/X");
+    EXPECT_TRUE(j["recorder"].is_null());
+}

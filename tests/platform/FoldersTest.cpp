@@ -1,0 +1,115 @@
+#include "platform/Folders.h"
+
+#include "platform/File.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using platform::File;
+using platform::Folders;
+using platform_test::TempFolder;
+
+namespace {
+
+// Points every variable the folders depend on into a temporary folder and puts them back afterwards.
+class FoldersTest : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "SKI_DATA_DIR"};
+
+    void SetUp() override {
+        for (size_t i = 0; i < std::size(kVariables); ++i) {
+            if (const char* v = std::getenv(kVariables[i])) m_saved[i] = v;
+            unsetenv(kVariables[i]);
+        }
+        setenv("HOME", (root / "home").c_str(), 1);
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < std::size(kVariables); ++i) {
+            if (m_saved[i])
+                setenv(kVariables[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+        Folders::Configure(std::nullopt);
+    }
+
+    TempFolder root;
+
+private:
+    std::optional<std::string> m_saved[std::size(kVariables)];
+};
+
+struct FolderCase {
+    const char* name;
+    std::optional<std::string> option;  // relative to the temporary root
+    std::optional<std::string> skiDataDir;
+    std::optional<std::string> xdgData, xdgCache;
+    std::string persistent, cache;      // expected, relative to the temporary root
+};
+
+class FolderChoice : public FoldersTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(FolderChoice, PicksAndCreatesTheFolders) {
+    const auto& c = GetParam();
+    auto under = [&](const std::string& rel) { return root / rel; };
+    if (c.skiDataDir) setenv("SKI_DATA_DIR", under(*c.skiDataDir).c_str(), 1);
+    if (c.xdgData) setenv("XDG_DATA_HOME", c.xdgData->empty() ? "" : under(*c.xdgData).c_str(), 1);
+    if (c.xdgCache) setenv("XDG_CACHE_HOME", c.xdgCache->empty() ? "" : under(*c.xdgCache).c_str(), 1);
+    Folders::Configure(c.option ? std::optional<std::string>(under(*c.option)) : std::nullopt);
+
+    EXPECT_EQ(Folders::PersistentDataPath(), under(c.persistent));
+    EXPECT_EQ(Folders::TemporaryCachePath(), under(c.cache));
+    EXPECT_TRUE(File::DirectoryExists(under(c.persistent)));
+    EXPECT_TRUE(File::DirectoryExists(under(c.cache)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderChoice,
+    ::testing::Values(
+        FolderCase{"Option", "game", std::nullopt, std::nullopt, std::nullopt, "game/data", "game/cache"},
+        FolderCase{"EnvironmentVariable", std::nullopt, "env", std::nullopt, std::nullopt, "env/data", "env/cache"},
+        FolderCase{"OptionBeatsVariable", "game", "env", "xdg-data", "xdg-cache", "game/data", "game/cache"},
+        FolderCase{"VariableBeatsXdg", std::nullopt, "env", "xdg-data", "xdg-cache", "env/data", "env/cache"},
+        FolderCase{"XdgHomes", std::nullopt, std::nullopt, "xdg-data", "xdg-cache", "xdg-data/ski", "xdg-cache/ski"},
+        FolderCase{"HomeFallback", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "home/.local/share/ski",
+                   "home/.cache/ski"},
+        FolderCase{"EmptyXdgMeansUnset", std::nullopt, std::nullopt, "", "", "home/.local/share/ski", "home/.cache/ski"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FoldersTest, RelativeXdgHomeIsIgnored) {
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    Folders::Configure(std::nullopt);
+    EXPECT_EQ(Folders::PersistentDataPath(), root / "home/.local/share/ski");
+}
+
+TEST_F(FoldersTest, RelativeOptionIsTakenFromTheCurrentFolder) {
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(root.path());
+    Folders::Configure("rel");
+    std::filesystem::current_path(cwd);  // a later change of folder must not move the data
+
+    EXPECT_EQ(Folders::PersistentDataPath(), root / "rel/data");
+    EXPECT_TRUE(File::DirectoryExists(root / "rel/data"));
+}
+
+TEST_F(FoldersTest, ReconfiguringMovesTheFolders) {
+    Folders::Configure(root / "one");
+    EXPECT_EQ(Folders::PersistentDataPath(), root / "one/data");
+    Folders::Configure(root / "two");
+    EXPECT_EQ(Folders::PersistentDataPath(), root / "two/data");
+    EXPECT_EQ(Folders::TemporaryCachePath(), root / "two/cache");
+}
+
+TEST_F(FoldersTest, FolderThatCannotBeMadeIsStillNamed) {
+    ASSERT_TRUE(File::WriteAllText(root / "blocker", "a file where a folder should go"));
+    Folders::Configure(root / "blocker");
+    EXPECT_EQ(Folders::PersistentDataPath(), root / "blocker/data");
+    EXPECT_FALSE(File::DirectoryExists(root / "blocker/data"));
+}
+
+}  // namespace
