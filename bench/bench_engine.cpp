@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+// Counting allocations means replacing operator new with malloc, which GCC flags by default.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocs{0};
 void* operator new(std::size_t n) {
     ++g_allocs;
