@@ -16,6 +16,9 @@ int RunHeadless(const Options& options);
 // Opens the window and plays until it is closed; returns the exit code.
 int RunWindow(const Options& options);
 
+// Draws the scene as it stands with SDL's software renderer into a PNG; false (printed) on failure.
+bool WriteScreenshot(const std::string& file);
+
 // Called once per headless frame, after the frame, by whoever drives the game (an automatic player).
 using FrameObserver = std::function<void(int frame)>;
 void SetHeadlessObserver(FrameObserver observer);

@@ -1,5 +1,8 @@
 #include "app/FrontEnd.h"
 
+#include "app/AutoPlayer.h"
+#include "core/LogManager.h"
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -18,6 +21,8 @@ FrameObserver g_observer;
 void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
 
 bool StartGame(const Options& options, std::string& error) {
+    // The log keeper starts first, so the first problem report holds everything since start-up.
+    LogManager::Initialise();
     platform::Folders::Configure(options.dataDir);
     engine::Random::InitState(options.seed);
     auto& world = engine::World::Get();
@@ -40,6 +45,7 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "ski: %s\n", error.c_str());
         return 2;
     }
+    if (options.autoplay) InstallAutoPlayer(options);
     auto& world = engine::World::Get();
     const int limit = options.frames.value_or(options.autoplay ? -1 : 600);
     int frame = 0;
@@ -50,12 +56,13 @@ int RunHeadless(const Options& options) {
         ++frame;
         if (g_observer) g_observer(frame);
     }
+    const bool shot = !options.screenshot || WriteScreenshot(*options.screenshot);
     world.ApplicationQuit();
     std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, %zu objects\n", frame,
                 world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(),
                 engine::Object::LiveCount());
     engine::World::Shutdown();
-    return 0;
+    return shot ? 0 : 3;
 }
 
 }  // namespace app

@@ -1,12 +1,122 @@
 #include "app/FrontEnd.h"
 
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/gui/DevGui.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SdlRenderDevice.h"
+
+#include <SDL.h>
+
 #include <cstdio>
+#include <memory>
 
 namespace app {
+namespace {
+constexpr int kStartWidth = 1280, kStartHeight = 720;
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+}  // namespace
 
 int RunWindow(const Options& options) {
-    std::fprintf(stderr, "ski: this build has no window front end yet; running headless\n");
-    return RunHeadless(options);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "ski: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    Sdl sdl;
+    sdl.window = SDL_CreateWindow("Ski", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        std::fprintf(stderr, "ski: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        std::fprintf(stderr, "ski: no renderer for the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) SDL_JoystickOpen(i);
+    // Typed text is for the on-screen keyboard only, which switches it on while it is open.
+    SDL_StopTextInput();
+
+    auto& graphics = engine::Graphics::Get();
+    graphics.SetDevice(std::make_unique<engine::SdlRenderDevice>(sdl.renderer));
+    engine::Audio::Open();
+    engine::DevGui::Init(sdl.window, sdl.renderer);
+
+    int code = 0;
+    std::string error;
+    if (!StartGame(options, error)) {
+        std::fprintf(stderr, "ski: %s\n", error.c_str());
+        code = 2;
+    } else {
+        auto& world = engine::World::Get();
+        world.AddFrameHook(engine::FramePhase::Render, [&graphics] { graphics.RenderFrame(); });
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        uint64_t last = SDL_GetPerformanceCounter();
+        bool running = true;
+        while (running && !engine::Application::QuitRequested()) {
+            engine::Input::BeginFrame();
+            int ww = 0, wh = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(sdl.window, &ww, &wh);
+            SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph);
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.ApplicationPause(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.ApplicationPause(false);
+                }
+                if (e.type == SDL_JOYDEVICEADDED) SDL_JoystickOpen(e.jdevice.which);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    ToggleFullscreen(sdl.window);
+                    continue;
+                }
+                if (engine::DevGui::ProcessEvent(e)) continue;
+                engine::SdlInput::Handle(e, ww, wh, pw, ph);
+            }
+            if (!running) break;
+            const uint64_t now = SDL_GetPerformanceCounter();
+            const float dt = float(double(now - last) / double(frequency));
+            last = now;
+            world.Step(dt);
+            graphics.device().Flush();
+            engine::DevGui::Draw();
+            SDL_RenderPresent(sdl.renderer);
+            // Hold the game's frame rate when the display runs faster.
+            if (int fps = engine::Time::targetFrameRate(); fps > 0) {
+                const double spent = double(SDL_GetPerformanceCounter() - last) / double(frequency);
+                const double wait = 1.0 / fps - spent;
+                if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+            }
+        }
+        world.ApplicationQuit();
+        engine::World::Shutdown();
+    }
+    engine::DevGui::Shutdown();
+    graphics.SetDevice(nullptr);
+    engine::Audio::Close();
+    return code;
 }
 
 }  // namespace app

@@ -69,7 +69,7 @@ public:
         *r.handle = (target && it != remap.end() && it->first == target) ? it->second->handle() : src;
     }
     void VisitAsset(std::string_view, AssetRefBase& a) override {
-        a.SetName(static_cast<const AssetRefBase*>(recs[i++].ptr)->Name());
+        a.Assign(*static_cast<const AssetRefBase*>(recs[i++].ptr));
     }
     void VisitList(std::string_view, const ListAccess& l) override {
         size_t n = recs[i++].n;

@@ -80,6 +80,8 @@ public:
         OnNameChanged();
     }
     bool Empty() const { return m_name.empty(); }
+    // Copying a component: the copy refers to the same loaded asset, not only to its name.
+    virtual void Assign(const AssetRefBase& other) { SetName(other.Name()); }
 
 protected:
     virtual void OnNameChanged() {}

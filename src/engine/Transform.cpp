@@ -10,8 +10,12 @@ namespace engine {
 Transform* Transform::parent() const { return m_parent ? &m_parent->transform() : nullptr; }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1.f), m_localScale);
+    // Translation x rotation x scale, composed in place (drawing asks for this for every renderer).
+    Matrix4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = Vector4(m_localPosition, 1.f);
     return m_parent ? m_parent->transform().localToWorldMatrix() * local : local;
 }
 

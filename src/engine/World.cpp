@@ -207,7 +207,7 @@ void World::DestroyImmediate(Object* o) {
         DestroyComponentNow(c);
 }
 
-void World::DestroyComponentNow(Component* c) {
+void World::RetireComponent(Component* c) {
     c->m_destroying = true;
     StopRoutinesOf(c);
     m_scheduler->Cancel(c, {}, true);
@@ -215,6 +215,10 @@ void World::DestroyComponentNow(Component* c) {
     if (c->m_awoken) RunHook(c, &Component::OnDestroy, "OnDestroy");
     for (auto& sc : m_startQueue)
         if (sc == c) sc = nullptr;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    RetireComponent(c);
     auto& list = c->m_gameObject->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -230,16 +234,7 @@ void World::DestroyNow(GameObject* go) {
     UpdateActivation(*go, false);
     auto& kids = go->m_transform.m_children;
     while (!kids.empty()) DestroyNow(kids.back().get());
-    for (size_t i = 0; i < go->m_components.size(); ++i) {
-        Component* c = go->m_components[i].get();
-        c->m_destroying = true;
-        StopRoutinesOf(c);
-        m_scheduler->Cancel(c, {}, true);
-        DisableComponent(c);
-        if (c->m_awoken) RunHook(c, &Component::OnDestroy, "OnDestroy");
-        for (auto& sc : m_startQueue)
-            if (sc == c) sc = nullptr;
-    }
+    for (size_t i = 0; i < go->m_components.size(); ++i) RetireComponent(go->m_components[i].get());
     GameObject* parent = go->m_transform.m_parent;
     auto& list = parent ? parent->m_transform.m_children : RootList(*go);
     for (auto it = list.begin(); it != list.end(); ++it)

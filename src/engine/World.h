@@ -118,6 +118,8 @@ private:
     void EndOfFrame();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    // Runs a dying component's last hooks and drops its pending work; the caller frees it.
+    void RetireComponent(Component* c);
     void DestroyNonPersistentRoots();
 
     friend class SceneLoader;

@@ -1,0 +1,94 @@
+// A run in progress in the real game scene (the game manager, the player's skier, the terrains),
+// headless on the null device: one physics step, and one frame at the game's frame rate.
+#include "core/SkiGameManager.h"
+#include "player/Player.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDevice.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <stdlib.h>
+#include <string>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The game scene with a run under way; the skier taps now and then, as a player would.
+struct Run {
+    std::filesystem::path folder;
+    int frame = 0;
+
+    Run() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
+        platform::Folders::Configure(folder.string());
+        engine::World::Reset();
+        // A profile of its own in the fresh folder, as a first start of the game has.
+        platform::PlayerPrefs::ResetForTesting();
+        CloudFileManager::ResetForTesting();
+        GameState::ResetForTesting();
+        engine::Debug::SetEchoLevel(engine::LogType::Error);
+        engine::Random::InitState(7);
+        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
+        if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
+        engine::Time::SetFixedDeltaTime(1.f / 22.5f);
+        Step(1.f / 45.f, 90);  // to the title
+        SkiGameManager* gm = SkiGameManager::Instance();
+        if (!gm) std::abort();
+        gm->StartSkiing();
+        for (int i = 0; i < 45 * 30 && gm->state() != SkiGameManager::State::Playing; ++i) Step(1.f / 45.f, 1);
+        if (!Player::Instance()) std::abort();
+        Step(1.f / 45.f, 45 * 10);  // ten seconds down the slope
+    }
+    ~Run() {
+        engine::World::Reset();
+        engine::Graphics::Get().SetDevice(nullptr);
+        platform::Folders::Configure(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Step(float dt, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Input::BeginFrame();
+            // Held for a third of every second and a half.
+            const int phase = ++frame % 68;
+            if (phase == 0) engine::Input::PointerDown(engine::Input::kMousePointer, engine::Vector2(640.f, 360.f));
+            if (phase == 22) engine::Input::PointerUp(engine::Input::kMousePointer, engine::Vector2(640.f, 360.f));
+            engine::World::Get().Step(dt);
+        }
+    }
+};
+
+// A frame exactly one physics step long: the step and the frame's own work.
+void BM_RunFixedStep(benchmark::State& state) {
+    Run run;
+    const float step = engine::Time::fixedDeltaTime();
+    for (auto _ : state) run.Step(step, 1);
+    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+}
+BENCHMARK(BM_RunFixedStep)->Unit(benchmark::kMicrosecond);
+
+// A frame at 45 frames per second, which takes a physics step every other frame.
+void BM_RunFrame(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) run.Step(1.f / 45.f, 1);
+    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+}
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

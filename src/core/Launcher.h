@@ -1,0 +1,55 @@
+#pragma once
+// The launcher scene's component: fixes the distribution channel, picks the frame rate by graphics
+// device, walks the intro figure for two seconds, loads the profile once and opens the game scene.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+#include <memory>
+#include <string_view>
+
+class wdjAdManager;
+
+class Launcher : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> yeti;  // the intro's walking figure
+    float speed = 20.f;                    // world units per second
+    float duration = 2.f;                  // seconds of the intro
+
+    void Fields(engine::FieldVisitor& f) override {
+        f("yeti", yeti);
+        f("speed", speed);
+        f("duration", duration);
+    }
+
+    // ---- the build's channel and the flags the publisher layer writes ----
+    static inline bool oldGame = true;
+    static inline int CHANNELID = 25;
+    static inline bool m_hasKT = false;
+    static inline bool m_hasDuoku = false;
+    static inline bool m_hasDuiHuanMa = false;
+    static inline bool m_JavahasDuiHuanMa = true;
+    static inline std::shared_ptr<wdjAdManager> m_wdjAdManager;
+    static inline bool m_hasexitjptj = false;
+    static inline bool m_hasday7reward = true;
+    static inline int m_dayCount = 0;
+
+    // The publisher layer, above this one, says how its advert manager is made.
+    using AdManagerFactory = std::shared_ptr<wdjAdManager> (*)();
+    static void SetAdManagerFactory(AdManagerFactory factory) { s_adManagerFactory = factory; }
+
+    // Older graphics devices that run at 60 frames per second; the rest run at 45.
+    static bool IsFullFrameRateDevice(std::string_view graphicsDeviceName);
+    static void LoadLevel(std::string_view name);
+
+    float Timer() const { return m_timer; }
+    bool FinishedLoading() const { return m_finishedLoading; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    static inline AdManagerFactory s_adManagerFactory = nullptr;
+    float m_timer = 0.f;
+    bool m_finishedLoading = false;
+};

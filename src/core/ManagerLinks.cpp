@@ -1,0 +1,6 @@
+#include "core/ManagerLinks.h"
+
+ManagerLinks& ManagerLinks::Get() {
+    static ManagerLinks links;
+    return links;
+}

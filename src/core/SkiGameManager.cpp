@@ -1,0 +1,457 @@
+#include "core/SkiGameManager.h"
+
+#include "core/FollowCamera.h"
+
+#include "core/GameUtils.h"
+#include "core/SoundManager.h"
+#include "core/timeControl.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/Tween.h"
+#include "persistence/GameState.h"
+
+#include <cmath>
+
+ENGINE_COMPONENT(SkiGameManager);
+
+namespace {
+ManagerLinks& Links() { return ManagerLinks::Get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- fields
+
+void SkiGameManager::Fields(engine::FieldVisitor& f) {
+    f("mode", mode);
+    f("sleepingEffect", sleepingEffect);
+    f("startingAmbientSpawnDelayMin", startingAmbientSpawnDelayMin);
+    f("startingAmbientSpawnDelayMax", startingAmbientSpawnDelayMax);
+    f("restartDelay", restartDelay);
+    f("scorePerDistance", scorePerDistance);
+    f("scorePerCollectable", scorePerCollectable);
+    f("coinMultiplier", coinMultiplier);
+    f("lives", lives);
+    f("maxLives", maxLives);
+    f("secondChancePlayerPrefab", secondChancePlayerPrefab);
+    f("avalanchePrefab", avalanchePrefab);
+    f("avalancheStartDistance", avalancheStartDistance);
+    f("backgroundAvalanchePrefabs", backgroundAvalanchePrefabs);
+    f("initialAchievementListShowTime", initialAchievementListShowTime);
+    f("FirstShowBUFF", FirstShowBUFF);
+    f("ShowBUFFInterval", ShowBUFFInterval);
+    f("FlyTime", FlyTime);
+    f("leaderboardId", leaderboardId);
+    f("finishDelay", finishDelay);
+    f("FirstShowFreeMapBtn", FirstShowFreeMapBtn);
+    f("startSound", startSound);
+    f("titleMusicClip", titleMusicClip);
+    f("gameMusicClip", gameMusicClip);
+    f("finishStingClips", finishStingClips);
+    f("continueButton", continueButton);
+    f("guiHighScorePrefab", guiHighScorePrefab);
+    f("guiLeaderboardPrefab", guiLeaderboardPrefab);
+    f("guiSettingsPrefab", guiSettingsPrefab);
+    f("guiAboutPrefab", guiAboutPrefab);
+    f("guiQuitPrefab", guiQuitPrefab);
+    f("guiPromptPrefab", guiPromptPrefab);
+    f("guiBackMenuPrefab", guiBackMenuPrefab);
+    f("guiOtherGamesPrefab", guiOtherGamesPrefab);
+    f("popupBackground", popupBackground);
+    f("popupFadeDuration", popupFadeDuration);
+    f("guiCamera", guiCamera);
+    f("guiLayerMask", guiLayerMask);
+    f("worldGuiLayerMask", worldGuiLayerMask);
+    f("popupGuiLayerMask", popupGuiLayerMask);
+    f("titleAnimator", titleAnimator);
+    f("guiDistance", guiDistance);
+    f("startButtonScaleNode", startButtonScaleNode);
+    f("resumeButtonScaleNode", resumeButtonScaleNode);
+    f("m_jiesuosp", m_jiesuosp);
+    f("m_startsp", m_startsp);
+    f("guiCoinCount", guiCoinCount);
+    f("item1", item1);
+    f("item2", item2);
+    f("continuebutton", continuebutton);
+    f("moreGameButton", moreGameButton);
+    f("forumButton", forumButton);
+    f("scoreButton", scoreButton);
+    f("m_mainMenuButton", m_mainMenuButton);
+    f("obj", obj);
+    f("debug_HideUI", debug_HideUI);
+    f("debug_UIToHide", debug_UIToHide);
+    f("onInitialiseShowTransitions", onInitialiseShowTransitions);
+    f("onTutorialsShowingHideTransitions", onTutorialsShowingHideTransitions);
+    f("onTutorialsViewedShowTransitions", onTutorialsViewedShowTransitions);
+    f("onShopVisibleTransitions", onShopVisibleTransitions);
+    f("onShopHiddenTransitions", onShopHiddenTransitions);
+    f("onStartHideTransitions", onStartHideTransitions);
+    f("onPlayShowTransitions", onPlayShowTransitions);
+    f("onCreditsShowTransitions", onCreditsShowTransitions);
+    f("onPlayHideTransitions", onPlayHideTransitions);
+    f("onPauseShowTransitions", onPauseShowTransitions);
+    f("onPauseHideTransitions", onPauseHideTransitions);
+    f("onFinishShowTransitions", onFinishShowTransitions);
+    f("onFinishHideTransitions", onFinishHideTransitions);
+    f("onShowLeaderboardShowTransitions", onShowLeaderboardShowTransitions);
+    f("onShowEndShopHideTransitions", onShowEndShopHideTransitions);
+    f("onRestartHideTransitions", onRestartHideTransitions);
+    f("onPopupShowTransitions", onPopupShowTransitions);
+    f("onPopupHideTransitions", onPopupHideTransitions);
+    f("onPromptHideTransitions", onPromptHideTransitions);
+    f("onQuitHideTransitions", onQuitHideTransitions);
+}
+
+void SkiGameManager::Methods(engine::MethodTable& m) {
+    m("SpawnAnimal", &SkiGameManager::SpawnAnimal);
+    m("SpawnPlayer", &SkiGameManager::SpawnPlayer);
+    m("FinishNameEntry", &SkiGameManager::FinishNameEntry);
+    m("ClickThankYouButton", &SkiGameManager::ClickThankYouButton);
+    m("ClickShareGame", &SkiGameManager::ClickShareGame);
+}
+
+void SkiGameManager::Validate(engine::FieldErrors& e) const {
+    e.Require(startingAmbientSpawnDelayMin <= startingAmbientSpawnDelayMax, "startingAmbientSpawnDelayMax",
+              "must not be below startingAmbientSpawnDelayMin");
+    e.Require(maxLives >= 0, "maxLives", "must not be negative");
+    e.Require(FirstShowBUFF >= 0, "FirstShowBUFF", "must not be negative");
+    e.Require(ShowBUFFInterval >= 0, "ShowBUFFInterval", "must not be negative");
+    e.Require(finishDelay >= 0.f, "finishDelay", "must not be negative");
+    e.Require(popupFadeDuration > 0.f, "popupFadeDuration", "must be above 0");
+}
+
+const char* SkiGameManager::StateName(State state) {
+    const std::string* name = EngineEnumInfo(static_cast<State*>(nullptr)).NameOf(static_cast<long long>(state));
+    return name ? name->c_str() : "?";
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void SkiGameManager::Awake() {
+    s_instance = this;
+    // The profile is loaded before anything is written to it.
+    if (!GameState::IsInstantiated()) GameState::Synchronise();
+    if (GameState::IsInstantiated()) GameState::SetInt("Slope_01", 1);
+    m_fingers.assign(size_t(std::max(0, MaxFingers)), Finger{});
+    if (auto* backdrop = popupBackground.Get()) backdrop->SetEnabled(false);
+    CreatePanels();
+    // Every panel slide, punch and fade keeps moving while the game's time scale is 0.
+    engine::Tween::defaultIgnoreTimeScale = true;
+    isCMMM = isTelecom = isCMCC = false;
+    m_numRestarts = 0;
+    ReadPublishChannel();
+}
+
+void SkiGameManager::OnEnable() {
+    engine::Time::SetTimeScale(1.f);
+    engine::AudioListener::SetVolume(1.f);
+    CanShowAchievement = false;
+    m_startingAmbientSpawnTimer = engine::Random::Range(startingAmbientSpawnDelayMin, startingAmbientSpawnDelayMax);
+    m_currentDistance = 0.f;
+    MultipleCoinTime = 0.f;
+    CoinGetPlayingMultiplier = false;
+    m_currentTime_FlyChest = 0.f;
+    CanFlyChest = false;
+    m_score = 0.f;
+    m_currentRank = 0;
+    m_lastUpdateTime = engine::Time::realtimeSinceStartup();
+    CallLink(Links().items.destroyGameInstances);
+    SetState(State::Initialising);
+}
+
+void SkiGameManager::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void SkiGameManager::OnApplicationPause(bool paused) {
+    engine::Debug::LogF("OnApplicationPause {} state {}", paused, StateName(m_state));
+    if (paused) {
+        if (m_state == State::Playing)
+            SetPaused(true);
+        else
+            Save();  // a run's results wait in memory through the end-of-run screens
+    } else {
+        if (m_state == State::Playing) SetPaused(true);
+        if (m_popupEnabled) SetPopupEnabled(false);
+    }
+}
+
+// Closing the window or being told to stop ends the process: what the player earned is kept.
+void SkiGameManager::OnApplicationQuit() {
+    engine::Debug::Log("OnApplicationQuit: saving the game state");
+    Save();
+}
+
+// ---------------------------------------------------------------- saving
+
+void SkiGameManager::Save() { GameState::Save(); }
+void SkiGameManager::Synchronise() { GameState::Synchronise(); }
+
+// ---------------------------------------------------------------- the state machine
+
+void SkiGameManager::SetState(State state) {
+    engine::Debug::Log(std::string("----SetState------") + StateName(state));
+    if (m_state == State::FreeMap) CallLink(Links().items.showFreeMapPanel, false);
+    if (m_state == State::Shop) CallLink(Links().items.hideShop);
+    m_state = state;
+    m_stateTimer = 0.f;
+    if (OnStateChanged.HasSubscribers()) {
+        OnStateChanged(state);
+        // A listener that moved on to another state has run that state's entry actions already.
+        if (m_state != state) return;
+    }
+    EnterActions(state);
+}
+
+void SkiGameManager::EnterActions(State state) {
+    auto& links = Links();
+    switch (state) {
+        case State::Initialising:
+            if (auto unlocked = AskLink<std::optional<bool>>(links.items.slopeUnlocked, std::nullopt))
+                SetStartButtonState(*unlocked);
+            ShowTransitions(onInitialiseShowTransitions);
+            break;
+        case State::FadingIn:
+        case State::Shop:
+        case State::FreeMap:
+            break;
+        case State::Title:
+            if (AskLink<bool>(links.scoring.challengeScreenAutoShow, false)) CallLink(links.scoring.showChallengeScreen, true);
+            if (!GameState::IsInstantiated() || !GameState::HasKey("tut_None")) {
+                engine::Debug::Log("not haskey tut_None, can not Showpush");
+            } else {
+                if (!AskLink<bool>(links.publisher.christmasAutoShow, false) && count == 0) {
+                    count = 1;
+                    CallLink(links.publisher.sendEvent, "load_Game_Count", 1);
+                    CallLink(links.publisher.showNewYearNotice);
+                }
+                engine::Debug::Log("haskey tut_None, can Showpush");
+            }
+            Save();
+            break;
+        case State::Spawning:
+            BuffOfferSchedule();
+            IsFreeMap = false;
+            break;
+        case State::FreeMapSpawning:
+            IsFreeMap = true;
+            break;
+        case State::Playing:
+            CallLink(links.scoring.setForgivenComboBreaks, AskLink<bool>(links.items.comboShieldsEquipped, false) ? 3 : 0);
+            ReleaseFingers();
+            engine::AudioListener::SetVolume(1.f);
+            CallLink(links.scoring.showAchievementList, false);
+            if (auto* node = resumeButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
+            HideTransitions(onPlayHideTransitions);
+            if (AskLink<bool>(links.world.creditsSpawning, false))
+                ShowTransitions(onCreditsShowTransitions);
+            else
+                ShowTransitions(onPlayShowTransitions);
+            if (CanFlyChest) CallLink(links.publisher.showFlyChest, true);
+            break;
+        case State::PopupBuy:
+            ShowTransitions(onPopupShowTransitions);
+            [[fallthrough]];
+        case State::FlyChest:
+            HideTransitions(onPopupHideTransitions);
+            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            break;
+        case State::Paused:
+            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", isShowAD, ShowAdTime);
+            if (!isShowAD && m_isShowAd && ShowAdTime > 0.f) {
+                isShowAD = true;
+                StartCoroutine(ClearAdvertLock(&isShowAD, ShowAdTime));
+            }
+            CallLink(links.scoring.showAchievementList, true);
+            ShowTransitions(onPauseShowTransitions);
+            HideTransitions(onPauseHideTransitions);
+            Save();
+            break;
+        case State::Finished:
+            EndOfRunActions();
+            break;
+        case State::LevelUp:
+            CanShowAchievement = true;
+            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            if (AskLink<int>(links.scoring.completedActiveAchievementCount, 0) > 0)
+                CallLink(links.scoring.showChallengeScreen, true);
+            break;
+        case State::NameEntry:
+            EnterNameEntry();
+            break;
+        case State::ShowingLeaderboard:
+            EnterShowingLeaderboard();
+            break;
+        case State::Restarting:
+            CallLink(links.scoring.hideCommentator);
+            CallLink(links.scoring.showAchievementList, false);
+            SetShowLeaderboardGUI(false);
+            CallLink(links.world.enableCredits, false);
+            if (auto* node = startButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
+            HideTransitions(onRestartHideTransitions);
+            if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
+            CallLink(links.scoring.countRunForComments);
+            if (auto* board = m_guiLeaderboard.Get()) board->SetRecentEntry(nullptr);
+            m_secondChanceUsed = false;
+            m_highScoreEntry.reset();
+            // The run's coins are banked; a later results screen must not offer them again.
+            CoinGetPlaying = 0;
+            Synchronise();
+            ++m_numRestarts;
+            break;
+        case State::Revive:
+            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            engine::Time::SetTimeScale(0.f);
+            break;
+    }
+}
+
+void SkiGameManager::Update() {
+    const double now = engine::Time::realtimeSinceStartup();
+    const float delta = float(now - m_lastUpdateTime);
+    m_lastUpdateTime = now;
+    m_stateTimer += delta;
+    timeControl::m_deltatime = delta;
+    if (m_updateEvent.HasSubscribers()) m_updateEvent();
+    StateFrameWork(delta);
+}
+
+void SkiGameManager::LateUpdate() { AdvancePopupFade(); }
+
+void SkiGameManager::StateFrameWork(float delta) {
+    auto& links = Links();
+    switch (m_state) {
+        case State::Initialising:
+            RebuildWorld();
+            break;
+        case State::FadingIn:
+            if (AskLink<bool>(links.screens.titleFinishedTransition, true)) SetState(State::Title);
+            break;
+        case State::Title:
+            UpdateInput();
+            if (m_state != State::Title) break;
+            UpdateButtonPulsing(startButtonScaleNode.Get(), 3.f, 0.1f);
+            UpdateButtonPulsing(obj.Get(), 3.f, 0.1f);
+            if (!AskLink<bool>(links.screens.tutorialsShowingOrDue, false) &&
+                !AskLink<bool>(links.scoring.challengeScreenAutoShow, false) && m_stateTimer >= 0.5f) {
+                if (!m_titleGUIStateUpdated) TitleButtonReveal();
+                if (GameState::IsLoadRequested() && !AskLink<bool>(links.scoring.challengeScreenShowing, false) &&
+                    !ShowLeaderboardGUI())
+                    Synchronise();
+            }
+            if (debug_HideUI)
+                for (const auto& ref : debug_UIToHide)
+                    if (auto* root = ref.Get())
+                        for (auto* r : root->GetComponentsInChildren<engine::Renderer>()) r->SetEnabled(false);
+            break;
+        case State::Shop:
+        case State::FreeMap:
+            UpdateInput();
+            if (m_state != State::Shop && m_state != State::FreeMap) break;
+            if (m_stateTimer >= 0.5f && ((!FollowCamera::Instance() || FollowCamera::Instance()->IsStationary()) || m_stateTimer >= 1.5f)) {
+                if (m_state == State::Shop) {
+                    if (!m_titleGUIStateUpdated) {
+                        ShowTransitions(onShopVisibleTransitions);
+                        CallLink(links.items.showShop);
+                        m_titleGUIStateUpdated = true;
+                    }
+                } else if (!AskLink<bool>(links.items.freeMapPanelShowing, true)) {
+                    CallLink(links.items.showFreeMapPanel, true);
+                }
+            }
+            break;
+        case State::Spawning:
+            UpdateInput();
+            if (m_state == State::Spawning && PlayerForm::Current()) {
+                IsFreeMap = false;
+                CallLink(links.publisher.hideBuffOffer);
+                SetState(State::Playing);
+                CoinGetPlaying = 0;
+                RunStartSettings();
+            }
+            break;
+        case State::FreeMapSpawning:
+            if (PlayerForm::Current()) {
+                CallLink(links.screens.deactivateTitle);
+                IsFreeMap = true;
+                SetState(State::Playing);
+                RunStartSettings();
+            }
+            break;
+        case State::Playing:
+            PlayingFrameWork(delta);
+            break;
+        case State::PopupBuy:
+        case State::FlyChest:
+        case State::Revive:
+            UpdateInput();
+            break;
+        case State::LevelUp:
+            UpdateInput();
+            if (m_state == State::LevelUp && !AskLink<bool>(links.scoring.challengeScreenShowing, false))
+                SetState(State::NameEntry);
+            break;
+        case State::NameEntry:
+            NameEntryFrameWork();
+            break;
+        case State::ShowingLeaderboard:
+            ShowingLeaderboardFrameWork();
+            break;
+        case State::Paused:
+            UpdateInput();
+            UpdateButtonPulsing(resumeButtonScaleNode.Get(), 3.f, 0.1f);
+            break;
+        case State::Finished:
+            if (m_stateTimer > finishDelay) {
+                // Switching the effects off and on again silences those still playing.
+                if (SoundManager* sound = SoundManager::Instance(); sound && sound->SFXEnabled()) {
+                    sound->SetSFXEnabled(false);
+                    sound->SetSFXEnabled(true);
+                }
+                SetState(State::LevelUp);
+            }
+            break;
+        case State::Restarting:
+            if (m_stateTimer >= restartDelay) Reset();
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- properties that change the state
+
+void SkiGameManager::SetPaused(bool paused) {
+    if (paused) {
+        if (m_state != State::Playing) return;
+        if (ShowPromptGUI()) SetShowPromptGUI(false);
+        engine::Time::SetTimeScale(0.f);
+        SetState(State::Paused);
+        CallLink(Links().publisher.showPauseAdvert);
+    } else {
+        if (m_state != State::Paused) return;
+        if (ShowPromptGUI()) SetShowPromptGUI(false);
+        engine::Time::SetTimeScale(1.f);
+        SetState(State::Playing);
+    }
+}
+
+void SkiGameManager::SetShowingPopupBuy(bool showing) {
+    if (showing ? m_state != State::Playing : m_state != State::PopupBuy) return;
+    engine::Time::SetTimeScale(0.f);
+    SetState(showing ? State::PopupBuy : State::Paused);
+}
+
+void SkiGameManager::SetShowingFlyChest(bool showing) {
+    engine::Time::SetTimeScale(0.f);
+    SetState(showing ? State::FlyChest : State::Paused);
+}
+
+// An advert lock holds further adverts back for a while of game time.
+engine::Routine SkiGameManager::ClearAdvertLock(bool* lock, float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    *lock = false;
+}

@@ -1,0 +1,148 @@
+// The end of a run: the finish with its sting, the best distance and the high score, the pause
+// before the challenge screen, the name entry, and the results screen with its board, its offer of
+// more coins and its advert.
+#include "core/SkiGameManager.h"
+
+#include "core/SoundManager.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "persistence/GameState.h"
+#include "persistence/Neighbours.h"
+#include "platform/PlayerPrefs.h"
+
+#include <cmath>
+
+namespace {
+ManagerLinks& Links() { return ManagerLinks::Get(); }
+
+void SubmitDistance(float metres) {
+    if (ScoreService* social = ScoreService::Registered())
+        social->SubmitScore("best_distance", int32_t(std::floor(metres)), nullptr);
+}
+}  // namespace
+
+// Entering Finished. The best distance and the high score would otherwise wait in memory through
+// the end-of-run screens, so the run's results are saved here.
+void SkiGameManager::EndOfRunActions() {
+    auto& links = Links();
+    CallLink(links.publisher.showFlyChest, false);
+    CallLink(links.scoring.authenticate);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySting(SoundManager::RandomClip(finishStingClips));
+    CallLink(links.scoring.hideCommentator);
+    CallLink(links.scoring.showAchievementList, false);
+    ShowTransitions(onFinishShowTransitions);
+    HideTransitions(onFinishHideTransitions);
+    CallLink(links.publisher.christmasScore, m_score);
+    if (GameState::IsInstantiated()) {
+        if (m_currentDistance > GameState::GetFloat("best_distance")) {
+            GameState::SetFloat("best_distance", m_currentDistance);
+            SubmitDistance(m_currentDistance);
+        }
+        if (GameState::IsHighScore(leaderboardId, m_score))
+            m_highScoreEntry = GameState::AddHighScore(leaderboardId, platform::PlayerPrefs::GetString("LastPlayerName", ""),
+                                                       m_score, m_currentRank);
+    }
+    Save();
+}
+
+// ---------------------------------------------------------------- name entry
+
+void SkiGameManager::EnterNameEntry() {
+    if (m_highScoreEntry) {
+        if (engine::GameObject* prefab = guiHighScorePrefab.Get()) {
+            engine::GameObject* made = engine::Instantiate(*prefab, &transform());
+            m_guiHighScore = made ? made->GetComponentInChildren<HighScorePanel>(true) : nullptr;
+            if (HighScorePanel* panel = m_guiHighScore.Get())
+                panel->SetHighScoreEntry(m_highScoreEntry);
+            else
+                engine::Debug::LogError("SkiGameManager: the high-score template has no name panel");
+        }
+        CallLink(Links().publisher.setAdManagerScore, int(m_highScoreEntry->score));
+    }
+    if (m_guiHighScore) {
+        m_shownNameEntryContinueButton = false;
+    } else {
+        SetState(State::ShowingLeaderboard);
+    }
+}
+
+void SkiGameManager::NameEntryFrameWork() {
+    UpdateInput();
+    if (m_state != State::NameEntry) return;
+    if (!m_shownNameEntryContinueButton && m_stateTimer >= 1.f) {
+        m_shownNameEntryContinueButton = true;
+        if (auto* prompt = dynamic_cast<ContinuePrompt*>(continueButton.Get())) {
+            prompt->ShowWithCallback([this] { FinishNameEntry(); });
+        } else {
+            // Without a continue button nothing could ever confirm the name; the entry stands as made.
+            engine::Debug::LogWarning("SkiGameManager: no continue button for the name entry; confirming it");
+            FinishNameEntry();
+        }
+    } else if (!m_guiHighScore) {
+        SetState(State::ShowingLeaderboard);
+    }
+}
+
+void SkiGameManager::FinishNameEntry() {
+    if (HighScorePanel* panel = m_guiHighScore.Get()) panel->Submit();
+}
+
+// ---------------------------------------------------------------- the results screen
+
+bool SkiGameManager::ShowLeaderboardGUI() const {
+    const LeaderboardPanel* board = m_guiLeaderboard.Get();
+    return board && board->Showing();
+}
+
+void SkiGameManager::SetShowLeaderboardGUI(bool show) {
+    auto& links = Links();
+    LeaderboardPanel* board = m_guiLeaderboard.Get();
+    if (!show) {
+        if (board) board->Hide();
+        CallLink(links.publisher.hideMultipleRewards);
+        return;
+    }
+    const int playEndTimes = platform::PlayerPrefs::GetInt("PlayEndTimes", 1) + 1;
+    platform::PlayerPrefs::SetInt("PlayEndTimes", playEndTimes);
+    // The offer of more coins needs a panel to make it in.
+    CanShowMultipleRewards = CoinGetPlaying >= 301 && CoinGetPlaying <= 999 && links.publisher.showMultipleRewards;
+    const int multiple = CanShowMultipleRewards && playEndTimes % 4 == 0 ? 3 : 2;
+    if (CanShowMultipleRewards) links.publisher.showMultipleRewards(CoinGetPlaying, multiple);
+    if (board) {
+        board->SetOnScreenX(CanShowMultipleRewards ? 0.35f : 0.5f);
+        board->Show();
+    }
+}
+
+void SkiGameManager::EnterShowingLeaderboard() {
+    auto& links = Links();
+    const int resultsScreens = platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) + 1;
+    platform::PlayerPrefs::SetInt("FirstShowFreeMapBtn", resultsScreens);
+    engine::Debug::LogErrorF("FirstShowFreeMapBtn:{}", resultsScreens);
+    if (LeaderboardPanel* board = m_guiLeaderboard.Get()) board->SetRecentEntry(m_highScoreEntry);
+    SetShowLeaderboardGUI(true);
+    ShowTransitions(onShowLeaderboardShowTransitions);
+    if (AskLink<bool>(links.publisher.adManagerOpen, false)) CallLink(links.publisher.showAdWall);
+    if (!isShowAD_end && m_isShowAd_end && CanShowShowingLeaderboardInterstitialAd()) {
+        CallLink(links.publisher.showInterstitialAd);
+        if (ShowAdTime > 0.f) {
+            isShowAD_end = true;
+            StartCoroutine(ClearAdvertLock(&isShowAD_end, ShowAdTime));
+        }
+    }
+}
+
+void SkiGameManager::ShowingLeaderboardFrameWork() {
+    UpdateInput();
+    if (m_state != State::ShowingLeaderboard) return;
+    if (LeaderboardPanel* board = m_guiLeaderboard.Get()) UpdateButtonPulsing(board->ScaleNode(), 3.f, 0.1f);
+}
+
+// The social platform answered: on a sign-in its boards get what they missed.
+void SkiGameManager::OnAuthenticate(bool success) {
+    if (!success) return;
+    GameState::SubmitScores();
+    if (GameState::IsInstantiated() && GameState::GetFloat("best_distance") > 0.f)
+        SubmitDistance(GameState::GetFloat("best_distance"));
+}

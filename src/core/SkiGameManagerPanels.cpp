@@ -1,0 +1,339 @@
+// The menu side of the game manager: the sliding groups it shows and hides with the channel's
+// filter, the panels it made, the shop and free-slope screens, popup mode with its fading backdrop,
+// the title's button reveal and the predicates buttons consult before they react.
+#include "core/SkiGameManager.h"
+
+#include "core/SoundManager.h"
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "persistence/GameState.h"
+#include "platform/PlayerPrefs.h"
+
+#include <cmath>
+
+namespace {
+ManagerLinks& Links() { return ManagerLinks::Get(); }
+
+constexpr const char* kFreeMapButton = "FreeMapButton";
+constexpr const char* kRestartButton = "RestartButton";
+const engine::Vector3 kFreeMapButtonOnScreen(0.85f, 0.24f, 0.f);
+
+bool Showing(const engine::Ref<TransitionPanel>& panel) {
+    const TransitionPanel* p = panel.Get();
+    return p && p->IsShowing();
+}
+
+void ShowOrHide(const engine::Ref<TransitionPanel>& panel, bool show) {
+    if (TransitionPanel* p = panel.Get()) {
+        if (show)
+            p->Show();
+        else
+            p->Hide();
+    }
+}
+
+// The on-screen position's x and y change; its depth stays.
+void PlaceOnScreen(TransitionPanel& panel, float x, float y) {
+    engine::Vector3 at = panel.OnScreenPosition();
+    at.x = x;
+    at.y = y;
+    panel.SetOnScreenPosition(at);
+}
+
+const std::string& NameOf(const engine::Ref<TouchButton>& button) {
+    static const std::string none;
+    const TouchButton* b = button.Get();
+    return b ? b->gameObject().name() : none;
+}
+
+void StopMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
+}
+}  // namespace
+
+// ---------------------------------------------------------------- transition groups
+
+// The channel's buttons that this build never shows; the more-games button only on the carriers
+// whose SDK offers more games.
+bool SkiGameManager::ChannelFilterSkips(const std::string& name, bool initialFilter) const {
+    for (const auto* button : {&moreGameButton, &forumButton, &scoreButton})
+        if (button->Get() && name == NameOf(*button)) return true;
+    if (name == "DuoKuMoreGameButton" || name == "TelecomLogin" || name == "duihuanbutton") return true;
+    if (name != "DuoKuGameButton") return false;
+    if (initialFilter) return true;
+    const std::string code = AskLink<std::string>(Links().publisher.channelName, std::string());
+    const bool moreGames = code == "CMCC" || code == "CT" || code == "CU";
+    if (moreGames) engine::Debug::Log("----moregame--" + code);
+    return !moreGames;
+}
+
+void SkiGameManager::ShowTransitions(const TransitionGroup& group) {
+    const bool initialFilter = &group == &onInitialiseShowTransitions;
+    const bool resultsFilter = &group == &onShowLeaderboardShowTransitions;
+    // The free-slope button waits until the device has seen a few results screens.
+    const bool freeMapOffered = AskLink<bool>(Links().items.haveFreeMap, false) &&
+                                platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) > FirstShowFreeMapBtn;
+    for (const auto& ref : group) {
+        TransitionPanel* panel = ref.Get();
+        if (!panel) continue;
+        const std::string& name = panel->gameObject().name();
+        if (initialFilter && name == kFreeMapButton) panel->SetOnScreenPosition(kFreeMapButtonOnScreen);
+        if (ChannelFilterSkips(name, initialFilter)) continue;
+        if (resultsFilter) {
+            // After a free-slope run the results offer another free slope instead of a restart; after a
+            // normal run they never offer one.
+            if (name == kFreeMapButton) {
+                if (!IsFreeMap) continue;
+                PlaceOnScreen(*panel, panel->OnScreenPosition().x, 0.2f);
+            } else if (name == kRestartButton && IsFreeMap) {
+                continue;
+            }
+            panel->Show();
+            continue;
+        }
+        panel->Show();
+        if (name == kFreeMapButton && !freeMapOffered) panel->Hide();
+        if (!initialFilter && IsFreeMap && name == kRestartButton) panel->Hide();
+        if (!initialFilter && name == kFreeMapButton) panel->SetOnScreenPosition(kFreeMapButtonOnScreen);
+    }
+}
+
+void SkiGameManager::HideTransitions(const TransitionGroup& group) {
+    for (const auto& ref : group)
+        if (auto* panel = ref.Get()) panel->Hide();
+}
+
+// Slides in what the results screen would show.
+void SkiGameManager::SnapShowTransitions(const TransitionGroup& group) {
+    for (const auto& ref : group) {
+        TransitionPanel* panel = ref.Get();
+        if (!panel) continue;
+        const std::string& name = panel->gameObject().name();
+        if (ChannelFilterSkips(name, false)) continue;
+        if (name == kFreeMapButton && !IsFreeMap) continue;
+        if (name == kRestartButton && IsFreeMap) continue;
+        panel->Show();
+    }
+}
+
+void SkiGameManager::SnapHideTransitions(const TransitionGroup& group) {
+    for (const auto& ref : group)
+        if (auto* panel = ref.Get()) panel->SnapHide();
+}
+
+void SkiGameManager::SetStartButtonState(bool unlocked) {
+    if (auto* look = m_startsp.Get()) look->SetActive(unlocked);
+    if (auto* look = m_jiesuosp.Get()) look->SetActive(!unlocked);
+}
+
+void SkiGameManager::UpdateButtonPulsing(engine::GameObject* node, float period, float amount) {
+    if (node) UpdateButtonPulsing(&node->transform(), period, amount);
+}
+
+void SkiGameManager::UpdateButtonPulsing(engine::Transform* node, float period, float amount) {
+    if (!node) return;
+    const float s = 1.f + amount * std::sin(m_stateTimer * period);
+    node->SetLocalScale(engine::Vector3(s));
+}
+
+// The first title frame with nothing else due: the menu comes in.
+void SkiGameManager::TitleButtonReveal() {
+    ShowTransitions(onShopHiddenTransitions);
+    for (const auto& ref : m_mainMenuButton)
+        if (auto* button = ref.Get()) button->Show();
+    if (auto* title = titleAnimator.Get()) {
+        title->disallowDeactivate = false;
+        title->Show();
+    }
+    m_titleGUIStateUpdated = true;
+    if (m_firstflag && platform::PlayerPrefs::GetInt("isfirsthome", 0) == 0) {
+        CallLink(Links().screens.showTutorialCategory, 2);  // the trail tutorial
+        platform::PlayerPrefs::SetInt("isfirsthome", 1);
+    }
+}
+
+// ---------------------------------------------------------------- the panels
+
+bool SkiGameManager::ShowAboutGUI() const { return Showing(m_guiAbout); }
+void SkiGameManager::SetShowAboutGUI(bool show) { ShowOrHide(m_guiAbout, show); }
+bool SkiGameManager::ShowSettingsGUI() const { return Showing(m_guiSettings); }
+void SkiGameManager::SetShowSettingsGUI(bool show) { ShowOrHide(m_guiSettings, show); }
+bool SkiGameManager::ShowOtherGamesGUI() const { return Showing(m_guiOtherGames); }
+void SkiGameManager::SetShowOtherGamesGUI(bool show) { ShowOrHide(m_guiOtherGames, show); }
+
+bool SkiGameManager::ShowQuitGUI() const { return Showing(m_guiQuit); }
+void SkiGameManager::SetShowQuitGUI(bool show) {
+    if (show) {
+        HideTransitions(onQuitHideTransitions);
+        CallLink(Links().scoring.showChallengeScreen, false);
+    } else if (m_state == State::Title) {
+        ShowTransitions(onQuitHideTransitions);
+    }
+    ShowOrHide(m_guiQuit, show);
+}
+
+bool SkiGameManager::ShowPromptGUI() const { return Showing(m_guiPrompt); }
+void SkiGameManager::SetShowPromptGUI(bool show) {
+    if (show)
+        HideTransitions(onPromptHideTransitions);
+    else if (m_state == State::Title)
+        ShowTransitions(onPromptHideTransitions);
+    ShowOrHide(m_guiPrompt, show);
+}
+
+bool SkiGameManager::ShowBackMenu() const { return Showing(m_guiBackMenu); }
+void SkiGameManager::SetShowBackMenu(bool show) {
+    if (show) {
+        if (m_state != State::Paused) return;
+        HideTransitions(onPlayShowTransitions);
+        HideTransitions(onPauseShowTransitions);
+    } else {
+        ShowTransitions(onPlayShowTransitions);
+        ShowTransitions(onPauseShowTransitions);
+    }
+    ShowOrHide(m_guiBackMenu, show);
+}
+
+bool SkiGameManager::menuBar() const {
+    auto& links = Links();
+    return ShowSettingsGUI() || ShowLeaderboardGUI() || AskLink<bool>(links.scoring.challengeScreenShowing, false) ||
+           AskLink<bool>(links.screens.helpShowing, false) || ShowAboutGUI();
+}
+
+bool SkiGameManager::panduanPingbi() const {
+    return ShowQuitGUI() || AskLink<bool>(Links().publisher.blockingPopupShowing, false);
+}
+
+void SkiGameManager::OnTutorialsShowing() { HideTransitions(onTutorialsShowingHideTransitions); }
+
+void SkiGameManager::OnTutorialsHiding() {
+    if (m_state == State::Title) ShowTransitions(onTutorialsShowingHideTransitions);
+}
+
+void SkiGameManager::OnTutorialsViewed() { ShowTransitions(onTutorialsViewedShowTransitions); }
+
+void SkiGameManager::OnShowAchievementComplete() {
+    if (auto* distance = guiDistance.Get()) distance->Hide();
+}
+
+void SkiGameManager::ClickThankYouButton() {
+    engine::Debug::Log("ClickThankYouButton");
+    if (!GameState::IsInstantiated()) return;
+    const int clicks = GameState::GetInt("clickthankyoucount", 0) + 1;
+    GameState::SetInt("clickthankyoucount", clicks);
+    auto& links = Links();
+    if (clicks % 20 != 0 || AskLink<bool>(links.screens.tutorialsShowing, false)) return;
+    GameState::SetInt("clickthankyoucount", 0);
+    CallLink(links.scoring.showChallengeScreen, false);
+    SetShowLeaderboardGUI(false);
+    SetShowSettingsGUI(false);
+    SetShowOtherGamesGUI(false);
+    CallLink(links.screens.showTutorialCategory, 4);  // the thank-you page
+}
+
+// ---------------------------------------------------------------- the shop and the free-slope panel
+
+// Both open the same way from the title or the results, and close to the title, or with a restart
+// when they were opened from the results.
+bool SkiGameManager::OpenMenuScreen(State screen) {
+    const bool fromResults = m_state == State::ShowingLeaderboard;
+    if (!fromResults && m_state != State::Title) return false;
+    SetState(screen);
+    HideTransitions(onShopHiddenTransitions);
+    HideTransitions(m_mainMenuButton);
+    if (fromResults) {
+        HideTransitions(onShowEndShopHideTransitions);
+        SetShowLeaderboardGUI(false);
+    } else if (auto* title = titleAnimator.Get()) {
+        title->disallowDeactivate = true;
+        title->Hide();
+    }
+    m_titleGUIStateUpdated = false;
+    m_restartOnShopClose = fromResults;
+    if (ShowAboutGUI()) SetShowAboutGUI(false);
+    if (ShowQuitGUI()) SetShowQuitGUI(false);
+    Synchronise();
+    return true;
+}
+
+void SkiGameManager::CloseMenuScreen() {
+    if (m_restartOnShopClose) {
+        Restart(RestartMode::QuickTitle);
+        return;
+    }
+    SetState(State::Title);
+    HideTransitions(onShopVisibleTransitions);
+    m_titleGUIStateUpdated = false;
+    Synchronise();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(titleMusicClip.Get());
+}
+
+void SkiGameManager::SetShowShop(bool show) {
+    if (show) {
+        OpenMenuScreen(State::Shop);
+        StopMusic();
+    } else if (m_state == State::Shop) {
+        if (m_restartOnShopClose) CallLink(Links().items.hideShop);
+        CloseMenuScreen();
+    }
+}
+
+void SkiGameManager::SetShowFreeMap(bool show) {
+    if (show) {
+        OpenMenuScreen(State::FreeMap);
+        StopMusic();
+    } else if (m_state == State::FreeMap) {
+        CloseMenuScreen();
+    }
+    CallLink(Links().items.showFreeMapPanel, show);
+}
+
+// ---------------------------------------------------------------- popup mode
+
+void SkiGameManager::SetPopupEnabled(bool enabled) {
+    if (enabled == m_popupEnabled) return;
+    m_popupEnabled = enabled;
+    m_inputMask = enabled ? popupGuiLayerMask : -1;
+    StartPopupFade(enabled);
+}
+
+// Popup mode without narrowing the touchable layers: every button stays touchable, but the run's
+// item buttons and the continue button are switched off while the backdrop shows.
+void SkiGameManager::SetPopupOnlyEnabled(bool enabled) {
+    if (enabled == m_popupEnabled) {
+        engine::Debug::LogF("PopupOnlyEnabled: fade ends at {}", m_popupFadeTime);
+        return;
+    }
+    m_popupEnabled = enabled;
+    StartPopupFade(enabled);
+    for (const auto* button : {&item1, &item2, &continuebutton})
+        if (TouchButton* b = button->Get()) b->SetEnabled(!enabled);
+}
+
+void SkiGameManager::StartPopupFade(bool on) {
+    m_popupFading = true;
+    m_popupFadeTime = engine::Time::realtimeSinceStartup() + double(popupFadeDuration);
+    if (on)
+        if (auto* backdrop = popupBackground.Get()) backdrop->SetEnabled(true);
+}
+
+// After each frame: the backdrop fades in or out on real time and is switched off once gone.
+void SkiGameManager::AdvancePopupFade() {
+    engine::Renderer* backdrop = popupBackground.Get();
+    const double now = engine::Time::realtimeSinceStartup();
+    if (now < m_popupFadeTime) {
+        const float r = float((m_popupFadeTime - now) / double(popupFadeDuration));
+        if (backdrop) backdrop->material()->SetColor("_TintColor", engine::Color(1.f, 1.f, 1.f, m_popupEnabled ? 1.f - r : r));
+    } else if (m_popupFading) {
+        if (backdrop) {
+            if (m_popupEnabled) {
+                backdrop->material()->SetColor("_TintColor", engine::Color(1.f));
+            } else {
+                backdrop->material()->SetColor("_TintColor", engine::Color(1.f, 1.f, 1.f, 0.5f));
+                backdrop->SetEnabled(false);
+            }
+        }
+        m_popupFading = false;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The game's side of drawing: each frame, for every enabled camera in depth order, the renderers on
+// its layers are sorted far to near, turned into screen-space triangles and handed to the render
+// device in batches. The device is the null device until a front end installs another.
+#include "engine/Math.h"
+#include "engine/render/RenderDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Material;
+class Renderer;
+class Texture;
+
+// One piece of geometry a renderer hands over for drawing.
+struct DrawSource {
+    const Material* material = nullptr;  // none: white, normal blending
+    Texture* texture = nullptr;          // drawn instead of the material's (a font's glyphs)
+    const Matrix4* localToWorld = nullptr;  // none: positions are in world space
+    std::span<const Vector3> positions;
+    std::span<const Vector2> uvs;        // empty, or one per position
+    std::span<const Color> colors;       // empty, or one per position
+    std::span<const int> triangles;
+    Color tint{1.f};                     // multiplies the material's colour
+};
+
+// What a renderer draws into during a frame.
+class DrawList {
+public:
+    virtual ~DrawList() = default;
+    virtual void Submit(const DrawSource& source) = 0;
+    // The camera being drawn (billboards and ribbons face it).
+    virtual const Camera& camera() const = 0;
+};
+
+struct FrameStats {
+    int cameras = 0;
+    int renderers = 0;   // drawn, after culling
+    int batches = 0;     // device calls
+    int triangles = 0;
+};
+
+class Graphics {
+public:
+    static Graphics& Get();
+
+    // Installs a device (nullptr: the null device again). Textures upload to the new one when drawn.
+    void SetDevice(std::unique_ptr<RenderDevice> device);
+    RenderDevice& device() { return *m_device; }
+    int ScreenWidth() const { return m_device->OutputWidth(); }
+    int ScreenHeight() const { return m_device->OutputHeight(); }
+
+    // Draws every camera into the device (no present). Does nothing on a device that draws no frames.
+    void RenderFrame();
+    const FrameStats& stats() const { return m_stats; }
+
+    // Texture copies on the device (textures call this as they go).
+    void ReleaseDeviceTexture(uint64_t deviceSerial, uint32_t id);
+
+private:
+    Graphics();
+    class Frame;
+    friend class Frame;
+    uint32_t DeviceTexture(Texture& t, int cutoffLevel);
+
+    std::unique_ptr<RenderDevice> m_device;
+    uint64_t m_serial = 1;
+    uint64_t m_frame = 0;
+    FrameStats m_stats;
+    std::unique_ptr<Frame> m_scratch;
+    std::vector<std::pair<uint64_t, Renderer*>> m_sortScratch;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A runtime mesh: vertices, triangles (index triples), texture coordinates and colours, with bounds
+// recomputed on request, as the game builds terrain, sprites and trails in code.
+#include "engine/Math.h"
+#include "engine/render/Bounds.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Mesh {
+public:
+    static std::shared_ptr<Mesh> Create(std::string name = "mesh");
+    // Built-in meshes by name: "Quad" (one unit, centred, facing the camera).
+    static std::shared_ptr<Mesh> Builtin(std::string_view name);
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string n) { m_name = std::move(n); }
+
+    const std::vector<Vector3>& vertices() const { return m_vertices; }
+    const std::vector<Vector2>& uv() const { return m_uv; }
+    const std::vector<Color>& colors() const { return m_colors; }
+    const std::vector<int>& triangles() const { return m_triangles; }
+    int vertexCount() const { return int(m_vertices.size()); }
+
+    // Setting vertices keeps the other arrays; arrays that do not match the vertex count are ignored
+    // when drawing (no UVs: 0, no colours: white), and triangles naming missing vertices are skipped.
+    void SetVertices(std::vector<Vector3> v);
+    void SetUV(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> c);
+    void SetTriangles(std::vector<int> t);
+    // Edits in place, then MarkChanged.
+    std::vector<Vector3>& EditVertices() { return m_vertices; }
+    std::vector<Vector2>& EditUV() { return m_uv; }
+    std::vector<Color>& EditColors() { return m_colors; }
+    void MarkChanged() { ++m_version; }
+    void Clear();
+
+    // Bounds as last recalculated (the game decides when, as the engines it was made on do).
+    const Bounds& bounds() const { return m_bounds; }
+    void SetBounds(const Bounds& b) { m_bounds = b; }
+    void RecalculateBounds();
+
+    uint32_t version() const { return m_version; }
+
+private:
+    std::string m_name;
+    std::vector<Vector3> m_vertices;
+    std::vector<Vector2> m_uv;
+    std::vector<Color> m_colors;
+    std::vector<int> m_triangles;
+    Bounds m_bounds;
+    uint32_t m_version = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Resources.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+ENGINE_COMPONENT(MeshFilter);
+ENGINE_COMPONENT(MeshRenderer);
+
+std::shared_ptr<Mesh> LookupMesh(std::string_view name) {
+    if (auto m = Mesh::Builtin(name)) return m;
+    Resources::WarnOnce(fmt::format("Mesh '{}' is not a built-in mesh (\"Quad\"); nothing is drawn", name));
+    return nullptr;
+}
+
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+    if (!m_ownsMesh) {
+        auto& shared = m_mesh.Get();
+        auto own = shared ? std::make_shared<Mesh>(*shared) : Mesh::Create(name() + " mesh");
+        m_mesh.Set(std::move(own));
+        m_ownsMesh = true;
+    }
+    return m_mesh.Get();
+}
+
+void MeshFilter::OnEnable() {
+    if (auto* r = GetComponent<MeshRenderer>()) r->m_filter = this;
+}
+
+void MeshRenderer::OnEnable() {
+    Renderer::OnEnable();
+    m_filter = GetComponent<MeshFilter>();
+    m_text = GetComponent<TextMesh>();
+}
+
+const Mesh* MeshRenderer::CurrentMesh(Texture** fontTexture) const {
+    if (TextMesh* text = m_text.Get()) {
+        const Mesh* m = text->GetMesh();
+        if (fontTexture) *fontTexture = text->FontTexture();
+        return m;
+    }
+    MeshFilter* f = m_filter.Get();
+    if (!f) {
+        // A filter added after this renderer was enabled.
+        f = GetComponent<MeshFilter>();
+        m_filter = f;
+        if (!f) return nullptr;
+    }
+    return f->sharedMesh().get();
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Mesh* m = CurrentMesh();
+    if (!m) return Renderer::bounds();
+    const Bounds& b = m->bounds();
+    Matrix4 mat = transform().localToWorldMatrix();
+    Vector3 lo(math::kMaxFloat), hi(-math::kMaxFloat);
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner = b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                                            (i & 4) ? b.extents.z : -b.extents.z);
+        Vector3 w = Vector3(mat * Vector4(corner, 1.f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+Vector3 MeshRenderer::PrepareDraw() {
+    m_drawFont = nullptr;
+    m_drawMesh = CurrentMesh(&m_drawFont);
+    m_matrix = transform().localToWorldMatrix();
+    const Vector3 centre = m_drawMesh ? m_drawMesh->bounds().center : Vector3(0.f);
+    return Vector3(m_matrix * Vector4(centre, 1.f));
+}
+
+void MeshRenderer::Draw(DrawList& out) {
+    const Mesh* m = m_drawMesh;
+    if (!m || m->vertices().empty()) return;
+    DrawSource s;
+    s.material = sharedMaterial().get();
+    s.texture = m_drawFont;
+    s.localToWorld = &m_matrix;
+    s.positions = m->vertices();
+    s.uvs = m->uv();
+    s.colors = m->colors();
+    s.triangles = m->triangles();
+    out.Submit(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/render/Resources.h"
+
+#include "engine/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+struct State {
+    std::vector<std::string> folders;
+    std::string quality = "HD";
+    std::unordered_set<std::string> warned;
+    State() {
+        if (const char* env = std::getenv("SKI_ASSETS"); env && *env) folders.emplace_back(env);
+        folders.emplace_back(SKI_ASSET_DIR);
+        folders.emplace_back(SKI_SOURCE_ASSET_DIR);
+    }
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+const std::vector<std::string>& Resources::AssetFolders() { return S().folders; }
+void Resources::SetAssetFolders(std::vector<std::string> folders) { S().folders = std::move(folders); }
+
+std::optional<std::string> Resources::FindFile(std::string_view relative, std::initializer_list<std::string_view> extensions) {
+    // Asset names come from scene data: keep them inside the asset folders.
+    if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    for (auto& folder : S().folders)
+        for (auto ext : extensions) {
+            std::string path = folder + "/" + std::string(relative) + std::string(ext);
+            if (std::filesystem::is_regular_file(path, ec)) return path;
+        }
+    return std::nullopt;
+}
+
+const std::string& Resources::TextureQuality() { return S().quality; }
+void Resources::SetTextureQuality(std::string folder) { S().quality = std::move(folder); }
+
+std::string Resources::TexturePath(std::string_view name) {
+    if (name.starts_with("HD/") || name.starts_with("SD/")) return std::string(name);
+    return S().quality + "/" + std::string(name);
+}
+
+void Resources::WarnOnce(const std::string& text) {
+    if (S().warned.insert(text).second) Debug::LogWarning(text);
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Internal: an SDL surface's picture as RGBA8 rows, top first.
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Takes the surface (freed here, also on failure); false when there is none or it cannot convert.
+bool TakeSurfacePixels(SDL_Surface* surface, int& width, int& height, std::vector<uint8_t>& rgba);
+
+}  // namespace engine

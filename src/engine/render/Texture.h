@@ -1,0 +1,76 @@
+#pragma once
+// A picture: RGBA8 pixels on the CPU (rows top first) and, while something draws it, a copy on the
+// render device. Textures are shared by handle; a loaded one is cached by its path ("HD/snow").
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+public:
+    // A texture made in code (glyph atlases, generated pictures, tests). Missing pixels are transparent.
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> rgba = {});
+    // The picture at <asset folder>/<path>.png, e.g. "HD/snow", cached; nullptr when there is none.
+    static std::shared_ptr<Texture> Load(std::string_view path);
+    // A texture by name under the current quality folder; a missing one comes back as a visible
+    // placeholder of that name (logged once), so the game draws on without it.
+    static std::shared_ptr<Texture> Get(std::string_view name);
+    static bool Exists(std::string_view name);
+    // A new visible placeholder picture under the given name.
+    static std::shared_ptr<Texture> Placeholder(std::string name);
+    // Drops the cache of loaded textures (tests).
+    static void ClearCache();
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // The file name without folder for a loaded texture.
+    const std::string& name() const { return m_name; }
+    const std::string& path() const { return m_path; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isPlaceholder() const { return m_placeholder; }
+    bool isLoaded() const { return m_loaded; }
+
+    // Frees the pixels and the device copy. The handle stays valid with its name and size; a loaded
+    // texture reads its file again when it is next drawn.
+    void Unload();
+
+    // RGBA8, rows top first; an unloaded texture is read again first.
+    const std::vector<uint8_t>& pixels();
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Changes in place, then Apply.
+    std::vector<uint8_t>& EditPixels();
+    void Apply() { ++m_version; }
+    // Bumped by every change of the pixels: the device copy follows it.
+    uint32_t version() const { return m_version; }
+
+private:
+    friend class Graphics;
+    Texture() = default;
+    void MakePlaceholder();
+    bool Reload();
+
+    std::string m_name, m_path;
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    uint32_t m_version = 1;
+    bool m_loaded = false;
+    bool m_placeholder = false;
+
+    // Copies on the render device, one per alpha cutoff level in use (-1: none).
+    struct DeviceCopy {
+        uint64_t deviceSerial;
+        uint32_t id;
+        uint32_t version;
+        int cutoff;
+        uint64_t lastUse;
+    };
+    std::vector<DeviceCopy> m_copies;
+};
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/render/EffectsRandom.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+using K = Tween::Kind;
+
+bool IsPosition(K k) {
+    return k == K::MoveTo || k == K::MoveBy || k == K::MoveFrom || k == K::PunchPosition || k == K::ShakePosition;
+}
+bool IsScale(K k) { return k == K::ScaleTo || k == K::ScaleBy || k == K::ScaleFrom || k == K::PunchScale || k == K::ShakeScale; }
+bool IsPunch(K k) { return k == K::PunchPosition || k == K::PunchScale || k == K::PunchRotation; }
+bool IsShake(K k) { return k == K::ShakePosition || k == K::ShakeScale || k == K::ShakeRotation; }
+bool IsColor(K k) { return k == K::ColorTo || k == K::FadeTo || k == K::FadeFrom; }
+
+Vector3 ShortWay(const Vector3& from, const Vector3& to) {
+    return from + Vector3(math::DeltaAngle(from.x, to.x), math::DeltaAngle(from.y, to.y), math::DeltaAngle(from.z, to.z));
+}
+
+// 2^(-10u) sin(2πu / 0.3), scaled so that its first swing reaches 1.
+constexpr float kPunchDecay = 6.9314718f;  // 10 ln 2
+constexpr float kPunchWave = 2.f * math::kPi / 0.3f;
+float RawPunch(float u) { return std::exp(-kPunchDecay * u) * std::sin(kPunchWave * u); }
+const float kPunchPeak = RawPunch(std::atan(kPunchWave / kPunchDecay) / kPunchWave);
+}  // namespace
+
+float Tween::PunchCurve(float u) {
+    if (u <= 0.f || u >= 1.f) return 0.f;
+    return RawPunch(u) / kPunchPeak;
+}
+
+Tween* Tween::Make(GameObject& go, Kind kind, float time, TweenOptions&& o) {
+    auto* t = go.AddComponent<Tween>();
+    t->m_kind = kind;
+    t->m_time = time > 0.f ? time : 0.f;
+    t->m_delayLeft = o.delay > 0.f ? o.delay : 0.f;
+    t->m_ease = o.ease.value_or(defaultEase);
+    t->m_realTime = o.ignoreTimeScale.value_or(defaultIgnoreTimeScale);
+    t->m_options = std::move(o);
+    t->m_configured = true;
+    return t;
+}
+
+Vector3 Tween::ReadVector() const {
+    Transform& t = transform();
+    if (IsPosition(m_kind)) return m_options.isLocal ? t.localPosition() : t.position();
+    if (IsScale(m_kind)) return t.localScale();
+    return m_options.isLocal ? t.localEulerAngles() : math::EulerAngles(t.rotation());
+}
+
+void Tween::WriteVector(const Vector3& v) {
+    Transform& t = transform();
+    if (IsPosition(m_kind)) {
+        if (m_options.isLocal)
+            t.SetLocalPosition(v);
+        else
+            t.SetPosition(v);
+    } else if (IsScale(m_kind)) {
+        t.SetLocalScale(v);
+    } else if (m_options.isLocal) {
+        t.SetLocalEulerAngles(v);
+    } else {
+        t.SetRotation(math::Euler(v));
+    }
+}
+
+void Tween::CollectRenderers() {
+    m_targets.clear();
+    std::vector<Renderer*> found;
+    if (m_options.includeChildren)
+        found = gameObject().GetComponentsInChildren<Renderer>(true);
+    else
+        gameObject().GetComponents(found);
+    for (Renderer* r : found) m_targets.push_back({r, r->material()->GetColor(m_property)});
+}
+
+// ---- the kinds ----
+
+Tween* Tween::MoveTo(GameObject& go, const Vector3& p, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::MoveTo, time, std::move(o));
+    t->m_to = p;
+    return t;
+}
+Tween* Tween::MoveBy(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::MoveBy, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::MoveFrom(GameObject& go, const Vector3& p, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::MoveFrom, time, std::move(o));
+    t->m_to = t->ReadVector();
+    t->m_from = p;
+    t->WriteVector(p);
+    t->m_begun = true;
+    return t;
+}
+Tween* Tween::ScaleTo(GameObject& go, const Vector3& s, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ScaleTo, time, std::move(o));
+    t->m_to = s;
+    return t;
+}
+Tween* Tween::ScaleBy(GameObject& go, const Vector3& f, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ScaleBy, time, std::move(o));
+    t->m_amount = f;
+    return t;
+}
+Tween* Tween::ScaleFrom(GameObject& go, const Vector3& s, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ScaleFrom, time, std::move(o));
+    t->m_to = t->ReadVector();
+    t->m_from = s;
+    t->WriteVector(s);
+    t->m_begun = true;
+    return t;
+}
+Tween* Tween::RotateTo(GameObject& go, const Vector3& e, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::RotateTo, time, std::move(o));
+    t->m_to = e;
+    return t;
+}
+Tween* Tween::RotateFrom(GameObject& go, const Vector3& e, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::RotateFrom, time, std::move(o));
+    t->m_to = t->ReadVector();
+    t->m_from = ShortWay(t->m_to, e);
+    t->WriteVector(t->m_from);
+    t->m_begun = true;
+    return t;
+}
+Tween* Tween::PunchPosition(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::PunchPosition, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::PunchScale(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::PunchScale, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::PunchRotation(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::PunchRotation, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::ShakePosition(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ShakePosition, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::ShakeScale(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ShakeScale, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::ShakeRotation(GameObject& go, const Vector3& a, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::ShakeRotation, time, std::move(o));
+    t->m_amount = a;
+    return t;
+}
+Tween* Tween::ColorTo(GameObject& go, const Color& c, float time, std::string property, TweenOptions o) {
+    auto* t = Make(go, Kind::ColorTo, time, std::move(o));
+    t->m_property = std::move(property);
+    t->m_color = c;
+    return t;
+}
+Tween* Tween::FadeTo(GameObject& go, float alpha, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::FadeTo, time, std::move(o));
+    t->m_property = "_Color";
+    t->m_alpha = alpha;
+    return t;
+}
+Tween* Tween::FadeFrom(GameObject& go, float alpha, float time, TweenOptions o) {
+    auto* t = Make(go, Kind::FadeFrom, time, std::move(o));
+    t->m_property = "_Color";
+    t->m_alpha = alpha;
+    t->CollectRenderers();
+    for (auto& target : t->m_targets)
+        if (auto* r = target.renderer.Get()) {
+            Color c = target.start;
+            c.a = alpha;
+            r->material()->SetColor(t->m_property, c);
+        }
+    t->m_begun = true;
+    return t;
+}
+
+void Tween::SetAlpha(GameObject& go, float alpha, bool includeChildren) {
+    std::vector<Renderer*> found;
+    if (includeChildren)
+        found = go.GetComponentsInChildren<Renderer>(true);
+    else
+        go.GetComponents(found);
+    for (Renderer* r : found) {
+        auto m = r->material();
+        Color c = m->GetColor("_Color");
+        c.a = alpha;
+        m->SetColor("_Color", c);
+    }
+}
+
+void Tween::Stop(GameObject& go) {
+    std::vector<Tween*> tweens;
+    go.GetComponents(tweens);
+    for (Tween* t : tweens)
+        if (!t->m_stopped) {
+            t->m_stopped = true;
+            Destroy(t);
+        }
+}
+
+int Tween::Count(const GameObject& go) {
+    std::vector<Tween*> tweens;
+    go.GetComponents(tweens);
+    int n = 0;
+    for (Tween* t : tweens) n += !t->m_stopped;
+    return n;
+}
+
+// ---- running ----
+
+void Tween::Begin() {
+    m_begun = true;
+    if (IsColor(m_kind)) {
+        CollectRenderers();
+        return;
+    }
+    m_from = ReadVector();
+    switch (m_kind) {
+        case Kind::MoveBy: m_to = m_from + m_amount; break;
+        case Kind::ScaleBy: m_to = m_from * m_amount; break;
+        case Kind::RotateTo: m_to = ShortWay(m_from, m_to); break;
+        default: break;
+    }
+}
+
+void Tween::Apply(float u) {
+    if (IsColor(m_kind)) {
+        const float e = easing::Evaluate(m_ease, u);
+        for (auto& target : m_targets) {
+            Renderer* r = target.renderer.Get();
+            if (!r) continue;
+            Color c = target.start;
+            if (m_kind == Kind::ColorTo) c = target.start + (m_color - target.start) * e;
+            if (m_kind == Kind::FadeTo) c.a = target.start.a + (m_alpha - target.start.a) * e;
+            if (m_kind == Kind::FadeFrom) c.a = m_alpha + (target.start.a - m_alpha) * e;
+            r->material()->SetColor(m_property, c);
+        }
+        return;
+    }
+    if (IsPunch(m_kind)) {
+        WriteVector(m_from + m_amount * PunchCurve(u));
+    } else if (IsShake(m_kind)) {
+        WriteVector(u >= 1.f ? m_from : m_from + EffectsRandom::InsideCube() * m_amount * (1.f - u));
+    } else {
+        WriteVector(m_from + (m_to - m_from) * easing::Evaluate(m_ease, u));
+    }
+}
+
+void Tween::Update() {
+    if (m_stopped) return;
+    if (!m_configured) {
+        // A copy made by instantiating a tweening object: the tween belongs to the original.
+        m_stopped = true;
+        Destroy(this);
+        return;
+    }
+    float dt = m_realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (m_delayLeft > 0.f) {
+        m_delayLeft -= dt;
+        if (m_delayLeft > 0.f) return;
+        dt = -m_delayLeft;
+        m_delayLeft = 0.f;
+    }
+    if (!m_begun) Begin();
+    m_elapsed += dt;
+    const float u = m_time > 0.f ? m_elapsed / m_time : 1.f;
+    if (u < 1.f) {
+        Apply(u);
+        return;
+    }
+    Apply(1.f);
+    m_stopped = true;
+    auto done = std::move(m_options.onComplete);
+    Destroy(this);
+    if (done) done();
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "gui/GUIDistance.h"
+
+#include "core/SkiGameManager.h"
+
+#include "engine/Registry.h"
+#include "engine/Time.h"
+
+#include <cmath>
+#include <string>
+
+ENGINE_COMPONENT(GUIDistance);
+
+void GUIDistance::Fields(engine::FieldVisitor& f) {
+    f("distanceText", distanceText);
+    f("transitionAnimator", transitionAnimator);
+    f("autoHideDelay", autoHideDelay);
+}
+
+void GUIDistance::Update() {
+    if (const SkiGameManager* gm = SkiGameManager::Instance()) {
+        const int d = int(std::floor(gm->CurrentDistance()));
+        if (d != m_lastDistance) {
+            m_lastDistance = d;
+            if (auto* text = distanceText.Get()) text->text = std::to_string(d);
+        }
+    }
+    if (m_autoHideTimer > 0.f) {
+        m_autoHideTimer -= engine::Time::deltaTime();
+        if (m_autoHideTimer <= 0.f)
+            if (auto* animator = transitionAnimator.Get()) animator->Hide();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The name panel of a new high score: the entry's name (a prompt while it has none) and its score.
+// Confirming stores the name for the next high score, saves and slides the panel out; its animator
+// destroys it once it is out.
+#include "core/RunPanels.h"
+#include "gui/GUITransitionAnimator.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/TextMesh.h"
+
+class GUIHighScore : public HighScorePanel {
+public:
+    int maxPlayerNameLength = 7;  // in 16-bit characters
+    engine::Ref<engine::TextMesh> nameText;
+    engine::Ref<engine::GameObject> namePrompt;
+    engine::Ref<engine::TextMesh> scoreText;
+    engine::Ref<GUITransitionAnimator> transitionAnimator;
+    float blinkDuration = 0.75f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::FieldErrors& e) const override;
+
+    const Profile::Entry& HighScoreEntry() const { return m_highScoreEntry; }
+    void SetHighScoreEntry(Profile::Entry entry) override;
+    std::string PlayerName() const { return m_highScoreEntry ? m_highScoreEntry->name : std::string(); }
+    float Score() const { return m_highScoreEntry ? m_highScoreEntry->score : 0.f; }
+    void Submit() override;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Profile::Entry m_highScoreEntry;
+    float m_blinkTimer = 0.f;
+    bool m_blinkOn = false;
+
+    void ShowName();
+};

@@ -1,0 +1,39 @@
+#include "gui/GUIHomeButton.h"
+
+#include "core/SkiGameManager.h"
+
+#include "engine/Registry.h"
+#include "platform/PlayerPrefs.h"
+
+ENGINE_COMPONENT(GUIHomeButton);
+ENGINE_COMPONENT(GUIBackMenu);
+ENGINE_COMPONENT(GUIBackMenuCancel);
+
+// The home button's interstitial follows counted clicks; with no advert ever ready in this build the
+// counter is only created.
+void GUIHomeButton::Click(engine::Vector3 position) {
+    GUIButton::Click(position);
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (!gm) return;
+    if (gm->ShowPromptGUI()) gm->SetShowPromptGUI(false);
+    if (gm->ShowShop())
+        gm->SetShowShop(false);
+    else if (gm->Finished())
+        gm->Restart(SkiGameManager::RestartMode::Title);
+    else
+        gm->SetShowBackMenu(true);
+    if (!platform::PlayerPrefs::HasKey("HomeVideo")) platform::PlayerPrefs::SetInt("HomeVideo", 1);
+}
+
+void GUIBackMenu::Click(engine::Vector3) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (!gm) return;
+    CallLink(ManagerLinks::Get().publisher.sendEvent, "GAME_END", 1);
+    Deactivate();
+    gm->Restart(SkiGameManager::RestartMode::Title);
+}
+
+void GUIBackMenuCancel::Click(engine::Vector3) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (gm && gm->ShowBackMenu()) gm->SetShowBackMenu(false);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The results board: the five best scores of the equipped slope's board, the entry just made
+// highlighted, and the last run's score while no new entry was made. It slides in with the results
+// screen, and from the title's leaderboard button.
+#include "core/RunPanels.h"
+#include "gui/GUITransitionAnimator.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/TextMesh.h"
+
+#include <string>
+#include <vector>
+
+// One row of the board.
+class GUILeaderboardScore : public engine::Behaviour {
+public:
+    engine::Ref<engine::TextMesh> nameText;
+    engine::Ref<engine::TextMesh> scoreText;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
+class GUILeaderboard : public LeaderboardPanel {
+public:
+    engine::Ref<GUILeaderboardScore> scorePrefab;        // an ordinary row
+    engine::Ref<GUILeaderboardScore> recentScorePrefab;  // the row of the entry just made
+    int maxScores = 5;
+    engine::Vector3 scoreStartPos{0.f};
+    float scoreSeparation = 1.5f;
+    engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<engine::GameObject> lastScoreWindow;
+    engine::Ref<engine::TextMesh> lastScoreText;
+    engine::Ref<engine::GameObject> noScoresObject;
+    engine::Ref<engine::GameObject> scaleNode;
+    std::string defaultName = "noname";
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::FieldErrors& e) const override;
+
+    static GUILeaderboard* Instance() { return s_instance.Get(); }
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override { return m_showing; }
+    void SetRecentEntry(Profile::Entry entry) override { m_recentEntry = std::move(entry); }
+    const Profile::Entry& RecentEntry() const { return m_recentEntry; }
+    void SetOnScreenX(float x) override;
+    engine::Transform* ScaleNode() override;
+    // The rows shown, best first.
+    const std::vector<engine::Ref<GUILeaderboardScore>>& Rows() const { return m_scores; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<GUILeaderboard> s_instance;
+    std::vector<engine::Ref<GUILeaderboardScore>> m_scores;
+    Profile::Entry m_recentEntry;
+    bool m_showing = false;
+
+    void BuildBoard();
+};

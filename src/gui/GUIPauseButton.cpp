@@ -1,0 +1,36 @@
+#include "gui/GUIPauseButton.h"
+
+#include "core/SkiGameManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_COMPONENT(GUIPauseButton);
+ENGINE_COMPONENT(GUIPauseResumeButton);
+
+bool GUIPauseButton::Toggled() const {
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    return gm && gm->Paused();
+}
+
+void GUIPauseButton::SetToggled(bool value) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (!gm) return;
+    if (gm->ShowPromptGUI()) gm->SetShowPromptGUI(false);
+    if (gm->ShowBackMenu()) {
+        gm->SetShowBackMenu(false);
+        return;
+    }
+    gm->SetPaused(value);
+}
+
+void GUIPauseResumeButton::Fields(engine::FieldVisitor& f) {
+    GUIButton::Fields(f);
+    f("pauseButton", pauseButton);
+}
+
+void GUIPauseResumeButton::Click(engine::Vector3 position) {
+    GUIButton::Click(position);
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    if (gm && gm->Paused())
+        if (auto* pause = pauseButton.Get()) pause->Click(engine::Vector3(0.f));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The title's start button: opens the shop while the equipped slope is locked, else starts a run.
+#include "gui/GUIButton.h"
+#include "gui/GUITransitionAnimator.h"
+
+class GUIStartButton : public GUIButton {
+public:
+    engine::Ref<GUITransitionAnimator> transitionAnimator;
+    // While set, the start and restart buttons ignore clicks.
+    static inline bool isSend = false;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Click(engine::Vector3 position) override;
+};

@@ -1,0 +1,34 @@
+#include "gui/GUIToggleButton.h"
+
+void GUIToggleButton::Fields(engine::FieldVisitor& f) {
+    GUIButton::Fields(f);
+    f("activeSprite", activeSprite);
+    f("inactiveSprite", inactiveSprite);
+    f("text", text);
+    f("subtext", subtext);
+    f("activeTextMaterial", activeTextMaterial);
+    f("inactiveTextMaterial", inactiveTextMaterial);
+    f("localeFontSub", localeFontSub);
+}
+
+void GUIToggleButton::Click(engine::Vector3 position) {
+    const bool before = Toggled();
+    SetToggled(!before);
+    if (Toggled() == before) return;
+    GUIButton::Click(position);
+    UpdateToggled();
+}
+
+void GUIToggleButton::UpdateToggled() {
+    const bool on = Toggled();
+    if (auto* sprite = activeSprite.Get()) sprite->SetActive(on);
+    if (auto* sprite = inactiveSprite.Get()) sprite->SetActive(!on);
+    const auto& material = on ? activeTextMaterial.Get() : inactiveTextMaterial.Get();
+    if (auto* r = text.Get()) r->SetSharedMaterial(material);
+    if (auto* r = subtext.Get()) r->SetSharedMaterial(material);
+}
+
+void GUIToggleButton::OnActivate() {
+    GUIButton::OnActivate();
+    UpdateToggled();
+}

@@ -1,0 +1,183 @@
+#include "gui/GUITransitionAnimator.h"
+
+#include "core/SkiGameManager.h"
+#include "gui/GUIButton.h"
+
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "engine/tween/Tween.h"
+
+ENGINE_COMPONENT(GUITransitionAnimator);
+
+void GUITransitionAnimator::revives::Fields(engine::FieldVisitor& f) {
+    f("reviveOkButton", reviveOkButton);
+    f("reviveCloseButton", reviveCloseButton);
+    f("m_numberMesh", m_numberMesh);
+}
+void GUITransitionAnimator::duihuanmas::Fields(engine::FieldVisitor& f) {
+    f("OkButton", OkButton);
+    f("CloseButton", CloseButton);
+    f("mr", mr);
+}
+void GUITransitionAnimator::day7rewards::Fields(engine::FieldVisitor& f) {
+    f("m_OkButton", m_OkButton);
+    f("m_VideoButton", m_VideoButton);
+    f("m_closeButton", m_closeButton);
+    f("m_mr", m_mr);
+    f("m_mr_weilianwang", m_mr_weilianwang);
+    f("m_hooks", m_hooks);
+    f("m_effects", m_effects);
+    f("kaiguan2", kaiguan2);
+    f("kaiguan3", kaiguan3);
+    f("kaiguan7", kaiguan7);
+    f("m_wordmr", m_wordmr);
+}
+void GUITransitionAnimator::zaixianjls::Fields(engine::FieldVisitor& f) {
+    f("m_numberMesh", m_numberMesh);
+    f("m_word", m_word);
+}
+void GUITransitionAnimator::zxjlkuangs::Fields(engine::FieldVisitor& f) {
+    f("m_word", m_word);
+    f("m_sp", m_sp);
+}
+
+void GUITransitionAnimator::Fields(engine::FieldVisitor& f) {
+    f("onScreenPos", onScreenPos);
+    f("offScreenPos", offScreenPos);
+    f("transitionInTime", transitionInTime);
+    f("transitionOutTime", transitionOutTime);
+    f("transitionInSound", transitionInSound);
+    f("transitionOutSound", transitionOutSound);
+    f("initialState", initialState);
+    f("destroyOnDeactivate", destroyOnDeactivate);
+    f("disallowDeactivate", disallowDeactivate);
+    f("umengConfigValue", umengConfigValue);
+    f("m_revives", m_revives);
+    f("m_duihuanma", m_duihuanma);
+    f("m_day7rewards", m_day7rewards);
+    f("m_zaixianjls", m_zaixianjls);
+    f("m_zxjlkuangs", m_zxjlkuangs);
+}
+
+void GUITransitionAnimator::Methods(engine::MethodTable& m) {
+    m("Deactivate", &GUITransitionAnimator::Deactivate);
+    m("Initialise", &GUITransitionAnimator::Initialise);
+}
+
+void GUITransitionAnimator::Validate(engine::FieldErrors& e) const {
+    e.Require(transitionInTime >= 0.f, "transitionInTime", "must not be negative");
+    e.Require(transitionOutTime >= 0.f, "transitionOutTime", "must not be negative");
+}
+
+std::optional<engine::Vector3> GUITransitionAnimator::WorldPoint(const engine::Vector3& viewport) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    if (!camera) return std::nullopt;
+    return camera->ViewportToWorldPoint(viewport);
+}
+
+void GUITransitionAnimator::SlideTo(const engine::Vector3& viewport, float time) {
+    if (auto world = WorldPoint(viewport)) engine::Tween::MoveTo(gameObject(), *world, time);
+}
+
+void GUITransitionAnimator::PlaceAt(const engine::Vector3& viewport) {
+    if (auto world = WorldPoint(viewport)) transform().SetPosition(*world);
+}
+
+void GUITransitionAnimator::Show() {
+    if (!m_showing) {
+        m_initialising = false;
+        CancelInvoke("Initialise");
+        if (!gameObject().activeInHierarchy()) {
+            gameObject().SetActive(true);
+            if (initialState != InitialState::Visible) PlaceAt(offScreenPos);
+        }
+        engine::Tween::Stop(gameObject());
+        SlideTo(onScreenPos, transitionInTime);
+        CancelInvoke("Deactivate");
+        m_showing = true;
+    }
+    if (!umengConfigValue) gameObject().SetActive(false);
+}
+
+// The slide counts real time and the deactivation game time: hidden while the game stands still, a
+// panel slides out at once and goes inactive once game time moves again.
+void GUITransitionAnimator::Hide() {
+    if (!m_showing) return;
+    m_initialising = false;
+    CancelInvoke("Initialise");
+    engine::Tween::Stop(gameObject());
+    SlideTo(offScreenPos, transitionOutTime);
+    Invoke("Deactivate", transitionOutTime);
+    m_showing = false;
+}
+
+void GUITransitionAnimator::SnapShow() {
+    if (!m_showing) {
+        m_initialising = false;
+        CancelInvoke("Initialise");
+        if (!gameObject().activeInHierarchy()) gameObject().SetActive(true);
+        CancelInvoke("Deactivate");
+        engine::Tween::Stop(gameObject());
+        PlaceAt(onScreenPos);
+        m_showing = true;
+    }
+    if (!umengConfigValue) gameObject().SetActive(false);
+}
+
+void GUITransitionAnimator::SnapHide() {
+    m_initialising = false;
+    CancelInvoke("Initialise");
+    engine::Tween::Stop(gameObject());
+    PlaceAt(offScreenPos);
+    Deactivate();
+    m_showing = false;
+}
+
+void GUITransitionAnimator::MoveTo(const engine::Vector3& screenPos) {
+    if (!m_showing) return;
+    engine::Tween::Stop(gameObject());
+    SlideTo(screenPos, transitionInTime);
+}
+
+void GUITransitionAnimator::Deactivate() {
+    if (destroyOnDeactivate) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    if (disallowDeactivate) return;
+    engine::Tween::Stop(gameObject());
+    gameObject().SetActive(false);
+}
+
+void GUITransitionAnimator::Initialise() {
+    switch (initialState) {
+        case InitialState::Hidden:
+            PlaceAt(offScreenPos);
+            if (!disallowDeactivate) gameObject().SetActive(false);
+            m_showing = false;
+            break;
+        case InitialState::Visible:
+            engine::Tween::Stop(gameObject());
+            PlaceAt(onScreenPos);
+            m_showing = true;
+            break;
+        case InitialState::TransitionIn:
+            PlaceAt(offScreenPos);
+            SlideTo(onScreenPos, transitionInTime);
+            m_showing = true;
+            break;
+    }
+}
+
+void GUITransitionAnimator::DebugSnap() {
+    if (m_showing) PlaceAt(onScreenPos);
+}
+
+void GUITransitionAnimator::OnEnable() {
+    CancelInvoke("Deactivate");
+    m_showing = false;
+    if (m_initialising) Invoke("Initialise", 0.f);
+}
+
+void GUITransitionAnimator::OnDisable() { m_initialising = true; }

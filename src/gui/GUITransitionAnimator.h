@@ -1,0 +1,102 @@
+#pragma once
+// The sliding panel of every screen: it lives at one of two viewport positions of the GUI camera,
+// on screen and off screen, and slides between them on real time. A hidden panel's object is
+// deactivated (or destroyed) once it has slid out, so its buttons stop taking touches.
+#include "core/TransitionPanel.h"
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <optional>
+#include <vector>
+
+class GUIButton;
+
+class GUITransitionAnimator : public TransitionPanel {
+public:
+    enum class InitialState : int32_t { Hidden = 0, Visible = 1, TransitionIn = 2 };
+
+    // References of the publisher's panels that carry them; held here, read by those panels.
+    struct revives {
+        engine::Ref<GUIButton> reviveOkButton;
+        engine::Ref<GUIButton> reviveCloseButton;
+        engine::Ref<engine::TextMesh> m_numberMesh;
+        void Fields(engine::FieldVisitor& f);
+    };
+    struct duihuanmas {
+        engine::Ref<GUIButton> OkButton;
+        engine::Ref<GUIButton> CloseButton;
+        engine::Ref<engine::Renderer> mr;
+        void Fields(engine::FieldVisitor& f);
+    };
+    struct day7rewards {
+        engine::Ref<engine::GameObject> m_OkButton, m_VideoButton, m_closeButton;
+        engine::Ref<engine::Renderer> m_mr, m_mr_weilianwang;
+        std::vector<engine::Ref<engine::GameObject>> m_hooks, m_effects, kaiguan2, kaiguan3, kaiguan7;
+        std::vector<engine::Ref<engine::Renderer>> m_wordmr;
+        void Fields(engine::FieldVisitor& f);
+    };
+    struct zaixianjls {
+        std::vector<engine::Ref<engine::TextMesh>> m_numberMesh;
+        std::vector<engine::Ref<engine::GameObject>> m_word;
+        void Fields(engine::FieldVisitor& f);
+    };
+    struct zxjlkuangs {
+        std::vector<engine::Ref<engine::GameObject>> m_word;
+        std::vector<engine::Ref<engine::GameObject>> m_sp;
+        void Fields(engine::FieldVisitor& f);
+    };
+
+    engine::Vector3 onScreenPos{0.f};
+    engine::Vector3 offScreenPos{0.f};
+    float transitionInTime = 1.f;
+    float transitionOutTime = 1.f;
+    engine::AudioClipRef transitionInSound;
+    engine::AudioClipRef transitionOutSound;
+    InitialState initialState = InitialState::Visible;
+    bool destroyOnDeactivate = false;
+    bool umengConfigValue = true;
+    revives m_revives;
+    duihuanmas m_duihuanma;
+    day7rewards m_day7rewards;
+    zaixianjls m_zaixianjls;
+    zxjlkuangs m_zxjlkuangs;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Methods(engine::MethodTable& m) override;
+    void Validate(engine::FieldErrors& e) const override;
+
+    void Show() override;
+    void Hide() override;
+    void SnapShow() override;
+    void SnapHide() override;
+    bool IsShowing() const override { return m_showing; }
+    engine::Vector3 OnScreenPosition() const override { return onScreenPos; }
+    void SetOnScreenPosition(const engine::Vector3& viewport) override { onScreenPos = viewport; }
+    // Slides a showing panel to another viewport position; onScreenPos stays as it was.
+    void MoveTo(const engine::Vector3& screenPos);
+    bool UmengConfigValue() const { return umengConfigValue; }
+    void SetUmengConfigValue(bool value) { umengConfigValue = value; }
+    void Deactivate();
+    void Initialise();
+    void DebugSnap();
+
+    // The world point of a viewport position of the game manager's GUI camera; none without one.
+    static std::optional<engine::Vector3> WorldPoint(const engine::Vector3& viewport);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool m_showing = false;
+    bool m_initialising = true;
+
+    void SlideTo(const engine::Vector3& viewport, float time);
+    void PlaceAt(const engine::Vector3& viewport);
+};
+
+ENGINE_ENUM(GUITransitionAnimator::InitialState, Hidden, Visible, TransitionIn)

@@ -1,0 +1,22 @@
+#pragma once
+// Makes its object breathe in scale on real time, to draw the eye.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class UpdateButtonPulsing : public engine::Behaviour {
+public:
+    engine::Vector3 Self{1.f};  // the rest scale
+    float amount = 0.1f;
+    float Speed = 2.f;
+    float period = 3.f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void updateButton(engine::Transform& node, float period, float amount);
+
+protected:
+    void Update() override;
+
+private:
+    double m_lastUpdateTime = 0.0;  // 0: not started
+    float m_stateTimer = 0.f;
+};

@@ -1,0 +1,60 @@
+// The item catalog as the game manager reaches it: the equipped starting skier and slope.
+#include "core/ManagerLinks.h"
+#include "items/ItemManager.h"
+#include "items/StartingSkier.h"
+
+namespace {
+
+Item* Current(const char* setName) {
+    ItemManager* manager = ItemManager::Instance();
+    ItemSet* set = manager ? manager->GetItemSet(setName) : nullptr;
+    return set ? set->CurrentItem() : nullptr;
+}
+
+// The equipped copy; before items are equipped by copy, the catalog's current item.
+StartingSkier* EquippedStartingSkier() {
+    if (StartingSkier* s = StartingSkier::Instance()) return s;
+    return dynamic_cast<StartingSkier*>(Current("starting_skier"));
+}
+
+// The first item of either combo-shield set is worn.
+bool FirstItemEquipped(const ItemManager& manager, size_t setIndex) {
+    if (setIndex >= manager.itemSets.size()) return false;
+    const ItemSet* set = manager.itemSets[setIndex].Get();
+    if (!set || set->items.empty() || !set->CurrentItem() || !set->items.front()) return false;
+    return set->CurrentItem()->UsedKey() == set->items.front()->UsedKey();
+}
+
+[[maybe_unused]] const bool linked = [] {
+    auto& items = ManagerLinks::Get().items;
+    items.load = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->Load();
+    };
+    items.markCurrentItemsUsed = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->MarkCurrentItemsUsed();
+    };
+    items.startingSkier = []() -> std::optional<StartingSkierInfo> {
+        const StartingSkier* s = EquippedStartingSkier();
+        if (!s) return std::nullopt;
+        StartingSkierInfo info;
+        info.skier = s->skier ? &s->skier->gameObject() : nullptr;
+        info.spawnDelay = s->spawnDelay;
+        info.animal = s->animal.Get();
+        info.animalOffset = s->animalOffset;
+        info.animalSpawnDelay = s->animalSpawnDelay;
+        return info;
+    };
+    items.slopeUnlocked = []() -> std::optional<bool> {
+        if (!ItemManager::Instance()) return std::nullopt;
+        const Item* slope = Current("slope");
+        if (!slope) return std::nullopt;
+        return slope->Unlocked();
+    };
+    items.comboShieldsEquipped = [] {
+        const ItemManager* manager = ItemManager::Instance();
+        return manager && (FirstItemEquipped(*manager, 26) || FirstItemEquipped(*manager, 8));
+    };
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "persistence/CloudFileManager.h"
+
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "persistence/BinaryStream.h"
+#include "persistence/FileHelpers.h"
+#include "persistence/Profile.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
+
+using platform::DateTime;
+using platform::File;
+
+ENGINE_COMPONENT(AndroidCloudManager);
+
+CloudFileManager::OnFileUpdatedDelegate CloudFileManager::OnFileUpdated;
+CloudFileManager::OnFilePendingDownloadDelegate CloudFileManager::OnFilePendingDownload;
+
+namespace {
+
+struct Store {
+    bool initialised = false;
+    std::string localPath;
+    std::string backupPath;
+    std::string lastError;
+    std::function<bool(const std::string&)> readFault;
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+// Before the store is first used: folders, then the backup copies that are newer than their local
+// copies (or have none) go back into the local folder.
+Store& Ready() {
+    Store& s = S();
+    if (!s.initialised) {
+        s.initialised = true;
+        engine::Debug::Log("CloudFileManager");
+        s.localPath = platform::Folders::PersistentDataPath();
+        s.backupPath = platform::Folders::TemporaryCachePath();
+        CloudFileManager::MigrateProfiles(s.backupPath, s.localPath, CloudFileManager::MigrateFlags::OverwriteIfNewer);
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::string& CloudFileManager::LocalDocumentsPath() { return Ready().localPath; }
+const std::string& CloudFileManager::BackupDocumentsPath() { return Ready().backupPath; }
+const std::string& CloudFileManager::LastError() { return S().lastError; }
+
+void CloudFileManager::ResetForTesting() {
+    Store& s = S();
+    s.initialised = false;
+    s.localPath.clear();
+    s.backupPath.clear();
+    s.lastError.clear();
+}
+
+void CloudFileManager::SetReadFaultForTesting(std::function<bool(const std::string&)> fault) { S().readFault = std::move(fault); }
+
+// ---------------------------------------------------------------- by file name
+
+bool CloudFileManager::WriteAllBytes(const std::string& fileName, std::span<const uint8_t> bytes, bool /*saveToCloud*/,
+                                     DateTime& /*cloudDate*/, bool& wasSavedToCloud) {
+    Store& s = Ready();
+    wasSavedToCloud = false;
+    // The backup first: after a save the local copy is never older than it.
+    const std::string backup = File::Combine(s.backupPath, fileName);
+    if (!WriteAllBytes(backup, bytes)) engine::Debug::LogError("Failed to save backup file: " + backup + ", " + s.lastError);
+    const std::string local = File::Combine(s.localPath, fileName);
+    if (!WriteAllBytes(local, bytes)) {
+        engine::Debug::LogError("Failed to save local file: " + local + ", " + s.lastError);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::string& fileName, bool /*preferLocal*/,
+                                                                   DateTime& cloudDate, bool& isCloudFile) {
+    cloudDate = DateTime::MinValue;
+    isCloudFile = false;
+    // With the cloud folder off, both preferences come down to the local copy, else the backup.
+    return ReadAllBytesLocalOrBackup(fileName);
+}
+
+std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesLocalOrBackup(const std::string& fileName) {
+    Store& s = Ready();
+    const std::string local = File::Combine(s.localPath, fileName);
+    engine::Debug::Log("localFilePath: " + local);
+    if (File::Exists(local)) return ReadAllBytes(local);
+    const std::string backup = File::Combine(s.backupPath, fileName);
+    if (File::Exists(backup)) return ReadAllBytes(backup);
+    return std::nullopt;
+}
+
+bool CloudFileManager::Exists(const std::string& fileName) {
+    Store& s = Ready();
+    return File::Exists(File::Combine(s.localPath, fileName)) || File::Exists(File::Combine(s.backupPath, fileName));
+}
+
+void CloudFileManager::Delete(const std::string& fileName, bool cloudOnly) {
+    Store& s = Ready();
+    if (cloudOnly) return;
+    const std::string local = File::Combine(s.localPath, fileName);
+    if (!File::Delete(local)) engine::Debug::LogError("Failed to delete local file: " + local + ", " + File::LastError());
+    const std::string backup = File::Combine(s.backupPath, fileName);
+    if (!File::Delete(backup)) engine::Debug::LogError("Failed to delete backup file: " + backup + ", " + File::LastError());
+}
+
+std::optional<std::vector<std::string>> CloudFileManager::ListAllFiles(std::string_view searchPattern) {
+    Store& s = Ready();
+    if (File::DirectoryExists(s.localPath)) return File::List(s.localPath, searchPattern);
+    engine::Debug::Log("Failed to enumerate local documents: " + s.localPath + ", no such folder");
+    if (File::DirectoryExists(s.backupPath)) return File::List(s.backupPath, searchPattern);
+    engine::Debug::Log("Failed to enumerate backup documents: " + s.backupPath + ", no such folder");
+    return std::nullopt;
+}
+
+void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std::string& destPath, MigrateFlags flags) {
+    auto stop = [](const std::string& message) { engine::Debug::Log("Error migrating profiles: " + message); };
+    if (!File::DirectoryExists(sourcePath)) return stop("no such folder: " + sourcePath);
+
+    for (const std::string& source : File::List(sourcePath, std::string("*") + Profile::Extension)) {
+        const std::string name = File::GetFileName(source);
+        const std::string dest = File::Combine(destPath, name);
+        const std::string udid = File::GetFileNameWithoutExtension(name);
+
+        if (HasFlag(flags, MigrateFlags::OverwriteIfNewer) && File::Exists(dest)) {
+            const auto destTime = File::GetLastWriteTimeUtc(dest);
+            const auto sourceTime = File::GetLastWriteTimeUtc(source);
+            if (!destTime || !sourceTime) return stop(File::LastError());
+            if (*destTime >= *sourceTime) continue;
+        }
+
+        auto bytes = ReadAllBytes(source);
+        if (!bytes) return stop("unable to read " + source);
+        std::string error;
+        auto profile = Profile::Load(udid, *bytes, DateTime::MinValue, false, &error);
+        if (!error.empty()) return stop(error);
+        if (!profile) {
+            engine::Debug::LogError("Unable to load source profile: " + source);
+            continue;
+        }
+
+        if (HasFlag(flags, MigrateFlags::Merge) && File::Exists(dest)) {
+            auto destBytes = ReadAllBytes(dest);
+            std::string destError;
+            auto existing = destBytes ? Profile::Load(udid, *destBytes, DateTime::MinValue, false, &destError) : nullptr;
+            if (!destBytes || !destError.empty()) {
+                engine::Debug::LogError("Failed to load destination profile: " + dest + ", " +
+                                        (destBytes ? destError : "unable to read"));
+                continue;
+            }
+            if (existing) {
+                profile->Merge(*existing);
+                profile->SetCoins(std::max(profile->Coins(), existing->Coins()));
+            } else {
+                engine::Debug::LogError("Unable to load dest profile: " + dest);
+            }
+        }
+
+        ByteWriter stream;
+        profile->WriteToStreamAndEncrypt(stream);
+        if (!WriteAllBytes(dest, stream.Buffer())) return stop(S().lastError);
+        if (HasFlag(flags, MigrateFlags::DeleteSource) && !File::Move(source, source + "_backup")) return stop(File::LastError());
+    }
+}
+
+// ---------------------------------------------------------------- by path
+
+std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::string& path) {
+    if (!File::Exists(path)) return std::nullopt;
+    // No profile is this large: reading it again would not make it one.
+    if (const auto size = FileSize(path); size && *size > kMaxFileBytes) {
+        engine::Debug::LogError("Profile file too large: " + path + " (" + std::to_string(*size) + " bytes)");
+        return std::nullopt;
+    }
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (auto bytes = ReadAllBytesSuccess(path)) return bytes;
+        engine::Debug::Log("Read again path : " + path);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesSuccess(const std::string& path) {
+    Store& s = S();
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (s.readFault && s.readFault(path))
+        error = "Unable to read " + path + ": input/output error";
+    else
+        bytes = ReadBounded(path, kMaxFileBytes, error);
+    if (!bytes) engine::Debug::Log("Read exception path : " + path + " exception: " + error);
+    return bytes;
+}
+
+bool CloudFileManager::WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    Store& s = S();
+    const std::string folder = FolderOf(path);
+    if (!File::DirectoryExists(folder)) {
+        engine::Debug::Log("dir not exist: " + folder);
+        s.lastError = "dir not exist: " + folder;
+        return false;
+    }
+    if (File::WriteAllBytes(path, bytes)) return true;
+    s.lastError = File::LastError();
+    return false;
+}

@@ -1,0 +1,433 @@
+#include "persistence/GameState.h"
+
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/ScoreOrder.h"
+#include "persistence/UUIDUtils.h"
+#include "platform/DeviceInfo.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
+
+#include <algorithm>
+#include <climits>
+
+using platform::DateTime;
+using platform::File;
+
+ENGINE_COMPONENT(GameState);
+
+GameState::SimpleDelegate GameState::OnLoadRequested;
+GameState::SimpleDelegate GameState::OnSynchronise;
+
+namespace {
+
+struct State {
+    engine::Ref<GameState> instance;
+    std::shared_ptr<Profile> persistent;
+    std::shared_ptr<Profile> temp;
+    GameState::ProfileMap others;
+    GameState::ProfileMap invalid;
+    int32_t otherCoins = 0;
+    bool isLoadRequested = true;
+    bool isFirstCreated = false;
+    bool itemMigrationPending = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+int32_t AddSaturated(int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX)); }
+
+// The profiles a write goes to: this device's, then the merged view when it is a separate copy.
+template <class F>
+void ForBoth(F&& f) {
+    State& s = S();
+    f(*s.persistent);
+    if (s.temp && s.temp != s.persistent) f(*s.temp);
+}
+
+// Key/value operations before the first load have no profile to work on.
+bool Loaded(std::string_view operation, std::string_view key = {}) {
+    if (S().persistent) return true;
+    engine::Debug::LogError("GameState." + std::string(operation) + " before the profile was loaded: " + std::string(key));
+    return false;
+}
+
+const Profile& ReadView() { return S().temp ? *S().temp : *S().persistent; }
+
+// A copy of a file that cannot be read or decoded stays beside it, out of the profile listing.
+void SetAside(const std::string& path) {
+    const std::string aside = path + ".bad";
+    if (File::Move(path, aside))
+        engine::Debug::LogWarning("Unreadable profile kept as: " + aside);
+    else
+        engine::Debug::LogError("Failed to set aside unreadable profile: " + path + ", " + File::LastError());
+}
+
+// A record decoded, with a record that breaks off logged as a load failure.
+std::shared_ptr<Profile> Decode(const std::string& udid, std::span<uint8_t> bytes, DateTime date, bool live) {
+    std::string error;
+    auto profile = Profile::Load(udid, bytes, date, live, &error);
+    if (!error.empty()) engine::Debug::LogError("Error loading profile (" + udid + "): " + error);
+    return profile;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the component
+
+GameState* GameState::Instance() { return S().instance.Get(); }
+
+void GameState::Awake() {
+    S().instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+    CloudFileManager::OnFileUpdated.Add(this, &GameState::OnFileUpdated);
+    CloudFileManager::OnFilePendingDownload.Add(this, &GameState::OnFilePendingDownload);
+}
+
+void GameState::OnDestroy() {
+    CloudFileManager::OnFileUpdated.Remove(this, &GameState::OnFileUpdated);
+    CloudFileManager::OnFilePendingDownload.Remove(this, &GameState::OnFilePendingDownload);
+    if (S().instance.Get() == this) S().instance.Reset();
+}
+
+void GameState::RequestLoad(bool sendEvent) {
+    State& s = S();
+    if (s.isLoadRequested) return;
+    s.isLoadRequested = true;
+    if (sendEvent && OnLoadRequested.HasSubscribers()) OnLoadRequested();
+}
+
+void GameState::OnFileUpdated(const std::string& fileName, DateTime cloudDate) {
+    State& s = S();
+    if (!s.persistent) return;
+    const std::string name = File::GetFileNameWithoutExtension(fileName);
+    if (name == s.persistent->UDID()) {
+        if (cloudDate > s.persistent->Date()) RequestLoad(true);
+    } else if (auto other = s.others.find(name); other != s.others.end()) {
+        if (cloudDate > other->second->Date()) {
+            RequestLoad(true);
+            other->second->SetIsLive(false);
+        }
+    } else {
+        RequestLoad(!s.invalid.contains(name));
+    }
+}
+
+void GameState::OnFilePendingDownload(const std::string& fileName) {
+    State& s = S();
+    const std::string key = "cmd_delete_" + fileName;
+    if (!s.persistent || s.persistent->GetInt(key) != 1) return;
+    engine::Debug::LogWarning("Delete command for: " + fileName);
+    CloudFileManager::Delete(fileName, true);
+    s.persistent->SetInt(key, 0);
+}
+
+// ---------------------------------------------------------------- properties
+
+bool GameState::IsInstantiated() { return S().persistent != nullptr; }
+bool GameState::IsLoadRequested() { return S().isLoadRequested; }
+bool GameState::IsFirstCreated() { return S().isFirstCreated; }
+const std::shared_ptr<Profile>& GameState::PersistentProfile() { return S().persistent; }
+const std::shared_ptr<Profile>& GameState::TempProfile() { return S().temp; }
+const GameState::ProfileMap& GameState::OtherProfiles() { return S().others; }
+const GameState::ProfileMap& GameState::InvalidProfiles() { return S().invalid; }
+
+void GameState::SetPersistentProfile(std::shared_ptr<Profile> profile) {
+    State& s = S();
+    // A merged view that was the old profile itself follows it.
+    if (s.temp == s.persistent) s.temp = profile;
+    s.persistent = std::move(profile);
+    Profile::SetDeviceProfile(s.persistent.get());
+}
+
+void GameState::ResetForTesting() {
+    State& s = S();
+    Profile::ResetTailForTesting();
+    s.persistent.reset();
+    s.temp.reset();
+    s.others.clear();
+    s.invalid.clear();
+    s.otherCoins = 0;
+    s.isLoadRequested = true;
+    s.isFirstCreated = false;
+    s.itemMigrationPending = false;
+    OnLoadRequested.Clear();
+    OnSynchronise.Clear();
+}
+
+// ---------------------------------------------------------------- key/value operations
+
+void GameState::SetInt(std::string_view key, int32_t value) {
+    if (Loaded("SetInt", key)) ForBoth([&](Profile& p) { p.SetInt(key, value); });
+}
+
+int32_t GameState::GetInt(std::string_view key, int32_t defaultValue) {
+    return Loaded("GetInt", key) ? ReadView().GetInt(key, defaultValue) : defaultValue;
+}
+
+void GameState::SetFloat(std::string_view key, float value) {
+    if (Loaded("SetFloat", key)) ForBoth([&](Profile& p) { p.SetFloat(key, value); });
+}
+
+float GameState::GetFloat(std::string_view key) { return Loaded("GetFloat", key) ? ReadView().GetFloat(key) : 0.f; }
+
+void GameState::SetString(std::string_view key, std::string_view value) {
+    if (Loaded("SetString", key)) ForBoth([&](Profile& p) { p.SetString(key, value); });
+}
+
+std::string GameState::GetString(std::string_view key) {
+    return Loaded("GetString", key) ? ReadView().GetString(key) : std::string();
+}
+
+bool GameState::HasKey(std::string_view key) { return Loaded("HasKey", key) && ReadView().HasKey(key); }
+
+void GameState::DeleteKey(std::string_view key) {
+    if (Loaded("DeleteKey", key)) ForBoth([&](Profile& p) { p.DeleteKey(key); });
+}
+
+void GameState::IncrementCoinCount(int32_t amount) {
+    engine::Debug::Log("Saving my coin count: " + std::to_string(amount));
+    if (!Loaded("IncrementCoinCount")) return;
+    Profile& p = *S().persistent;
+    p.SetCoins(AddSaturated(p.Coins(), amount));
+}
+
+int32_t GameState::CoinCount() {
+    if (!Loaded("CoinCount")) return 0;
+    return AddSaturated(S().persistent->Coins(), S().otherCoins);
+}
+
+void GameState::IncrementStat(std::string_view key, std::string_view variant, int32_t amount) {
+    if (Loaded("IncrementStat", key)) ForBoth([&](Profile& p) { p.IncrementStat(key, variant, amount); });
+}
+
+int32_t GameState::GetStatTotal(std::string_view key, std::string_view variant) {
+    return Loaded("GetStatTotal", key) ? ReadView().GetStatTotal(key, variant) : 0;
+}
+
+int32_t GameState::GetStatSessionMax(std::string_view key, std::string_view variant) {
+    return Loaded("GetStatSessionMax", key) ? ReadView().GetStatSessionMax(key, variant) : 0;
+}
+
+int32_t GameState::GetStatInstanceMax(std::string_view key, std::string_view variant) {
+    return Loaded("GetStatInstanceMax", key) ? ReadView().GetStatInstanceMax(key, variant) : 0;
+}
+
+void GameState::ResetAllStats() {
+    if (Loaded("ResetAllStats")) ForBoth([](Profile& p) { p.ResetAllStats(); });
+}
+
+void GameState::ResetStatSessionTotals() {
+    if (Loaded("ResetStatSessionTotals")) ForBoth([](Profile& p) { p.ResetStatSessionTotals(); });
+}
+
+bool GameState::IsHighScore(std::string_view id, float score) {
+    return Loaded("IsHighScore", id) && ReadView().IsHighScore(id, score);
+}
+
+const std::vector<Profile::Entry>* GameState::GetHighScoreEntries(std::string_view id) {
+    return Loaded("GetHighScoreEntries", id) ? ReadView().GetHighScoreEntries(id) : nullptr;
+}
+
+Profile::Entry GameState::AddHighScore(std::string_view id, std::string name, float score, int32_t rank) {
+    if (!Loaded("AddHighScore", id)) return nullptr;
+    State& s = S();
+    Profile::Entry entry = s.persistent->AddHighScore(id, std::move(name), score, rank);
+    if (s.temp && s.temp != s.persistent) s.temp->AddHighScore(id, entry);
+    if (ScoreService* social = ScoreService::Registered(); social && social->IsLocalUserAuthenticated()) {
+        std::weak_ptr<Profile::LeaderboardEntry> sent = entry;
+        social->SubmitScore(std::string(id), ScoreFloorForSubmit(score), [sent](bool success) {
+            if (auto e = sent.lock(); e && success) e->isSubmitted = true;
+        });
+    }
+    return entry;
+}
+
+void GameState::SubmitScores() {
+    ScoreService* social = ScoreService::Registered();
+    if (!social || !social->IsLocalUserAuthenticated() || !S().persistent) return;
+    for (const auto& [id, board] : S().persistent->Leaderboards()) {
+        // The best unsent entry of a board goes; those behind it score no higher and need not.
+        bool sent = false;
+        for (const Profile::Entry& entry : board.entries) {
+            if (entry->isSubmitted || sent) {
+                entry->isSubmitted = true;
+                continue;
+            }
+            std::weak_ptr<Profile::LeaderboardEntry> pending = entry;
+            social->SubmitScore(id, ScoreFloorForSubmit(entry->score), [pending](bool success) {
+                if (auto e = pending.lock(); e && success) e->isSubmitted = true;
+            });
+            sent = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- loading and saving
+
+void GameState::Save() {
+    if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) p->Save(true);
+    // Migrations and the device identifier live in the device preferences.
+    platform::PlayerPrefs::Save();
+}
+
+void GameState::RefreshNeighbours() {
+    if (ItemCatalog* items = ItemCatalog::Registered()) items->Load();
+    if (ChallengeCatalog* challenges = ChallengeCatalog::Registered()) challenges->RefreshAfterSynchronise();
+}
+
+void GameState::Synchronise() {
+    Save();
+    if (S().isLoadRequested) {
+        Load();
+        if (S().temp && S().temp->IsModified()) {
+            if (OnSynchronise.HasSubscribers()) OnSynchronise();
+            RefreshNeighbours();
+        }
+    }
+    Save();
+}
+
+std::shared_ptr<Profile> GameState::LoadOwnProfile(const std::string& udid) {
+    if (auto profile = Profile::Load(udid, true)) return profile;
+    // A copy that exists but does not load is kept aside, and the backup copy (an earlier save)
+    // is tried before a new profile is made, whose first save would write over both.
+    const std::string fileName = udid + Profile::Extension;
+    const std::string local = File::Combine(CloudFileManager::LocalDocumentsPath(), fileName);
+    const std::string backup = File::Combine(CloudFileManager::BackupDocumentsPath(), fileName);
+    if (File::Exists(local)) {
+        SetAside(local);
+        if (auto bytes = CloudFileManager::ReadAllBytes(backup)) {
+            if (auto restored = Decode(udid, *bytes, DateTime::MinValue, false)) {
+                engine::Debug::LogWarning("Restored profile from backup: " + backup);
+                return restored;
+            }
+        }
+    }
+    if (File::Exists(backup)) SetAside(backup);
+    return nullptr;
+}
+
+void GameState::Load() {
+    State& s = S();
+    if (!s.isLoadRequested) return;
+    if (!s.persistent) {
+        const std::string udid = UUIDUtils::GetUniqueDeviceId();
+        std::shared_ptr<Profile> profile = LoadOwnProfile(udid);
+        if (!profile) {
+            profile = std::make_shared<Profile>(udid);
+            s.isFirstCreated = true;
+        }
+        s.persistent = profile;
+        s.temp = profile;
+        Profile::SetDeviceProfile(profile.get());
+        profile->SetString("device_model", platform::DeviceInfo::deviceModel());
+        profile->MigrateLeaderboards();
+        if (profile->GetString("last_update_version") == "1.1") {
+            GameState* component = Instance();
+            ItemCatalog* catalog = component && component->itemManager ? component->itemManager.Get() : ItemCatalog::Registered();
+            if (catalog) {
+                RunItemMigration(*catalog);
+            } else {
+                // At the launcher's load the game scene and its items do not exist yet.
+                s.itemMigrationPending = true;
+            }
+        }
+    }
+    if (auto files = CloudFileManager::ListAllFiles(std::string("*") + Profile::Extension))
+        for (const std::string& path : *files) ProcessProfile(path);
+    s.isLoadRequested = false;
+}
+
+void GameState::OnItemCatalogRegistered(ItemCatalog& catalog) {
+    State& s = S();
+    if (!s.itemMigrationPending || !s.persistent) return;
+    s.itemMigrationPending = false;
+    RunItemMigration(catalog);
+}
+
+void GameState::RunItemMigration(ItemCatalog& catalog) {
+    Profile& p = *S().persistent;
+    p.MigrateStartingSkierAndSlope(catalog);
+    for (const char* key : {"current_costume", "current_gizmo", "current_powerup", "LastPlayerName"}) p.UnmigrateString(key);
+    p.Save(true);
+    platform::PlayerPrefs::Save();
+}
+
+void GameState::ProcessProfile(const std::string& filePath) {
+    State& s = S();
+    if (!s.persistent) return;
+    const std::string udid = File::GetFileNameWithoutExtension(filePath);
+    if (udid.empty()) {
+        engine::Debug::LogWarning("Skipped a profile file without a name: " + filePath);
+        return;
+    }
+
+    if (udid == s.persistent->UDID()) {
+        const auto accessed = File::GetLastAccessTimeUtc(filePath);
+        if (!accessed) {
+            engine::Debug::LogError("Failed to read timestamp for: " + filePath + ", " + File::LastError());
+            return;
+        }
+        if (*accessed <= s.persistent->Date()) return;
+        auto loaded = Profile::Load(udid, false);
+        if (!loaded) return;
+        ForBoth([&](Profile& p) { p.Merge(*loaded); });
+        s.persistent->SetCoins(std::max(s.persistent->Coins(), loaded->Coins()));
+        s.persistent->SetDate(accessed->AddMilliseconds(1));
+        return;
+    }
+
+    auto known = s.others.find(udid);
+    if (known != s.others.end()) {
+        const auto written = File::GetLastWriteTimeUtc(filePath);
+        if (!written) {
+            engine::Debug::LogError("Failed to read timestamp for: " + filePath + ", " + File::LastError());
+            return;
+        }
+        if (*written <= known->second->Date()) return;
+    }
+    auto loaded = Profile::Load(udid, false);
+    if (!loaded) return;
+    if (loaded->SharedUUID().empty()) loaded->SetSharedUUID(s.persistent->SharedUUID());
+    if (loaded->IsLive()) loaded->Save(false);
+    if (s.temp == s.persistent) s.temp = std::make_shared<Profile>(*s.persistent);
+    s.temp->Merge(*loaded);
+    if (known != s.others.end()) s.otherCoins = AddSaturated(s.otherCoins, -known->second->Coins());
+    s.invalid.erase(udid);
+    s.otherCoins = AddSaturated(s.otherCoins, loaded->Coins());
+    const std::string linked = loaded->UDID();
+    s.others[udid] = std::move(loaded);
+    ForBoth([&](Profile& p) { p.LinkToOtherProfile(linked); });
+}
+
+bool GameState::MergeGiftProfile(std::vector<uint8_t> bytes) {
+    State& s = S();
+    if (!s.persistent) return false;
+    // A gift's tail is another record's: this device keeps its own values.
+    auto gift = Decode(s.persistent->UDID(), bytes, DateTime::Now(), true);
+    if (!gift) return false;
+    ForBoth([&](Profile& p) { p.Merge(*gift); });
+    s.persistent->SetCoins(AddSaturated(s.persistent->Coins(), gift->Coins()));
+    RefreshNeighbours();
+    return true;
+}
+
+bool GameState::DeleteFiles(const std::string& path) { return File::DeleteFilesIn(path); }
+
+void GameState::DeleteAll() {
+    State& s = S();
+    if (s.persistent) ForBoth([](Profile& p) { p.DeleteAll(); });
+    s.otherCoins = 0;
+    s.others.clear();
+    s.invalid.clear();
+    s.isLoadRequested = false;
+    if (!DeleteFiles(platform::Folders::PersistentDataPath()) || !DeleteFiles(platform::Folders::TemporaryCachePath()))
+        engine::Debug::LogError("Failed to delete all files: " + File::LastError());
+}

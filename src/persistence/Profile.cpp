@@ -1,0 +1,563 @@
+#include "persistence/Profile.h"
+
+#include "engine/Log.h"
+#include "persistence/BinaryStream.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/Neighbours.h"
+#include "persistence/ScoreOrder.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
+#include <climits>
+
+using platform::DateTime;
+
+namespace {
+
+constexpr const char* kDefaultUdid = "badf000d";
+// The scramble walks the identifier from this character by this step.
+constexpr size_t kScrambleStart = 7;
+constexpr size_t kScrambleStep = 3;
+
+// Smallest encoded sizes, which bound every count read from a record.
+constexpr size_t kIntEntryBytes = 1 + 4;
+constexpr size_t kFloatEntryBytes = 1 + 4;
+constexpr size_t kTextEntryBytes = 1 + 1 + 8;
+constexpr size_t kStatGroupBytes = 1 + 12 + 4;
+constexpr size_t kStatVariantBytes = 1 + 12;
+constexpr size_t kBoardBytes = 1 + 4;
+constexpr size_t kBoardEntryBytes = 1 + 4 + 4 + 1;
+constexpr size_t kIdentifierBytes = 1;
+
+Profile* g_deviceProfile = nullptr;
+Profile::Tail g_looseTail;  // the process's tail values while no device profile is set
+
+int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Names of equal scores in a culture-like order: letters without case first, then exactly.
+int CompareNames(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : int(c); };
+        const int ca = fold(a[i]), cb = fold(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int exact = a.compare(b);
+    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
+}
+
+void WriteStat(ByteWriter& w, const Profile::Stat& s) {
+    w.WriteInt32(s.total);
+    w.WriteInt32(s.sessionMax);
+    w.WriteInt32(s.instanceMax);
+}
+
+// Records list their keys in order, so each one usually goes at the end; a repeated key keeps
+// the value read last.
+template <class T>
+void StoreInOrder(Profile::Table<T>& table, std::string key, T value) {
+    const size_t before = table.size();
+    // try_emplace leaves the value alone when the key is there already.
+    auto it = table.try_emplace(table.end(), std::move(key), std::move(value));
+    if (table.size() == before) it->second = std::move(value);
+}
+
+Profile::Stat ReadStat(ByteReader& r) {
+    Profile::Stat s;
+    s.total = r.ReadInt32();
+    s.sessionMax = r.ReadInt32();
+    s.instanceMax = r.ReadInt32();
+    return s;
+}
+
+}  // namespace
+
+const DateTime Profile::MinNewInstallDate(2012, 10, 25);
+const DateTime Profile::OldInstallDate(2012, 4, 26);
+
+// ---------------------------------------------------------------- entries and boards
+
+int32_t Profile::LeaderboardEntry::CompareTo(const LeaderboardEntry* other) const {
+    if (!other) return 1;
+    if (int32_t byScore = CompareScoresBestFirst(score, other->score)) return byScore;
+    if (int byName = CompareNames(other->name, name)) return byName;
+    if (other->rank < rank) return -1;
+    if (other->rank > rank) return 1;
+    return 0;
+}
+
+void Profile::Leaderboard::SortAndTrim() {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a->CompareTo(b.get()) < 0; });
+    for (size_t i = 0; i + 1 < entries.size();) {
+        if (entries[i]->CompareTo(entries[i + 1].get()) == 0)
+            entries.erase(entries.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    if (entries.size() > size_t(MaxEntries)) entries.resize(MaxEntries);
+}
+
+// ---------------------------------------------------------------- construction
+
+Profile::Profile() : m_udid(kDefaultUdid), m_tail(ProcessTail()) {}
+
+Profile::Profile(std::string udid)
+    : m_udid(std::move(udid)),
+      m_firstVersion(CurrentVersion),
+      m_firstInstallDate(std::max(DateTime::UtcNow(), MinNewInstallDate)),
+      m_tail(ProcessTail()) {}
+
+Profile::Profile(const Profile& other)
+    : m_udid(other.m_udid),
+      m_intValues(other.m_intValues),
+      m_floatValues(other.m_floatValues),
+      m_stringValues(other.m_stringValues),
+      m_statGroups(other.m_statGroups),
+      m_leaderboards(other.m_leaderboards),
+      m_otherProfileUDIDs(other.m_otherProfileUDIDs),
+      m_firstVersion(other.m_firstVersion),
+      m_firstInstallDate(other.m_firstInstallDate),
+      m_tail(other.m_tail) {}
+
+Profile::~Profile() {
+    if (g_deviceProfile == this) {
+        g_looseTail = m_tail;
+        g_deviceProfile = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- process-wide tail
+
+Profile::Tail& Profile::ProcessTail() { return g_deviceProfile ? g_deviceProfile->m_tail : g_looseTail; }
+
+void Profile::SetDeviceProfile(Profile* profile) {
+    if (g_deviceProfile == profile) return;
+    if (g_deviceProfile) g_looseTail = g_deviceProfile->m_tail;
+    g_deviceProfile = profile;
+}
+
+void Profile::ResetTailForTesting() {
+    g_deviceProfile = nullptr;
+    g_looseTail = Tail{};
+}
+
+int32_t Profile::TWOCount() { return ProcessTail().twoCount; }
+void Profile::SetTWOCount(int32_t value) { ProcessTail().twoCount = value; }
+int32_t Profile::Count_look() { return ProcessTail().countLook; }
+void Profile::SetCount_look(int32_t value) { ProcessTail().countLook = value; }
+const std::optional<std::string>& Profile::ShowAdDate() { return ProcessTail().showAdDate; }
+void Profile::SetShowAdDate(std::string value) { ProcessTail().showAdDate = std::move(value); }
+
+// ---------------------------------------------------------------- key/value tables
+
+void Profile::SetCoins(int32_t coins) {
+    m_coins = coins;
+    ++m_modifications;
+}
+
+void Profile::SetInt(std::string_view key, int32_t value) {
+    auto it = m_intValues.find(key);
+    if (it != m_intValues.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        m_intValues.emplace(std::string(key), value);
+    }
+    ++m_modifications;
+}
+
+int32_t Profile::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto it = m_intValues.find(key);
+    return it != m_intValues.end() ? it->second : defaultValue;
+}
+
+void Profile::SetFloat(std::string_view key, float value) {
+    auto it = m_floatValues.find(key);
+    if (it != m_floatValues.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        m_floatValues.emplace(std::string(key), value);
+    }
+    ++m_modifications;
+}
+
+float Profile::GetFloat(std::string_view key) const {
+    auto it = m_floatValues.find(key);
+    return it != m_floatValues.end() ? it->second : 0.f;
+}
+
+void Profile::SetString(std::string_view key, std::string_view value) {
+    auto it = m_stringValues.find(key);
+    if (it != m_stringValues.end() && it->second.str == value) return;
+    TimestampedString text{std::string(value), DateTime::UtcNow().ToFileTimeUtc()};
+    if (it != m_stringValues.end())
+        it->second = std::move(text);
+    else
+        m_stringValues.emplace(std::string(key), std::move(text));
+    ++m_modifications;
+}
+
+std::string Profile::GetString(std::string_view key) const {
+    auto it = m_stringValues.find(key);
+    return it != m_stringValues.end() ? it->second.str : std::string();
+}
+
+bool Profile::HasKey(std::string_view key) const {
+    return m_intValues.contains(key) || m_floatValues.contains(key) || m_stringValues.contains(key);
+}
+
+void Profile::DeleteKey(std::string_view key) {
+    if (auto it = m_intValues.find(key); it != m_intValues.end()) m_intValues.erase(it), ++m_modifications;
+    if (auto it = m_floatValues.find(key); it != m_floatValues.end()) m_floatValues.erase(it), ++m_modifications;
+    if (auto it = m_stringValues.find(key); it != m_stringValues.end()) m_stringValues.erase(it), ++m_modifications;
+}
+
+void Profile::DeleteAll() {
+    m_coins = 0;
+    m_intValues.clear();
+    m_floatValues.clear();
+    m_stringValues.clear();
+    m_statGroups.clear();
+    ++m_modifications;
+}
+
+void Profile::LinkToOtherProfile(std::string_view udid) {
+    if (IsLinkedToOtherProfile(udid)) return;
+    m_otherProfileUDIDs.emplace_back(udid);
+    ++m_modifications;
+}
+
+bool Profile::IsLinkedToOtherProfile(std::string_view udid) const {
+    return std::find(m_otherProfileUDIDs.begin(), m_otherProfileUDIDs.end(), udid) != m_otherProfileUDIDs.end();
+}
+
+std::string Profile::ToShortString() const {
+    std::string s = m_udid;
+    s += m_isLive ? " [live @ " + m_cloudDate.ToShortString() + "]\n" : "\n";
+    s += "Coins: " + std::to_string(m_coins) + "\n";
+    s += "Installed: " + m_firstInstallDate.ToShortString() + " (" + std::to_string(m_firstVersion) + ")\n";
+    if (const std::string shared = SharedUUID(); !shared.empty()) s += "SharedID: " + shared + "\n";
+    s += "Model: " + GetString("device_model") + "\n";
+    return s;
+}
+
+// ---------------------------------------------------------------- statistics
+
+void Profile::IncrementStat(std::string_view key, std::string_view variant, int32_t amount) {
+    auto group = m_statGroups.find(key);
+    if (group != m_statGroups.end()) {
+        IncrementStat(group->second.primary, amount);
+    } else {
+        group = m_statGroups.emplace(std::string(key), StatGroup{}).first;
+        group->second.primary = Stat(amount);
+    }
+    auto& variants = group->second.variants;
+    if (auto v = variants.find(variant); v != variants.end())
+        IncrementStat(v->second, amount);
+    else
+        variants.emplace(std::string(variant), Stat(amount));
+    ++m_modifications;
+}
+
+void Profile::IncrementStat(Stat& stat, int32_t amount) {
+    // Held at the int32 limits rather than wrapping.
+    stat.total = Saturate(int64_t(stat.total) + amount);
+    stat.sessionTotal = Saturate(int64_t(stat.sessionTotal) + amount);
+    if (stat.sessionTotal > stat.sessionMax) stat.sessionMax = stat.sessionTotal;
+    if (amount > stat.instanceMax) stat.instanceMax = amount;
+}
+
+const Profile::Stat* Profile::GetStat(std::string_view key, std::string_view variant) const {
+    auto group = m_statGroups.find(key);
+    if (group == m_statGroups.end()) return nullptr;
+    if (variant.empty()) return &group->second.primary;
+    auto v = group->second.variants.find(variant);
+    return v != group->second.variants.end() ? &v->second : nullptr;
+}
+
+int32_t Profile::GetStatTotal(std::string_view key, std::string_view variant) const {
+    const Stat* s = GetStat(key, variant);
+    return s ? s->total : 0;
+}
+
+int32_t Profile::GetStatSessionMax(std::string_view key, std::string_view variant) const {
+    const Stat* s = GetStat(key, variant);
+    return s ? s->sessionMax : 0;
+}
+
+int32_t Profile::GetStatInstanceMax(std::string_view key, std::string_view variant) const {
+    const Stat* s = GetStat(key, variant);
+    return s ? s->instanceMax : 0;
+}
+
+void Profile::ResetStatSessionTotals() {
+    for (auto& [name, group] : m_statGroups) {
+        group.primary.sessionTotal = 0;
+        for (auto& [variant, stat] : group.variants) stat.sessionTotal = 0;
+    }
+}
+
+// ---------------------------------------------------------------- high scores
+
+bool Profile::IsHighScore(std::string_view id, float score) const {
+    auto board = m_leaderboards.find(id);
+    if (board == m_leaderboards.end() || board->second.entries.size() < size_t(Leaderboard::MaxEntries)) return true;
+    for (const Entry& e : board->second.entries)
+        if (score > e->score) return true;
+    return false;
+}
+
+void Profile::AddHighScore(std::string_view id, Entry entry) {
+    auto board = m_leaderboards.find(id);
+    if (board == m_leaderboards.end()) board = m_leaderboards.emplace(std::string(id), Leaderboard{}).first;
+    board->second.entries.push_back(std::move(entry));
+    board->second.SortAndTrim();
+    ++m_modifications;
+}
+
+Profile::Entry Profile::AddHighScore(std::string_view id, std::string name, float score, int32_t rank) {
+    auto entry = std::make_shared<LeaderboardEntry>(std::move(name), score, rank, false);
+    AddHighScore(id, entry);
+    return entry;
+}
+
+const std::vector<Profile::Entry>* Profile::GetHighScoreEntries(std::string_view id) const {
+    auto board = m_leaderboards.find(id);
+    return board != m_leaderboards.end() ? &board->second.entries : nullptr;
+}
+
+// ---------------------------------------------------------------- the record
+
+void Profile::Obfuscate(std::string_view udid, std::span<uint8_t> data) {
+    if (udid.empty()) return;
+    size_t at = kScrambleStart < udid.size() ? kScrambleStart : 0;
+    for (uint8_t& b : data) {
+        b ^= uint8_t(udid[at]);
+        at += kScrambleStep;
+        if (at >= udid.size()) at = 0;
+    }
+}
+
+void Profile::WriteToStreamAndEncrypt(ByteWriter& stream) const {
+    WriteToStream(stream);
+    Encrypt(m_udid, stream.Buffer());
+}
+
+int64_t Profile::WriteToStream(ByteWriter& w) const {
+    w.WriteBytes(m_udid);
+    w.WriteInt32(m_coins);
+    w.WriteInt32(int32_t(m_intValues.size()));
+    for (const auto& [key, value] : m_intValues) {
+        w.WriteString(key);
+        w.WriteInt32(value);
+    }
+    w.WriteInt32(int32_t(m_floatValues.size()));
+    for (const auto& [key, value] : m_floatValues) {
+        w.WriteString(key);
+        w.WriteFloat(value);
+    }
+    w.WriteInt32(int32_t(m_stringValues.size()));
+    for (const auto& [key, text] : m_stringValues) {
+        w.WriteString(key);
+        w.WriteString(text.str);
+        w.WriteInt64(text.date);
+    }
+
+    try {
+        w.WriteInt32(int32_t(m_statGroups.size()));
+        for (const auto& [name, group] : m_statGroups) {
+            w.WriteString(name);
+            WriteStat(w, group.primary);
+            w.WriteInt32(int32_t(group.variants.size()));
+            for (const auto& [variant, stat] : group.variants) {
+                w.WriteString(variant);
+                WriteStat(w, stat);
+            }
+        }
+        w.WriteInt32(int32_t(m_leaderboards.size()));
+        for (const auto& [id, board] : m_leaderboards) {
+            w.WriteString(id);
+            w.WriteInt32(int32_t(board.entries.size()));
+            for (const Entry& e : board.entries) {
+                w.WriteString(e->name);
+                w.WriteFloat(e->score);
+                w.WriteInt32(e->rank);
+                w.WriteBool(e->isSubmitted);
+            }
+        }
+        w.WriteInt32(int32_t(m_otherProfileUDIDs.size()));
+        for (const std::string& id : m_otherProfileUDIDs) w.WriteString(id);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Failed to write extended profile data: ") + e.what());
+        return w.Length();
+    }
+
+    try {
+        w.WriteInt32(m_firstVersion);
+        w.WriteInt64(m_firstInstallDate.ToFileTimeUtc());
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("Failed to write install info: " + m_firstInstallDate.ToShortString() + ", " + e.what());
+        return w.Length();
+    }
+
+    w.WriteInt32(m_tail.reserved1);
+    w.WriteInt32(m_tail.reserved2);
+    w.WriteInt32(m_tail.countLook);
+    w.WriteString(m_tail.showAdDate.value_or(std::string()));
+    w.WriteInt32(m_tail.twoCount);
+    return w.Length();
+}
+
+bool Profile::Save(bool saveToCloud) {
+    ByteWriter stream;
+    try {
+        WriteToStreamAndEncrypt(stream);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("Error saving profile (" + m_udid + "): " + e.what());
+        return false;
+    }
+    DateTime date = m_cloudDate;
+    bool savedToCloud = false;
+    if (!CloudFileManager::WriteAllBytes(m_udid + Extension, stream.Buffer(), saveToCloud, date, savedToCloud)) {
+        // Still modified: the next save point tries again.
+        engine::Debug::LogError("Error saving profile (" + m_udid + "): " + CloudFileManager::LastError());
+        return false;
+    }
+    m_cloudDate = date;
+    m_modifications = 0;
+    m_isLive = saveToCloud;
+    return true;
+}
+
+std::shared_ptr<Profile> Profile::Load(const std::string& udid, bool preferLocal) {
+    DateTime cloudDate;
+    bool isCloudFile = false;
+    auto bytes = CloudFileManager::ReadAllBytes(udid + Extension, preferLocal, cloudDate, isCloudFile);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto profile = Load(udid, *bytes, cloudDate, isCloudFile, &error);
+    if (!error.empty()) {
+        const std::string text = "Error loading profile (" + udid + "): " + error;
+        platform::File::WriteAllText(platform::File::Combine(platform::Folders::PersistentDataPath(), "debugLog.txt"), text);
+        engine::Debug::LogError(text);
+        return nullptr;
+    }
+    return profile;
+}
+
+std::shared_ptr<Profile> Profile::Load(const std::string& udid, std::span<uint8_t> bytes, DateTime cloudDate, bool isLive,
+                                       std::string* error) {
+    if (error) error->clear();
+    Decrypt(udid, bytes);
+    ByteReader reader(bytes);
+    const std::string stored = reader.ReadUpTo(udid.size());
+    if (stored != udid) {
+        engine::Debug::LogError("UDID mismatch: " + udid + ", " + stored);
+        return nullptr;
+    }
+    auto profile = std::make_shared<Profile>(udid);
+    try {
+        ReadProfile(*profile, reader);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+    profile->m_cloudDate = cloudDate;
+    profile->m_isLive = isLive;
+    return profile;
+}
+
+void Profile::ReadProfile(Profile& p, ByteReader& r) {
+    p.m_firstVersion = 0;
+    p.m_firstInstallDate = OldInstallDate;
+
+    // Required: a record that breaks off in here does not decode.
+    p.m_coins = r.ReadInt32();
+    for (int32_t n = r.ReadCount(kIntEntryBytes); n > 0; --n) {
+        std::string key = r.ReadString();
+        StoreInOrder(p.m_intValues, std::move(key), r.ReadInt32());
+    }
+    for (int32_t n = r.ReadCount(kFloatEntryBytes); n > 0; --n) {
+        std::string key = r.ReadString();
+        StoreInOrder(p.m_floatValues, std::move(key), r.ReadFloat());
+    }
+    for (int32_t n = r.ReadCount(kTextEntryBytes); n > 0; --n) {
+        std::string key = r.ReadString();
+        TimestampedString text;
+        text.str = r.ReadString();
+        text.date = r.ReadInt64();
+        StoreInOrder(p.m_stringValues, std::move(key), std::move(text));
+    }
+
+    // Optional sections: each one that breaks off is logged and the next is read from there.
+    if (r.Remaining() < 4) return;
+    try {
+        for (int32_t n = r.ReadCount(kStatGroupBytes); n > 0; --n) {
+            std::string name = r.ReadString();
+            StatGroup group;
+            group.primary = ReadStat(r);
+            for (int32_t v = r.ReadCount(kStatVariantBytes); v > 0; --v) {
+                std::string variant = r.ReadString();
+                group.variants[std::move(variant)] = ReadStat(r);
+            }
+            p.m_statGroups[std::move(name)] = std::move(group);
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Failed to load stats: ") + e.what());
+    }
+
+    if (r.Remaining() < 4) return;
+    try {
+        for (int32_t n = r.ReadCount(kBoardBytes); n > 0; --n) {
+            std::string id = r.ReadString();
+            Leaderboard board;
+            for (int32_t e = r.ReadCount(kBoardEntryBytes); e > 0; --e) {
+                auto entry = std::make_shared<LeaderboardEntry>();
+                entry->name = r.ReadString();
+                entry->score = r.ReadFloat();
+                entry->rank = r.ReadInt32();
+                entry->isSubmitted = r.ReadBool();
+                board.entries.push_back(std::move(entry));
+            }
+            p.m_leaderboards[std::move(id)] = std::move(board);
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Failed to load leaderboards: ") + e.what());
+    }
+
+    if (r.Remaining() < 4) return;
+    try {
+        for (int32_t n = r.ReadCount(kIdentifierBytes); n > 0; --n) p.m_otherProfileUDIDs.push_back(r.ReadString());
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Failed to extended profile data: ") + e.what());
+    }
+
+    if (r.Remaining() < 4) return;
+    try {
+        p.m_firstVersion = r.ReadInt32();
+        if (r.Remaining() < 8) return;
+        p.m_firstInstallDate = DateTime::FromFileTimeUtc(r.ReadInt64());
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Failed to load install info: ") + e.what());
+    }
+
+    // The tail: each field only while it fits; the rest keep their values.
+    Tail& t = p.m_tail;
+    if (r.Remaining() < 4) return;
+    t.reserved1 = r.ReadInt32();
+    if (r.Remaining() < 4) return;
+    t.reserved2 = r.ReadInt32();
+    if (r.Remaining() < 4) return;
+    t.countLook = r.ReadInt32();
+    if (r.Remaining() < 1) return;
+    try {
+        t.showAdDate = r.ReadString();
+    } catch (const StreamError&) {
+        return;
+    }
+    if (BuildChannel::Number() == 13 && r.Remaining() >= 4) t.twoCount = r.ReadInt32();
+}

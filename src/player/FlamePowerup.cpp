@@ -1,0 +1,5 @@
+#include "player/FlamePowerup.h"
+
+#include "engine/Registry.h"
+
+ENGINE_COMPONENT(FlamePowerup);

@@ -1,0 +1,246 @@
+#include "player/PlayerSkier.h"
+
+#include "core/Pool.h"
+#include "core/TransformUtils.h"
+#include "world/LineCollider.h"
+
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+ENGINE_COMPONENT(PlayerSkier);
+
+using engine::Quaternion;
+using engine::Vector3;
+namespace m = engine::math;
+
+namespace {
+const Vector3 kUp(0.f, 1.f, 0.f);
+
+// The rotation about Z whose up axis points along `up`.
+Quaternion UpAlong(const Vector3& up) { return m::AngleAxisZ(std::atan2(up.y, up.x) * m::kRad2Deg - 90.f); }
+// The rotation about Z whose right axis points along `direction`.
+Quaternion RightAlong(const Vector3& direction) {
+    return m::AngleAxisZ(std::atan2(direction.y, direction.x) * m::kRad2Deg);
+}
+}  // namespace
+
+void PlayerSkier::Fields(engine::FieldVisitor& f) {
+    Player::Fields(f);
+    f("useAttachmentsAsShields", useAttachmentsAsShields);
+    f("glideTrailTransitionDuration", glideTrailTransitionDuration);
+    f("invulnerabilityGlowPrefab", invulnerabilityGlowPrefab);
+    f("invulnerabilityGlowFadeDuration", invulnerabilityGlowFadeDuration);
+    f("maxSpeedForPush", maxSpeedForPush);
+    f("pushSpeed", pushSpeed);
+    f("maxSpeedForAirPush", maxSpeedForAirPush);
+    f("airPushSpeed", airPushSpeed);
+    f("collisionSkierPrefab", collisionSkierPrefab);
+    f("collisionEffectPrefab", collisionEffectPrefab);
+    f("takeDamageOnCollision", takeDamageOnCollision);
+    f("collisionKickSpeed", collisionKickSpeed);
+    f("collisionSkierKickAngle", collisionSkierKickAngle);
+    f("hardLandingEffect", hardLandingEffect);
+    f("hardLandingAngle", hardLandingAngle);
+    f("hardLandingSpeed", hardLandingSpeed);
+    f("hardLandingSpeedReduction", hardLandingSpeedReduction);
+    f("piledrivePlayerPrefab", piledrivePlayerPrefab);
+    f("piledriveAngle", piledriveAngle);
+    f("piledriveSpeed", piledriveSpeed);
+    f("softLandingSpeed", softLandingSpeed);
+}
+
+void PlayerSkier::Validate(engine::FieldErrors& e) const {
+    Player::Validate(e);
+    e.Require(glideTrailTransitionDuration > 0.f, "glideTrailTransitionDuration", "must be above 0");
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void PlayerSkier::Awake() {
+    Player::Awake();
+    m_skier = GetComponent<Skier>();
+    if (FlamePowerup* flame = m_flamePowerup.Get()) flame->SetSkier(m_skier.Get());
+    if (engine::ParticleEmitter* prefab = invulnerabilityGlowPrefab.Get()) {
+        m_invulnerabilityGlow = TransformUtils::Instantiate(prefab, transform());
+        if (engine::ParticleEmitter* glow = m_invulnerabilityGlow.Get()) glow->emit = false;
+    }
+}
+
+void PlayerSkier::OnEnable() {
+    Player::OnEnable();
+    m_state = State{};
+}
+
+void PlayerSkier::Start() {
+    if (m_jumpAttached) return;
+    if (Skier* s = m_skier.Get()) {
+        s->OnJump.Add(this, [this] { OnJump(); });
+        m_jumpAttached = true;
+    }
+}
+
+void PlayerSkier::OnDestroy() {
+    if (Skier* s = m_skier.Get()) s->OnJump.Remove(this);
+    Player::OnDestroy();
+}
+
+// ---------------------------------------------------------------- what the locomotion knows
+
+bool PlayerSkier::IsGliding() const {
+    const Skier* s = m_skier.Get();
+    return s && s->IsGliding();
+}
+
+float PlayerSkier::LiftInput() const {
+    const Skier* s = m_skier.Get();
+    return s ? s->LiftInput() : 0.f;
+}
+
+void PlayerSkier::SetLiftInput(float value) {
+    if (Skier* s = m_skier.Get()) s->SetLiftInput(value);
+}
+
+void PlayerSkier::OnJump() {
+    if (!PlayAnimation("jump", true)) PlayAnimation("glide", false);
+}
+
+// The rider's sprite sheets come with the sprites; until then no animation is known.
+bool PlayerSkier::PlayAnimation(const std::string&, bool) { return false; }
+
+// ---------------------------------------------------------------- the physics step
+
+void PlayerSkier::FixedUpdate() {
+    PlayerPhysicsStep();
+    if (IsDisabling()) return;
+    CircleCollider* body = m_collider.Get();
+    if (!body) return;
+    if (body->OnGround())
+        GroundStep(*body);
+    else
+        AirStep(*body);
+
+    const float dt = engine::Time::deltaTime();
+    if (IsGliding())
+        m_state.glideTrailTimer = std::min(glideTrailTransitionDuration, m_state.glideTrailTimer + dt);
+    else
+        m_state.glideTrailTimer = std::max(0.f, m_state.glideTrailTimer - dt);
+
+    if (engine::ParticleEmitter* glow = m_invulnerabilityGlow.Get())
+        glow->emit = m_invulnerabilityTimer > invulnerabilityGlowFadeDuration && IgnitionLevel() == FlamePowerup::Level::None;
+}
+
+void PlayerSkier::AirStep(CircleCollider&) {
+    // A backflip: the rider passed the upside-down sector and came round to the last quarter.
+    const float z = transform().EulerZ();
+    if (z > 180.f && z < 225.f) {
+        m_state.flippedInAir = true;
+    } else if (z >= 270.f && z < 360.f && m_state.flippedInAir) {
+        m_state.flippedInAir = false;
+        if (OnPlayerBackflip.HasSubscribers()) OnPlayerBackflip(this);
+    }
+    if (m_state.wasOnGround) {
+        if (OnPlayerTakeoff.HasSubscribers()) OnPlayerTakeoff(this);
+        m_state.wasOnGround = false;
+    }
+}
+
+void PlayerSkier::GroundStep(CircleCollider&) {
+    if (!m_state.wasOnGround) {
+        m_state.flippedInAir = false;
+        if (OnPlayerLand.HasSubscribers()) OnPlayerLand(this);
+        m_state.wasOnGround = true;
+    }
+}
+
+// ---------------------------------------------------------------- contacts and damage
+
+void PlayerSkier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
+    if (IsDisabling()) return;
+    const float speedInto = -contactInfo.normalSpeed;
+    // A burning flame does not count here: only the timed invulnerability after a form change.
+    if (m_invulnerabilityTimer <= 0.f && glm::dot(contactInfo.normal, kUp) > 0.f) {
+        const float a = m::Angle(contactInfo.normal, transform().up());
+        const LineCollider* line = contactInfo.collider.Get();
+        DamageFlags flags = DamageFlags::None;
+        bool damaging = false;
+        if (!line && a > piledriveAngle && speedInto > piledriveSpeed) {
+            flags = DamageFlags::IgnoreInvulnerability | DamageFlags::Piledrive;
+            damaging = true;
+        } else if (a > hardLandingAngle ||
+                   (IgnitionLevel() != FlamePowerup::Level::SuperBlue && speedInto > hardLandingSpeed)) {
+            if (line && line->category == "cloud") return;
+            if (OnPlayerHardLanding.HasSubscribers()) OnPlayerHardLanding(this);
+            flags = DamageFlags::IgnoreInvulnerability;
+            damaging = true;
+        }
+        if (damaging) {
+            if (engine::GameObject* effect = hardLandingEffect.Get())
+                Pool::Spawn(effect, transform().position(), UpAlong(contactInfo.normal));
+            TakeDamage(hardLandingSpeedReduction, flags);
+            return;
+        }
+    }
+    if (speedInto > softLandingSpeed) OnSoftLanding();
+    // A backflip still flagged when the rider touches down counts at the landing.
+    if (m_state.flippedInAir) {
+        m_state.flippedInAir = false;
+        if (OnPlayerBackflip.HasSubscribers()) OnPlayerBackflip(this);
+    }
+    Player::OnCollision(contactInfo);
+}
+
+void PlayerSkier::TakeDamage(float speedImpact, DamageFlags damageFlags) {
+    if (IsDisabling()) return;
+    if (IsInvulnerable() && !HasFlag(damageFlags, DamageFlags::IgnoreInvulnerability)) return;
+    if (HasFlag(damageFlags, DamageFlags::Piledrive) && HandlePiledriveCollision()) return;
+    if (HandleDamageCollision(speedImpact)) return;
+    OnTakeDamage(speedImpact);
+}
+
+void PlayerSkier::OnTakeDamage(float speedImpact) {
+    if (CircleCollider* body = m_collider.Get()) {
+        const float s = glm::length(body->velocity);
+        if (s > m::kSmallestFloat) body->velocity *= (s - std::min(s, speedImpact)) / s;
+    }
+    if (OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, this);
+}
+
+bool PlayerSkier::HandleDamageCollision(float speedImpact) {
+    PlayerSkier* prefab = collisionSkierPrefab.Get();
+    CircleCollider* body = m_collider.Get();
+    if (!prefab || !body) return false;
+    const Vector3 v = body->velocity;
+    const float s = glm::length(v) + collisionKickSpeed;
+    // The velocity divided by the kicked speed, not normalised.
+    const Vector3 d = s > 0.f ? v / s : transform().right();
+    const Vector3 position = transform().position();
+    Player* next = ChangeForm(*prefab, position, RightAlong(d));
+    if (!next) return true;
+    if (CircleCollider* nextBody = next->Collider())
+        nextBody->velocity = (m::AngleAxisZ(collisionSkierKickAngle) * d) * std::max(0.f, s - speedImpact);
+    if (engine::GameObject* effect = collisionEffectPrefab.Get())
+        Pool::Spawn(effect, position, Quaternion(1.f, 0.f, 0.f, 0.f));
+    if (takeDamageOnCollision && OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
+    return true;
+}
+
+bool PlayerSkier::HandlePiledriveCollision() {
+    Player* prefab = piledrivePlayerPrefab.Get();
+    CircleCollider* body = m_collider.Get();
+    if (!prefab || !body) return false;
+    Vector3 n = body->GroundContactInfo().normal;
+    if (glm::dot(n, n) <= 0.f) n = kUp;
+    Player* next = ChangeForm(*prefab, transform().position(), UpAlong(n));
+    if (next && OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
+    return true;
+}
+
+// No frozen form exists for the skier yet, so every freeze is refused.
+bool PlayerSkier::OnFreeze() {
+    if (OnPlayerIgnoreFreeze.HasSubscribers()) OnPlayerIgnoreFreeze(this);
+    return false;
+}

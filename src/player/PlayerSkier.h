@@ -1,0 +1,86 @@
+#pragma once
+// The form in which the player skis, and the base of the forms that ride on a Skier locomotion. The
+// Skier does the skiing; this form decides what the body's flight and contacts mean for the game:
+// take-off, landing and backflip events, soft and hard landings, piledrives, and damage that slows
+// the rider or changes the form.
+#include "player/Player.h"
+#include "player/Skier.h"
+
+#include "engine/render/ParticleEmitter.h"
+
+#include <string>
+
+class PlayerSkier : public Player {
+public:
+    // Written by the equipped skis item; the Skier locomotion multiplies by them when asked to.
+    static inline float skierLateralDragRatio = 1.f;
+    static inline float skierGroundSuctionRatio = 1.f;
+
+    struct State {
+        float glideTrailTimer = 0.f;
+        bool wasOnGround = true;
+        bool flippedInAir = false;  // passed the upside-down sector since the last landing
+    };
+
+    // ---- tuned values ----
+    bool useAttachmentsAsShields = true;
+    float glideTrailTransitionDuration = 0.25f;
+    engine::Ref<engine::ParticleEmitter> invulnerabilityGlowPrefab;
+    float invulnerabilityGlowFadeDuration = 0.5f;
+    float maxSpeedForPush = 20.f;
+    float pushSpeed = 0.f;
+    float maxSpeedForAirPush = 20.f;
+    float airPushSpeed = 0.f;
+    engine::Ref<PlayerSkier> collisionSkierPrefab;
+    engine::Ref<engine::GameObject> collisionEffectPrefab;
+    bool takeDamageOnCollision = true;
+    float collisionKickSpeed = 0.f;
+    float collisionSkierKickAngle = 30.f;
+    engine::Ref<engine::GameObject> hardLandingEffect;
+    float hardLandingAngle = 135.f;
+    float hardLandingSpeed = 20.f;
+    float hardLandingSpeedReduction = 20.f;
+    engine::Ref<Player> piledrivePlayerPrefab;
+    float piledriveAngle = 150.f;
+    float piledriveSpeed = 20.f;
+    float softLandingSpeed = 10.f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::FieldErrors& e) const override;
+
+    Skier* skier() const { return m_skier.Get(); }
+    const State& state() const { return m_state; }
+
+    std::string Category() const override { return "skier"; }
+    bool IsGliding() const override;
+    float LiftInput() const override;
+    void SetLiftInput(float value) override;
+    void TakeDamage(float speedImpact, DamageFlags damageFlags) override;
+    bool OnFreeze() override;
+    void OnCollision(GeometryUtils::ContactInfo contactInfo) override;
+
+    virtual void OnJump();
+    // Plays the animation on the rider's sprite; true when a sprite knows it.
+    virtual bool PlayAnimation(const std::string& animation, bool forceReset);
+    virtual void OnTakeDamage(float speedImpact);
+    virtual void OnSoftLanding() {}
+    virtual bool HandleDamageCollision(float speedImpact);
+    virtual bool HandlePiledriveCollision();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    engine::Ref<Skier> m_skier;
+    State m_state;
+
+private:
+    engine::Ref<engine::ParticleEmitter> m_invulnerabilityGlow;
+    bool m_jumpAttached = false;
+
+    void GroundStep(CircleCollider& body);
+    void AirStep(CircleCollider& body);
+};

@@ -1,0 +1,5 @@
+#include "scoring/CommentManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_COMPONENT(CommentManager);

@@ -1,0 +1,146 @@
+// The real game scene, headless: the automatic player starts a run from the title with the start
+// button, skis, ends the run, restarts through the results' restart button, and reports each run.
+#include "app/AutoPlayer.h"
+#include "app/FrontEnd.h"
+#include "core/SkiGameManager.h"
+#include "player/Player.h"
+
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = SkiGameManager::State;
+
+class AutoPlayerTest : public ::testing::Test {
+protected:
+    platform_test::TempFolder root;
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        engine::World::Shutdown();
+        Reset();
+    }
+    void Reset() {
+        engine::World::Reset();
+        engine::Input::Reset();
+        engine::Application::ResetQuit();
+        platform::PlayerPrefs::ResetForTesting();
+        CloudFileManager::ResetForTesting();
+        GameState::ResetForTesting();
+    }
+};
+
+TEST_F(AutoPlayerTest, PlaysFromTheTitleThroughARestartIntoTheNextRun) {
+    app::Options options;
+    options.headless = true;
+    options.dataDir = root.path();
+    options.scene = "ski";
+    std::string error;
+    ASSERT_TRUE(app::StartGame(options, error)) << error;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+
+    std::vector<State> states;
+    gm->OnStateChanged.Add(this, [&](State s) { states.push_back(s); });
+    int spawns = 0;
+    gm->OnPlayerSpawn.Add(this, [&](Player* p) {
+        ++spawns;
+        EXPECT_NE(p, nullptr);
+    });
+
+    app::AutoPlayer::Settings settings;
+    settings.runs = 2;
+    settings.runTimeLimit = 8.f;
+    std::FILE* out = std::tmpfile();
+    app::AutoPlayer player(settings, out);
+    float furthest = 0.f;
+    bool jumped = false;
+    auto onTakeoff = [&](Player*) { jumped = true; };
+    Player::OnPlayerTakeoff.Add(this, onTakeoff);
+    for (int frame = 0; frame < 60 * 60 && !player.Done(); ++frame) {
+        engine::World::Get().Step(1.f / 60.f);
+        player.OnFrame();
+        furthest = std::max(furthest, gm->CurrentDistance());
+    }
+    Player::OnPlayerTakeoff.Remove(this);
+    ASSERT_TRUE(player.Done());
+    EXPECT_EQ(player.RunsDone(), 2);
+    EXPECT_EQ(spawns, 2);
+    EXPECT_TRUE(jumped);
+    EXPECT_GT(furthest, 50.f);
+
+    auto seen = [&](std::vector<State> order) {
+        size_t i = 0;
+        for (State s : states)
+            if (i < order.size() && s == order[i]) ++i;
+        return i == order.size();
+    };
+    EXPECT_TRUE(seen({State::Title, State::Spawning, State::Playing, State::Finished, State::ShowingLeaderboard,
+                      State::Restarting, State::Initialising, State::Spawning, State::Playing, State::Finished}));
+
+    std::rewind(out);
+    char buffer[512] = {};
+    std::string printed;
+    while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
+    std::fclose(out);
+    EXPECT_NE(printed.find("run 1: distance "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("run 2: distance "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ended: stopped by the automatic player"), std::string::npos) << printed;
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    gm->OnStateChanged.Remove(this);
+    gm->OnPlayerSpawn.Remove(this);
+}
+
+TEST_F(AutoPlayerTest, TouchingTheStartButtonStartsARunAndATapJumps) {
+    app::Options options;
+    options.dataDir = root.path();
+    options.scene = "ski";
+    std::string error;
+    ASSERT_TRUE(app::StartGame(options, error)) << error;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    auto& world = engine::World::Get();
+    auto frame = [&] {
+        world.Step(1.f / 60.f);
+        engine::Input::BeginFrame();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    ASSERT_EQ(gm->state(), State::Title);
+
+    engine::GameObject* button = engine::GameObject::Find("/GUI/StartPanel/StartButton");
+    ASSERT_NE(button, nullptr);
+    const engine::Vector3 screen = gm->guiCamera->WorldToScreenPoint(button->transform().position());
+    engine::Input::PointerDown(engine::Input::kMousePointer, engine::Vector2(screen.x, screen.y));
+    frame();
+    EXPECT_EQ(gm->state(), State::Spawning);
+    engine::Input::PointerUp(engine::Input::kMousePointer, engine::Vector2(screen.x, screen.y));
+    for (int i = 0; i < 300 && gm->state() != State::Playing; ++i) frame();
+    ASSERT_EQ(gm->state(), State::Playing);
+    for (int i = 0; i < 120; ++i) frame();
+
+    int takeoffs = 0;
+    Player::OnPlayerTakeoff.Add(this, [&](Player*) { ++takeoffs; });
+    engine::Input::PointerDown(engine::Input::kMousePointer, engine::Vector2(100.f, 100.f));
+    frame();
+    EXPECT_EQ(Player::Instance()->LiftInput(), 1.f);
+    for (int i = 0; i < 20; ++i) frame();
+    engine::Input::PointerUp(engine::Input::kMousePointer, engine::Vector2(100.f, 100.f));
+    for (int i = 0; i < 5; ++i) frame();
+    Player::OnPlayerTakeoff.Remove(this);
+    EXPECT_GE(takeoffs, 1);
+    EXPECT_EQ(Player::Instance()->LiftInput(), 0.f);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Pictures drawn by the software renderer, checked at a few pixels: meshes, textures, materials,
+// draw order, cameras and text.
+#include "render_Fixture.h"
+
+#include "engine/render/Font.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+
+#include <array>
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+using RGB = std::array<int, 3>;
+
+// A 200 x 100 picture; the camera shows 10 units up (10 pixels per unit), centred on the origin.
+class DrawingTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        auto device = engine::SdlRenderDevice::CreateSoftware(200, 100);
+        ASSERT_TRUE(device);
+        engine::Graphics::Get().SetDevice(std::move(device));
+        camera = MakeCamera("Camera", 5, {0, 0, -10});
+        camera->backgroundColor = Color(0, 0, 0, 1);
+    }
+
+    // A quad of the given size centred at `at`, drawn with `material`.
+    engine::GameObject* Quad(const Vector3& at, float size, std::shared_ptr<engine::Material> material, int layer = 0) {
+        auto* go = engine::GameObject::Create("Quad");
+        go->SetLayer(layer);
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale({size, size, 1});
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::Builtin("Quad"));
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return go;
+    }
+    static std::shared_ptr<engine::Material> Flat(const Color& c) {
+        auto m = engine::Material::Create("flat");
+        m->SetColor(c);
+        return m;
+    }
+    // Rows top first.
+    static std::shared_ptr<engine::Texture> Picture(int w, int h, std::vector<std::array<uint8_t, 4>> px) {
+        std::vector<uint8_t> bytes;
+        for (auto& p : px) bytes.insert(bytes.end(), p.begin(), p.end());
+        return engine::Texture::Create("picture", w, h, bytes);
+    }
+
+    void Draw() {
+        auto& g = engine::Graphics::Get();
+        g.RenderFrame();
+        g.device().Present();
+        ASSERT_TRUE(g.device().ReadPixels(pixels, width, height));
+    }
+    RGB At(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    engine::Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+void ExpectColor(const RGB& actual, const RGB& expected, const char* what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[size_t(i)], expected[size_t(i)], 3) << what << " channel " << i;
+}
+
+TEST_F(DrawingTest, AFlatQuadCoversItsSquareAndNothingElse) {
+    Quad({-5, 0, 0}, 2, Flat({1, 0, 0, 1}));
+    Draw();
+    EXPECT_EQ(width, 200);
+    ExpectColor(At(50, 50), {255, 0, 0}, "inside");
+    ExpectColor(At(42, 42), {255, 0, 0}, "near its corner");
+    ExpectColor(At(37, 50), {0, 0, 0}, "left of it");
+    ExpectColor(At(50, 63), {0, 0, 0}, "below it");
+    EXPECT_EQ(engine::Graphics::Get().stats().renderers, 1);
+}
+
+TEST_F(DrawingTest, TexturesKeepTheirTopRowAtTheTopAndRepeatPastTheirEdge) {
+    // Top half green, bottom half blue.
+    auto upright = engine::Material::Create("upright", Picture(1, 4, {{0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}}));
+    Quad({5, 0, 0}, 4, upright);
+    // Left half red, right half green, shifted half a texture: green first, then red again.
+    auto shifted = engine::Material::Create("shifted", Picture(4, 1, {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}));
+    shifted->SetMainTextureOffset({0.5f, 0.f});
+    Quad({-5, 0, 0}, 4, shifted);
+    Draw();
+    ExpectColor(At(150, 42), {0, 255, 0}, "upper part");
+    ExpectColor(At(150, 58), {0, 0, 255}, "lower part");
+    ExpectColor(At(40, 50), {0, 255, 0}, "left quarter of the shifted quad");
+    ExpectColor(At(60, 50), {255, 0, 0}, "right quarter, wrapped round");
+}
+
+TEST_F(DrawingTest, NearerThingsDrawOverFartherOnesWhateverTheirOrder) {
+    Quad({0, 0, 0}, 4, Flat({0, 1, 0, 1}));
+    Quad({0, 0, 3}, 6, Flat({1, 0, 0, 1}));
+    Draw();
+    ExpectColor(At(100, 50), {0, 255, 0}, "the nearer quad");
+    ExpectColor(At(100 + 25, 50), {255, 0, 0}, "the farther quad around it");
+}
+
+TEST_F(DrawingTest, BlendingAndAlphaCutoff) {
+    Quad({-5, 0, 1}, 4, Flat({0, 0.5f, 0, 1}));
+    auto add = Flat({0.5f, 0.25f, 0, 1});
+    add->SetBlend(engine::BlendMode::Additive);
+    Quad({-5, 0, 0}, 4, add);
+    auto half = Flat({1, 1, 1, 0.5f});
+    Quad({0, 0, 0}, 4, half);
+    // Alpha 0.2 on the left, 0.9 on the right; cut at 0.5.
+    auto cut = engine::Material::Create("cut", Picture(4, 1, {{255, 255, 255, 51}, {255, 255, 255, 51}, {255, 255, 255, 230}, {255, 255, 255, 230}}));
+    cut->SetFloat("_Cutoff", 0.5f);
+    Quad({5, 0, 0}, 4, cut);
+    Draw();
+    ExpectColor(At(50, 50), {128, 191, 0}, "additive over green");
+    ExpectColor(At(100, 50), {128, 128, 128}, "half white over black");
+    ExpectColor(At(140, 50), {0, 0, 0}, "cut away");
+    ExpectColor(At(160, 50), {230, 230, 230}, "kept");
+}
+
+TEST_F(DrawingTest, TintColourMultipliesTheMainColour) {
+    auto m = Flat({1, 1, 1, 1});
+    m->SetColor("_TintColor", {0, 1, 1, 1});
+    Quad({0, 0, 0}, 4, m);
+    Draw();
+    ExpectColor(At(100, 50), {0, 255, 255}, "tinted");
+}
+
+TEST_F(DrawingTest, AMissingTextureDrawsAPlaceholderAndSaysSoOnce) {
+    rendertest::Logs logs;
+    auto m = engine::Material::Create("missing", engine::Texture::Get("no_such_picture"));
+    Quad({0, 0, 0}, 8, m);
+    engine::Texture::Get("no_such_picture");
+    Draw();
+    Draw();
+    EXPECT_EQ(logs.Count("no_such_picture"), 1);
+    int magenta = 0;
+    for (int x = 62; x < 138; x += 3)
+        for (int y = 12; y < 88; y += 3) {
+            RGB c = At(x, y);
+            magenta += c[0] > 200 && c[1] < 60 && c[2] > 200;
+        }
+    EXPECT_GT(magenta, 50);
+}
+
+TEST_F(DrawingTest, CamerasDrawTheirLayersInDepthOrderIntoTheirRect) {
+    camera->cullingMask = 1;
+    Quad({0, 0, 0}, 100, Flat({1, 0, 0, 1}));
+    auto* gui = MakeCamera("GUI", 5, {0, 0, -10}, 1 << 5);
+    gui->depth = 1;
+    gui->clearFlags = engine::CameraClearFlags::Depth;
+    gui->rect = {0.5f, 0.f, 0.5f, 1.f};
+    Quad({0, 0, 0}, 2, Flat({0, 0, 1, 1}), 5);
+    Draw();
+    ExpectColor(At(20, 50), {255, 0, 0}, "main camera's layer");
+    ExpectColor(At(150, 50), {0, 0, 255}, "GUI layer, centred in the right half");
+    ExpectColor(At(100 - 10, 50), {255, 0, 0}, "the GUI quad is not drawn by the main camera");
+}
+
+TEST_F(DrawingTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    auto* a = Quad({-5, 0, 0}, 2, Flat({1, 0, 0, 1}));
+    auto* b = Quad({5, 0, 0}, 2, Flat({1, 0, 0, 1}));
+    a->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    b->SetActive(false);
+    Draw();
+    ExpectColor(At(50, 50), {0, 0, 0}, "disabled renderer");
+    ExpectColor(At(150, 50), {0, 0, 0}, "inactive object");
+}
+
+TEST_F(DrawingTest, TextInBothScriptsDrawsInsideItsBounds) {
+    auto font = engine::Font::Default();
+    ASSERT_TRUE(font) << "fonts-wqy-microhei is needed";
+    EXPECT_TRUE(font->HasCharacter(U'雪'));
+    EXPECT_TRUE(font->HasCharacter(U'S'));
+    auto* go = engine::GameObject::Create("Text");
+    go->transform().SetPosition({-9, 4, 0});
+    auto* text = go->AddComponent<engine::TextMesh>();
+    text->text = "雪Ski";
+    text->characterSize = 0.3f;
+    text->color = Color(1, 1, 0, 1);
+    Draw();
+    engine::Bounds b = go->GetComponent<engine::MeshRenderer>()->bounds();
+    EXPECT_NEAR(b.max().y, 4.f, 1e-4f);  // upper left anchor: the text hangs below its position
+    EXPECT_NEAR(b.min().x, -9.f, 1e-4f);
+    // The glyphs in text colour inside the box, nothing outside it.
+    Vector3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
+    int inside = 0, outside = 0;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            RGB c = At(x, y);
+            bool lit = c[0] > 128 && c[1] > 128 && c[2] < 60;
+            bool in = x >= int(lo.x) - 1 && x <= int(hi.x) + 1 && (100 - y) >= int(lo.y) - 1 && (100 - y) <= int(hi.y) + 1;
+            (in ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(outside, 0);
+    // The Chinese character sits left of the Latin ones: its half of the box is lit too.
+    int left = 0;
+    for (int x = int(lo.x); x < int(lo.x) + int((hi.x - lo.x) * 0.3f); ++x)
+        for (int y = 100 - int(hi.y); y < 100 - int(lo.y); ++y) left += At(x, y)[0] > 128;
+    EXPECT_GT(left, 10);
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+// The game state: the first load, other devices' profiles, coins, gifts, saving and recovery.
+#include "PersistenceTest.h"
+
+#include "engine/GameObject.h"
+#include "persistence/UUIDUtils.h"
+
+#include <filesystem>
+
+using namespace persistence_test;
+using platform::PlayerPrefs;
+
+namespace {
+
+class GameStateTest : public PersistenceTest {
+protected:
+    const std::string me = Udid('A');
+
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        PlayerPrefs::SetString("udid", me);
+    }
+    static std::string ProfileFile(const std::string& udid) { return Local(udid + ".profile"); }
+    static std::shared_ptr<Profile> ReadFile(const std::string& path, const std::string& udid) {
+        auto bytes = File::ReadAllBytes(path);
+        return bytes ? Profile::Load(udid, *bytes, DateTime::MinValue, false) : nullptr;
+    }
+    static void Store(const std::string& udid, int coins, const std::function<void(Profile&)>& fill = nullptr) {
+        Profile p(udid);
+        p.SetCoins(coins);
+        if (fill) fill(p);
+        WriteProfileFile(ProfileFile(udid), p);
+        Age(ProfileFile(udid), -60);
+    }
+};
+
+TEST_F(GameStateTest, FirstStartCreatesAndSavesAProfile) {
+    EXPECT_FALSE(GameState::IsInstantiated());
+    GameState::Synchronise();
+    ASSERT_TRUE(GameState::IsInstantiated());
+    EXPECT_TRUE(GameState::IsFirstCreated());
+    EXPECT_FALSE(GameState::IsLoadRequested());
+    EXPECT_EQ(GameState::PersistentProfile()->UDID(), me);
+    EXPECT_EQ(GameState::TempProfile(), GameState::PersistentProfile());
+    EXPECT_FALSE(GameState::GetString("device_model").empty());
+    // Taken in again from its own new file, the coin step counts: the closing save wrote it again.
+    EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    auto saved = ReadFile(ProfileFile(me), me);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetString("device_model"), GameState::GetString("device_model"));
+    EXPECT_TRUE(File::Exists(Backup(me + ".profile")));
+}
+
+TEST_F(GameStateTest, TheDeviceIdentifierIsMadeOnceAndKept) {
+    PlayerPrefs::DeleteKey("udid");
+    GameState::Synchronise();
+    const std::string udid = GameState::PersistentProfile()->UDID();
+    EXPECT_EQ(udid.size(), 40u);
+    EXPECT_EQ(udid.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    PlayerPrefs::ResetForTesting();  // read back from the preferences file
+    EXPECT_EQ(UUIDUtils::GetUniqueDeviceId(), udid);
+}
+
+TEST_F(GameStateTest, AnExistingProfileIsLoaded) {
+    Store(me, 42, [](Profile& p) { p.SetInt("k", 5); });
+    GameState::Synchronise();
+    EXPECT_FALSE(GameState::IsFirstCreated());
+    EXPECT_EQ(GameState::CoinCount(), 42);
+    EXPECT_EQ(GameState::GetInt("k"), 5);
+}
+
+TEST_F(GameStateTest, SaveWritesOnlyAModifiedProfile) {
+    GameState::Synchronise();
+    const auto written = File::GetLastWriteTimeUtc(ProfileFile(me));
+    Age(ProfileFile(me), -60);
+    const auto aged = File::GetLastWriteTimeUtc(ProfileFile(me));
+    GameState::Save();
+    EXPECT_EQ(File::GetLastWriteTimeUtc(ProfileFile(me)), aged);
+    GameState::SetInt("k", 1);
+    GameState::Save();
+    EXPECT_GT(File::GetLastWriteTimeUtc(ProfileFile(me)), aged);
+    EXPECT_TRUE(written);
+}
+
+TEST_F(GameStateTest, WritesReachTheMergedViewOnce) {
+    GameState::Synchronise();
+    GameState::IncrementStat("s", "", 5);
+    EXPECT_EQ(GameState::GetStatTotal("s", ""), 5);
+
+    Store(Udid('B'), 0, [](Profile& p) { p.SetInt("k", 9); });
+    GameState::ProcessProfile(ProfileFile(Udid('B')));
+    ASSERT_NE(GameState::TempProfile(), GameState::PersistentProfile());
+    GameState::IncrementStat("s", "", 5);
+    EXPECT_EQ(GameState::GetStatTotal("s", ""), 10);
+    EXPECT_EQ(GameState::PersistentProfile()->GetStatTotal("s", ""), 10);
+
+    EXPECT_EQ(GameState::GetInt("k"), 9);
+    GameState::SetInt("k", 3);
+    EXPECT_EQ(GameState::GetInt("k"), 3);
+    EXPECT_TRUE(GameState::PersistentProfile()->IsLinkedToOtherProfile(Udid('B')));
+}
+
+TEST_F(GameStateTest, OtherDevicesCoinsAreCountedApart) {
+    Store(me, 10);
+    Store(Udid('B'), 100);
+    GameState::Synchronise();
+    EXPECT_EQ(GameState::OtherProfileCount(), 1);
+    EXPECT_EQ(GameState::CoinCount(), 110);
+    GameState::IncrementCoinCount(-50);
+    EXPECT_EQ(GameState::PersistentProfile()->Coins(), -40);
+    EXPECT_EQ(GameState::CoinCount(), 60);
+
+    // Taken in again (its file changed), its coins replace the old count instead of adding.
+    Store(Udid('B'), 30);
+    Age(ProfileFile(Udid('B')), 60);
+    GameState::ProcessProfile(ProfileFile(Udid('B')));
+    EXPECT_EQ(GameState::CoinCount(), -10);
+}
+
+TEST_F(GameStateTest, TenDevicesInOneFolder) {
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        Store(Udid(char('B' + i)), i * 10, [i](Profile& p) { p.SetInt("level", i); });
+        sum += i * 10;
+    }
+    GameState::Synchronise();
+    EXPECT_EQ(GameState::OtherProfileCount(), 10);
+    EXPECT_EQ(GameState::CoinCount(), sum);
+    EXPECT_EQ(GameState::GetInt("level"), 9);
+    EXPECT_EQ(GameState::PersistentProfile()->GetInt("level"), 0);
+    EXPECT_EQ(GameState::PersistentProfile()->OtherProfileUDIDs().size(), 10u);
+}
+
+TEST_F(GameStateTest, TheOwnFileReadAgainKeepsTheLargerCoins) {
+    Store(me, 10);
+    GameState::Synchronise();
+    GameState::IncrementCoinCount(5);
+    Store(me, 40, [](Profile& p) { p.SetInt("from_file", 1); });
+    File::SetLastWriteTimeUtc(ProfileFile(me), DateTime::UtcNow());
+    // Its access time must be later than the profile's date.
+    GameState::PersistentProfile()->SetDate(DateTime(2000, 1, 1));
+    GameState::ProcessProfile(ProfileFile(me));
+    EXPECT_EQ(GameState::PersistentProfile()->Coins(), 40);
+    EXPECT_EQ(GameState::GetInt("from_file"), 1);
+    EXPECT_GT(GameState::PersistentProfile()->Date(), DateTime(2000, 1, 1));
+}
+
+TEST_F(GameStateTest, TheTailIsThisDevicesOwn) {
+    Profile::SetCount_look(0);
+    Store(me, 0);
+    Profile::SetCount_look(3);
+    Profile::SetShowAdDate("other day");
+    Store(Udid('B'), 0);
+    Profile::ResetTailForTesting();
+    // Written by this device with 0 adverts watched and no date.
+    GameState::Synchronise();
+    EXPECT_EQ(Profile::Count_look(), 0);
+    EXPECT_EQ(Profile::ShowAdDate(), std::string());
+
+    Profile::SetCount_look(2);
+    GameState::PersistentProfile()->m_modifications++;
+    GameState::Save();
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->RecordTail().countLook, 2);
+}
+
+TEST_F(GameStateTest, GiftMerge) {
+    GameState::Synchronise();
+    GameState::SetInt("k", 5);
+    GameState::IncrementCoinCount(10);
+    Profile::SetCount_look(1);
+
+    Profile forOther(Udid('B'));
+    forOther.SetCoins(99);
+    EXPECT_FALSE(GameState::MergeGiftProfile(FileBytes(forOther)));
+    EXPECT_EQ(GameState::CoinCount(), 10);
+
+    Profile::SetCount_look(7);
+    Profile gift(me);
+    Profile::SetCount_look(1);
+    gift.SetCoins(500);
+    gift.SetInt("k", 3);
+    gift.SetInt("unlocked", 1);
+    EXPECT_TRUE(GameState::MergeGiftProfile(FileBytes(gift)));
+    EXPECT_EQ(GameState::CoinCount(), 510);
+    EXPECT_EQ(GameState::GetInt("k"), 5);
+    EXPECT_EQ(GameState::GetInt("unlocked"), 1);
+    EXPECT_EQ(Profile::Count_look(), 1);
+
+    std::vector<uint8_t> cut(me.begin(), me.end());
+    cut.push_back(0);
+    Profile::Encrypt(me, cut);
+    EXPECT_FALSE(GameState::MergeGiftProfile(cut));
+    EXPECT_EQ(GameState::CoinCount(), 510);
+}
+
+TEST_F(GameStateTest, AFailedSaveKeepsTheProfileModifiedUntilASaveWorks) {
+    GameState::Synchronise();
+    GameState::IncrementCoinCount(25);
+    const auto before = File::ReadAllBytes(ProfileFile(me));
+    {
+        platform_test::LogCapture log;
+        File::SetWriteFaultForTesting([](const std::string&) { return true; });
+        GameState::Save();
+        File::SetWriteFaultForTesting(nullptr);
+        EXPECT_TRUE(Logged(log, "Error saving profile (" + me + "): "));
+    }
+    EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), before);  // the previous file stays whole
+
+    std::filesystem::remove_all(platform::Folders::PersistentDataPath());
+    GameState::Save();
+    EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
+
+    ASSERT_TRUE(File::CreateDirectory(platform::Folders::PersistentDataPath()));
+    GameState::Save();
+    EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 25);
+}
+
+TEST_F(GameStateTest, AnOwnProfileThatDoesNotLoadIsSetAsideAndTheBackupTried) {
+    enum class Copy { None, Good, Garbage, Foreign, Unreadable };
+    struct Case {
+        const char* name;
+        Copy local, backup;
+        int wantCoins;
+        bool localAside, backupAside;
+    };
+    const Case cases[] = {
+        {"garbage local, good backup", Copy::Garbage, Copy::Good, 70, true, false},
+        {"unreadable local, good backup", Copy::Unreadable, Copy::Good, 70, true, false},
+        {"foreign local, good backup", Copy::Foreign, Copy::Good, 70, true, false},
+        {"garbage local, no backup", Copy::Garbage, Copy::None, 0, true, false},
+        {"garbage local, garbage backup", Copy::Garbage, Copy::Garbage, 0, true, true},
+        {"no local, garbage backup", Copy::None, Copy::Garbage, 0, false, true},
+        {"no local, good backup", Copy::None, Copy::Good, 70, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        PlayerPrefs::SetString("udid", me);
+        const std::string local = ProfileFile(me), backup = Backup(me + ".profile");
+        for (const std::string& path : {local, local + ".bad", backup, backup + ".bad"}) std::filesystem::remove(path);
+        auto put = [&](Copy copy, const std::string& path, double age) {
+            if (copy == Copy::None) return;
+            if (copy == Copy::Garbage || copy == Copy::Unreadable) {
+                WriteText(path, std::string(300, '\x5A'));
+            } else {
+                Profile p(copy == Copy::Foreign ? Udid('F') : me);
+                p.SetCoins(70);
+                WriteProfileFile(path, p);
+            }
+            Age(path, age);
+        };
+        // A save writes the backup first, so the local copy is the newer one.
+        put(c.backup, backup, -120);
+        put(c.local, local, -60);
+        if (c.local == Copy::Unreadable)
+            CloudFileManager::SetReadFaultForTesting([&](const std::string& path) { return path == local; });
+
+        GameState::Synchronise();
+        CloudFileManager::SetReadFaultForTesting(nullptr);
+        EXPECT_EQ(GameState::PersistentProfile()->Coins(), c.wantCoins);
+        EXPECT_EQ(File::Exists(local + ".bad"), c.localAside);
+        EXPECT_EQ(File::Exists(backup + ".bad"), c.backupAside);
+        // The new or restored profile is saved in both places.
+        ASSERT_TRUE(ReadFile(backup, me));
+        EXPECT_EQ(ReadFile(backup, me)->Coins(), c.wantCoins);
+    }
+}
+
+TEST_F(GameStateTest, OldTextBoardsAreImportedOnce) {
+    WriteText(Local("high_scores.txt"), "name,score\nAnna,120.5,2,1\nBob,300,3,0\n,50,1,0\n");
+    WriteText(Local("highscores.txt"), "name,score\nCleo,700,4,1\nDan,10,1,1\nEve,20,1,1\nFay,30,1,1\n");
+    GameState::Synchronise();
+    std::vector<std::string> names;
+    for (const auto& e : *GameState::GetHighScoreEntries("high_scores")) {
+        names.push_back(e->name);
+        EXPECT_TRUE(e->isSubmitted);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Cleo", "Bob", "Anna", "", "Fay"}));
+    EXPECT_EQ(GameState::GetHighScoreEntries("high_scores")->at(2)->score, 120.5f);
+    EXPECT_FALSE(File::Exists(Local("high_scores.txt")));
+    EXPECT_TRUE(File::Exists(Local("high_scores.bak")));
+    EXPECT_TRUE(File::Exists(Local("highscores.bak")));
+
+    // A second start finds only the ".bak" files.
+    GameState::ResetForTesting();
+    CloudFileManager::ResetForTesting();
+    GameState::Synchronise();
+    EXPECT_EQ(GameState::GetHighScoreEntries("high_scores")->size(), 5u);
+}
+
+TEST_F(GameStateTest, MalformedOldBoardLinesAreSkipped) {
+    platform_test::LogCapture log;
+    WriteText(Local("high_scores_2.txt"), "name,score\nAnna,abc,2,1\nBob\n\nCleo,NaN,1,1\nDan,40\n\x01\x02,\xff\n");
+    GameState::Synchronise();
+    const auto* entries = GameState::GetHighScoreEntries("high_scores_2");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front()->name, "Dan");
+    EXPECT_EQ(entries->front()->rank, 0);
+    EXPECT_TRUE(Logged(log, "Skipped 5 malformed lines of old leaderboard "));
+    EXPECT_TRUE(File::Exists(Local("high_scores_2.bak")));
+}
+
+TEST_F(GameStateTest, AnOldBoardThatCannotBeMovedIsImportedAgainHarmlessly) {
+    platform_test::LogCapture log;
+    WriteText(Local("high_scores.txt"), "name,score\nAnna,100,1,1\n");
+    ASSERT_TRUE(File::CreateDirectory(Local("high_scores.bak")));  // a folder in the way
+    GameState::Synchronise();
+    EXPECT_TRUE(Logged(log, "Failed to migrate leaderboard (high_scores): "));
+    EXPECT_TRUE(File::Exists(Local("debugLog2.txt")));
+    GameState::PersistentProfile()->MigrateLeaderboard("high_scores", "high_scores");
+    EXPECT_EQ(GameState::GetHighScoreEntries("high_scores")->size(), 1u);
+}
+
+// ---------------------------------------------------------------- the 1.1 migration
+
+class ItemsForMigration : public ItemCatalog {
+public:
+    static inline int loads = 0;
+    void Load() override { ++loads; }
+    std::optional<ItemSetNames> GetItemSetNames(std::string_view name) override {
+        if (name == "starting_skier") return ItemSetNames{"current_starting_skier", {"StartingSkier_Sleeping", "StartingSkier_Yeti"}};
+        if (name == "slope") return ItemSetNames{"current_slope", {"Slope_01"}};
+        return std::nullopt;
+    }
+
+protected:
+    void Awake() override { Register(); }
+    void OnDestroy() override { Unregister(); }
+};
+
+TEST_F(GameStateTest, TheItemMigrationWaitsForTheItemCatalog) {
+    Store(me, 0, [](Profile& p) { p.SetString("last_update_version", "1.1"); p.SetString("LastPlayerName", "Ann"); });
+    PlayerPrefs::SetInt("CurrentStartingSkier", 1);
+    GameState::Synchronise();  // the launcher's load: no game scene yet
+    EXPECT_TRUE(PlayerPrefs::HasKey("CurrentStartingSkier"));
+    EXPECT_FALSE(GameState::HasKey("Slope_01_used"));
+
+    ItemsForMigration::loads = 0;
+    engine::GameObject::Create("Items")->AddComponent<ItemsForMigration>();
+    EXPECT_EQ(PlayerPrefs::GetString("current_starting_skier"), "StartingSkier_Yeti");
+    EXPECT_EQ(PlayerPrefs::GetString("LastPlayerName"), "Ann");
+    EXPECT_EQ(GameState::GetInt("Slope_01_used"), 1);
+    EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->GetInt("Slope_01_used"), 1);
+}
+
+TEST_F(GameStateTest, AfterALoadTheItemsAndChallengesAreRefreshed) {
+    ItemsForMigration::loads = 0;
+    engine::GameObject::Create("Items")->AddComponent<ItemsForMigration>();
+    GameState::Synchronise();
+    EXPECT_EQ(ItemsForMigration::loads, 1);
+    GameState::Synchronise();  // no load requested: only saves
+    EXPECT_EQ(ItemsForMigration::loads, 1);
+}
+
+// ---------------------------------------------------------------- high scores and the social boards
+
+class FakeSocial : public ScoreService {
+public:
+    bool signedIn = true;
+    bool succeed = true;
+    std::vector<std::pair<std::string, int>> sent;
+    std::vector<std::function<void(bool)>> pending;
+    bool IsLocalUserAuthenticated() const override { return signedIn; }
+    void SubmitScore(const std::string& id, int32_t score, std::function<void(bool)> done) override {
+        sent.emplace_back(id, score);
+        pending.push_back(std::move(done));
+    }
+    void Finish() {
+        for (auto& done : pending) done(succeed);
+        pending.clear();
+    }
+
+protected:
+    void Awake() override { Register(); }
+    void OnDestroy() override { Unregister(); }
+};
+
+TEST_F(GameStateTest, HighScoresGoToTheSocialBoardsWhenSignedIn) {
+    GameState::Synchronise();
+    auto* social = engine::GameObject::Create("Social")->AddComponent<FakeSocial>();
+    social->signedIn = false;
+    auto quiet = GameState::AddHighScore("b", "n", 10.f, 1);
+    GameState::SubmitScores();
+    EXPECT_TRUE(social->sent.empty());
+    EXPECT_FALSE(quiet->isSubmitted);
+
+    social->signedIn = true;
+    auto entry = GameState::AddHighScore("b", "m", 99.9f, 1);
+    EXPECT_EQ(social->sent, (std::vector<std::pair<std::string, int>>{{"b", 99}}));
+    EXPECT_FALSE(entry->isSubmitted);
+    social->Finish();
+    EXPECT_TRUE(entry->isSubmitted);
+}
+
+TEST_F(GameStateTest, SubmitScoresSendsEachBoardsBestUnsentEntry) {
+    GameState::Synchronise();
+    GameState::AddHighScore("b", "done", 300.f, 1)->isSubmitted = true;
+    auto a = GameState::AddHighScore("b", "A", 200.f, 1);
+    auto b = GameState::AddHighScore("b", "B", 100.f, 1);
+    auto* social = engine::GameObject::Create("Social")->AddComponent<FakeSocial>();
+    GameState::SubmitScores();
+    EXPECT_EQ(social->sent, (std::vector<std::pair<std::string, int>>{{"b", 200}}));
+    EXPECT_FALSE(a->isSubmitted);
+    EXPECT_TRUE(b->isSubmitted);
+    social->succeed = false;
+    social->Finish();
+    EXPECT_FALSE(a->isSubmitted);
+    GameState::SubmitScores();
+    social->succeed = true;
+    social->Finish();
+    EXPECT_TRUE(a->isSubmitted);
+}
+
+// ---------------------------------------------------------------- events of the file store
+
+TEST_F(GameStateTest, FileStoreEvents) {
+    auto* component = engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    EXPECT_EQ(GameState::Instance(), component);
+    GameState::Synchronise();
+    int requested = 0;
+    GameState::OnLoadRequested.Add(this, [&] { ++requested; });
+
+    GameState::PersistentProfile()->SetDate(DateTime(2020, 1, 1));
+    CloudFileManager::OnFileUpdated(me + ".profile", DateTime(2019, 1, 1));
+    EXPECT_FALSE(GameState::IsLoadRequested());
+    CloudFileManager::OnFileUpdated(me + ".profile", DateTime(2021, 1, 1));
+    EXPECT_TRUE(GameState::IsLoadRequested());
+    EXPECT_EQ(requested, 1);
+
+    GameState::SetInt("cmd_delete_x.profile", 1);
+    platform_test::LogCapture log;
+    CloudFileManager::OnFilePendingDownload("x.profile");
+    EXPECT_TRUE(Logged(log, "Delete command for: x.profile"));
+    EXPECT_EQ(GameState::PersistentProfile()->GetInt("cmd_delete_x.profile"), 0);
+    GameState::OnLoadRequested.Remove(this);
+}
+
+TEST_F(GameStateTest, DeleteAllWipesStateAndFiles) {
+    Store(Udid('B'), 100);
+    GameState::Synchronise();
+    GameState::SetInt("k", 1);
+    GameState::DeleteAll();
+    EXPECT_EQ(GameState::CoinCount(), 0);
+    EXPECT_FALSE(GameState::HasKey("k"));
+    EXPECT_EQ(GameState::OtherProfileCount(), 0);
+    EXPECT_TRUE(File::List(platform::Folders::PersistentDataPath()).empty());
+    EXPECT_TRUE(File::List(platform::Folders::TemporaryCachePath()).empty());
+}
+
+TEST_F(GameStateTest, UseBeforeTheFirstLoadIsRefusedQuietly) {
+    platform_test::LogCapture log;
+    GameState::SetInt("k", 1);
+    EXPECT_EQ(GameState::GetInt("k", 4), 4);
+    EXPECT_EQ(GameState::CoinCount(), 0);
+    EXPECT_FALSE(GameState::AddHighScore("b", "n", 1.f, 1));
+    EXPECT_TRUE(Logged(log, "GameState.SetInt before the profile was loaded: k"));
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The profile record: layout, scramble, truncation, rejected and hostile records.
+#include "PersistenceTest.h"
+
+#include "engine/Random.h"
+
+#include <cmath>
+#include <filesystem>
+
+using namespace persistence_test;
+
+namespace {
+
+// A profile with something in every section of the record.
+std::shared_ptr<Profile> FullProfile(const std::string& udid) {
+    auto p = std::make_shared<Profile>(udid);
+    p->SetCoins(1234);
+    p->SetInt("a", 1);
+    p->SetInt("b", -7);
+    p->SetFloat("f", 0.5f);
+    p->SetFloat("g", -2.25f);
+    p->SetString("s", "snow");
+    p->SetString("empty", "");
+    p->IncrementStat("jumps", "", 3);
+    p->IncrementStat("jumps", "big", 4);
+    p->IncrementStat("flips", "x", 2);
+    p->AddHighScore("high_scores", "Anna", 500.f, 3);
+    p->AddHighScore("high_scores", "Cleo", 700.f, 2)->isSubmitted = true;
+    p->AddHighScore("high_scores_2", "", 12.5f, 1);
+    p->LinkToOtherProfile(Udid('B'));
+    p->LinkToOtherProfile(Udid('C'));
+    p->SetFirstInstallDate(DateTime(2013, 5, 6, 7, 8, 9));
+    return p;
+}
+
+void ExpectSameStat(const Profile::Stat& a, const Profile::Stat& b) {
+    EXPECT_EQ(a.total, b.total);
+    EXPECT_EQ(a.sessionMax, b.sessionMax);
+    EXPECT_EQ(a.instanceMax, b.instanceMax);
+}
+
+class ProfileRecordTest : public PersistenceTest {};
+
+TEST_F(ProfileRecordTest, RoundTripKeepsEverySection) {
+    Profile::SetCount_look(4);
+    Profile::SetShowAdDate("2026/01/02 03:04");
+    auto saved = FullProfile(Udid('A'));
+    auto loaded = Decode(saved->UDID(), Record(*saved));
+    ASSERT_TRUE(loaded);
+
+    EXPECT_EQ(loaded->Coins(), 1234);
+    EXPECT_EQ(loaded->IntValues(), saved->IntValues());
+    EXPECT_EQ(loaded->FloatValues(), saved->FloatValues());
+    ASSERT_EQ(loaded->StringValues().size(), saved->StringValues().size());
+    for (const auto& [key, text] : saved->StringValues()) {
+        EXPECT_EQ(loaded->StringValues().at(key).str, text.str);
+        EXPECT_EQ(loaded->StringValues().at(key).date, text.date);
+    }
+    ASSERT_EQ(loaded->StatGroups().size(), 2u);
+    for (const auto& [name, group] : saved->StatGroups()) {
+        const auto& back = loaded->StatGroups().at(name);
+        ExpectSameStat(back.primary, group.primary);
+        EXPECT_EQ(back.primary.sessionTotal, 0);
+        ASSERT_EQ(back.variants.size(), group.variants.size());
+        for (const auto& [variant, stat] : group.variants) {
+            ExpectSameStat(back.variants.at(variant), stat);
+            EXPECT_EQ(back.variants.at(variant).sessionTotal, 0);
+        }
+    }
+    ASSERT_EQ(loaded->Leaderboards().size(), 2u);
+    for (const auto& [id, board] : saved->Leaderboards()) {
+        const auto& back = loaded->Leaderboards().at(id).entries;
+        ASSERT_EQ(back.size(), board.entries.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i]->name, board.entries[i]->name);
+            EXPECT_EQ(back[i]->score, board.entries[i]->score);
+            EXPECT_EQ(back[i]->rank, board.entries[i]->rank);
+            EXPECT_EQ(back[i]->isSubmitted, board.entries[i]->isSubmitted);
+        }
+    }
+    EXPECT_EQ(loaded->OtherProfileUDIDs(), saved->OtherProfileUDIDs());
+    EXPECT_EQ(loaded->FirstVersion(), 1);
+    EXPECT_EQ(loaded->FirstInstallDate(), DateTime(2013, 5, 6, 7, 8, 9));
+    EXPECT_EQ(loaded->RecordTail().countLook, 4);
+    EXPECT_EQ(loaded->RecordTail().showAdDate, "2026/01/02 03:04");
+    EXPECT_FALSE(loaded->IsModified());
+}
+
+TEST_F(ProfileRecordTest, LayoutIsLittleEndianWithVarintStrings) {
+    Profile p("DEV");
+    p.SetCoins(0x01020304);
+    p.SetInt(std::string(200, 'k'), -2);
+    const auto r = Record(p);
+    // Identifier without prefix, coins, int count 1, then a key of 200 bytes: varint C8 01.
+    const std::vector<uint8_t> head{'D', 'E', 'V', 4, 3, 2, 1, 1, 0, 0, 0, 0xC8, 0x01, 'k'};
+    ASSERT_GE(r.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), r.begin()));
+    const size_t value = 3 + 4 + 4 + 2 + 200;
+    EXPECT_EQ(std::vector<uint8_t>(r.begin() + value, r.begin() + value + 4), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(ProfileRecordTest, FileIsTheWholeScrambledBuffer) {
+    Profile small(Udid('A'));
+    const auto smallFile = FileBytes(small);
+    EXPECT_EQ(smallFile.size(), 256u);
+
+    Profile large(Udid('A'));
+    large.SetString("k", std::string(200, 'x'));
+    const size_t length = Record(large).size();
+    ASSERT_GT(length, 256u);
+    ASSERT_LE(length, 512u);
+    auto file = FileBytes(large);
+    EXPECT_EQ(file.size(), 512u);
+    // Unscrambled, the bytes behind the record are zeros.
+    Profile::Decrypt(large.UDID(), file);
+    EXPECT_TRUE(std::all_of(file.begin() + std::ptrdiff_t(length), file.end(), [](uint8_t b) { return b == 0; }));
+    // Scrambled, the identifier does not stand in the file as text.
+    EXPECT_NE(std::string(smallFile.begin(), smallFile.begin() + 40), small.UDID());
+}
+
+TEST_F(ProfileRecordTest, ScrambleIsItsOwnInverse) {
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
+    const auto original = data;
+    for (std::string udid : {std::string("a"), std::string("ab"), Udid('Z'), std::string("0123456789")}) {
+        Profile::Obfuscate(udid, data);
+        EXPECT_NE(data, original) << udid;
+        Profile::Obfuscate(udid, data);
+        EXPECT_EQ(data, original) << udid;
+    }
+}
+
+TEST_F(ProfileRecordTest, TruncatedRecords) {
+    // Sizes of a record of identifier "DEV1" with one entry in every section:
+    const size_t afterTexts = 4 + 4 + (4 + 2 + 4) + 4 + (4 + 2 + 2 + 8);  // fields 1-8
+    const size_t afterStats = afterTexts + 4 + (2 + 12 + 4 + 1 + 12);       // "s" with the "" variant
+    const size_t afterBoards = afterStats + 4 + (2 + 4 + (2 + 4 + 4 + 1));  // "b" with one entry "n"
+    const size_t afterIds = afterBoards + 4 + 2;                            // "X"
+    const size_t afterVersion = afterIds + 4;
+    const size_t afterDate = afterVersion + 8;
+
+    Profile::SetCount_look(3);
+    Profile p("DEV1");
+    p.SetInt("k", 5);
+    p.SetString("t", "v");
+    p.IncrementStat("s", "", 2);
+    p.AddHighScore("b", "n", 1.f, 1);
+    p.LinkToOtherProfile("X");
+    p.SetFirstInstallDate(DateTime(2014, 1, 1));
+    const auto record = Record(p);
+    ASSERT_EQ(record.size(), afterDate + 4 + 4 + 4 + 1 + 4);
+    Profile::SetCount_look(9);  // the process value: tail fields that are not read keep it
+
+    struct Case {
+        size_t cut;
+        bool stats, boards, ids;
+        int version;
+        DateTime installed;
+        int countLook;
+    };
+    const DateTime old = Profile::OldInstallDate;
+    const DateTime set(2014, 1, 1);
+    const Case cases[] = {
+        {afterTexts, false, false, false, 0, old, 9},
+        {afterTexts + 3, false, false, false, 0, old, 9},
+        {afterStats, true, false, false, 0, old, 9},
+        {afterStats + 10, true, false, false, 0, old, 9},
+        {afterBoards, true, true, false, 0, old, 9},
+        {afterIds, true, true, true, 0, old, 9},
+        {afterVersion, true, true, true, 1, old, 9},
+        {afterVersion + 7, true, true, true, 1, old, 9},
+        {afterDate, true, true, true, 1, set, 9},
+        {afterDate + 4, true, true, true, 1, set, 9},
+        {afterDate + 12, true, true, true, 1, set, 3},
+        {record.size(), true, true, true, 1, set, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.cut));
+        std::string error;
+        auto loaded = Decode("DEV1", {record.begin(), record.begin() + std::ptrdiff_t(c.cut)}, &error);
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(loaded->GetInt("k"), 5);
+        EXPECT_EQ(loaded->GetString("t"), "v");
+        EXPECT_EQ(!loaded->StatGroups().empty(), c.stats);
+        EXPECT_EQ(!loaded->Leaderboards().empty(), c.boards);
+        EXPECT_EQ(!loaded->OtherProfileUDIDs().empty(), c.ids);
+        EXPECT_EQ(loaded->FirstVersion(), c.version);
+        EXPECT_EQ(loaded->FirstInstallDate(), c.installed);
+        EXPECT_EQ(loaded->RecordTail().countLook, c.countLook);
+    }
+
+    // Inside the required fields the record does not decode.
+    for (size_t cut : {size_t(5), size_t(14), afterTexts - 1}) {
+        std::string error;
+        EXPECT_FALSE(Decode("DEV1", {record.begin(), record.begin() + std::ptrdiff_t(cut)}, &error)) << cut;
+        EXPECT_FALSE(error.empty()) << cut;
+    }
+}
+
+TEST_F(ProfileRecordTest, RejectsAnotherIdentifierAndEmptyFiles) {
+    platform_test::LogCapture log;
+    Profile other(Udid('B'));
+    auto bytes = FileBytes(other);
+    std::string error;
+    EXPECT_FALSE(Profile::Load(Udid('A'), bytes, DateTime::MinValue, false, &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_TRUE(Logged(log, "UDID mismatch: " + Udid('A') + ", "));
+
+    std::vector<uint8_t> empty;
+    EXPECT_FALSE(Profile::Load(Udid('A'), empty, DateTime::MinValue, false, &error));
+}
+
+TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
+    // Counts and string lengths that claim more than the record holds.
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> afterCoins;  // bytes behind identifier "D" and coins
+        bool decodes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"huge int count", {0xFF, 0xFF, 0xFF, 0x7F}, false, nullptr},
+        {"negative int count", {0xFF, 0xFF, 0xFF, 0xFF}, false, nullptr},
+        {"key longer than the record", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 'k'}, false, nullptr},
+        {"endless varint", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, nullptr},
+        {"huge stat count", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, true, "Failed to load stats: "},
+        {"huge board count",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},
+         true,
+         "Failed to load leaderboards: "},
+        {"huge id count",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},
+         true,
+         "Failed to extended profile data: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform_test::LogCapture log;
+        std::vector<uint8_t> record{'D', 0, 0, 0, 0};
+        record.insert(record.end(), c.afterCoins.begin(), c.afterCoins.end());
+        std::string error;
+        auto loaded = Decode("D", record, &error);
+        EXPECT_EQ(loaded != nullptr, c.decodes) << error;
+        if (c.logged) {
+            EXPECT_TRUE(Logged(log, c.logged));
+        }
+    }
+}
+
+TEST_F(ProfileRecordTest, RepeatedKeysKeepTheValueReadLast) {
+    ByteWriter w;
+    w.WriteBytes(std::string_view("D"));
+    w.WriteInt32(0);
+    w.WriteInt32(3);
+    for (auto [key, value] : {std::pair{"k", 1}, std::pair{"a", 5}, std::pair{"k", 2}}) {
+        w.WriteString(key);
+        w.WriteInt32(value);
+    }
+    w.WriteInt32(0);
+    w.WriteInt32(2);
+    for (const char* text : {"first", "second"}) {
+        w.WriteString("t");
+        w.WriteString(text);
+        w.WriteInt64(7);
+    }
+    auto loaded = Decode("D", {w.Buffer().begin(), w.Buffer().begin() + w.Length()});
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetInt("k"), 2);
+    EXPECT_EQ(loaded->GetInt("a"), 5);
+    EXPECT_EQ(loaded->GetString("t"), "second");
+}
+
+TEST_F(ProfileRecordTest, GarbageNeverBreaksTheReader) {
+    engine::Random::InitState(7);
+    const std::string udid = Udid('A');
+    auto valid = Record(*FullProfile(udid));
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes;
+        if (round % 2) {
+            // A valid record with bytes flipped and cut short.
+            bytes = valid;
+            for (int flips = 0; flips < 4; ++flips)
+                bytes[size_t(engine::Random::Range(40, int(bytes.size())))] = uint8_t(engine::Random::NextUInt());
+            bytes.resize(size_t(engine::Random::Range(40, int(bytes.size()) + 1)));
+        } else {
+            bytes.assign(udid.begin(), udid.end());
+            const int n = engine::Random::Range(0, 400);
+            for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(engine::Random::NextUInt()));
+        }
+        std::string error;
+        auto loaded = Decode(udid, bytes, &error);
+        if (loaded) {
+            for (const auto& [id, board] : loaded->Leaderboards()) EXPECT_LE(board.entries.size(), bytes.size());
+        }
+    }
+}
+
+TEST_F(ProfileRecordTest, TWOCountIsReadOnlyOnChannel13) {
+    Profile::SetTWOCount(2);
+    Profile p("D");
+    const auto record = Record(p);
+    Profile::SetTWOCount(0);
+
+    EXPECT_EQ(Decode("D", record)->RecordTail().twoCount, 0);
+    BuildChannel::SetProvider([] { return 13; });
+    EXPECT_EQ(Decode("D", record)->RecordTail().twoCount, 2);
+}
+
+TEST_F(ProfileRecordTest, ShowAdDateNeverSetIsWrittenEmpty) {
+    Profile p("D");
+    const auto record = Record(p);
+    // The tail: two reserved ints, the count, then the date string: a single 0 byte.
+    ASSERT_GE(record.size(), 5u);
+    EXPECT_EQ(record[record.size() - 5], 0);
+    EXPECT_EQ(Decode("D", record)->RecordTail().showAdDate, std::string());
+}
+
+TEST_F(ProfileRecordTest, ShortStringSummarisesTheProfile) {
+    Profile p("DEV");
+    p.SetCoins(12);
+    p.SetFirstInstallDate(DateTime(2013, 1, 2, 3, 4));
+    p.SetString("device_model", "Phone");
+    EXPECT_EQ(p.ToShortString(), "DEV\nCoins: 12\nInstalled: 2013/01/02 03:04 (1)\nModel: Phone\n");
+    p.SetSharedUUID("shared");
+    p.SetIsLive(true);
+    p.SetDate(DateTime(2014, 2, 3, 4, 5));
+    EXPECT_EQ(p.ToShortString(), "DEV [live @ 2014/02/03 04:05]\nCoins: 12\nInstalled: 2013/01/02 03:04 (1)\nSharedID: shared\nModel: Phone\n");
+}
+
+}  // namespace
