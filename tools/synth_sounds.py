@@ -60,6 +60,16 @@ def seq(*parts):
     return out
 
 
+def seamless(samples, overlap):
+    """A loop that wraps without a click: the tail is cross-faded into the head, then cut off."""
+    n = int(overlap * RATE)
+    body = samples[:-n]
+    for i in range(n):
+        w = i / n
+        body[i] = body[i] * w + samples[len(samples) - n + i] * (1 - w)
+    return body
+
+
 def melody(notes, beat, shape="triangle", volume=0.25):
     out = []
     for midi, beats in notes:
@@ -86,13 +96,17 @@ def sounds():
     yield "sfx_land", mix(noise(0.25, 0.7, 0.85, 3, 0.002, 0.2), tone(lambda t: 110 - 60 * t, 0.2, "sine", 0.5))
     yield "sfx_badland", mix(noise(0.45, 0.9, 0.7, 4, 0.002, 0.35), tone(lambda t: 90 - 50 * t, 0.4, "square", 0.2))
     yield "sfx_click", tone(lambda t: 1400, 0.05, "square", 0.3, 0.001, 0.03)
+    # The push-off at the start of a run: a short rising whoosh.
+    yield "sfx_start", mix(noise(0.45, 0.5, 0.8, 12, 0.15, 0.2), tone(lambda t: 220 + 900 * t, 0.45, "triangle", 0.3, 0.1, 0.2))
     yield "sfx_coin", seq(tone(lambda t: 988, 0.07, "square", 0.25, 0.002, 0.02),
                           tone(lambda t: 1319, 0.2, "square", 0.25, 0.002, 0.15))
     yield "sfx_backflip", tone(lambda t: 500 + 600 * math.sin(t * 18), 0.35, "triangle", 0.35)
     yield "sfx_tumble", seq(*(noise(0.09, 0.6, 0.8, 10 + k, 0.002, 0.06) for k in range(5)))
-    yield "sfx_slide_loop", noise(2.0, 0.25, 0.95, 5, 0.0, 0.0)
-    yield "sfx_avalanche_loop", mix(noise(3.0, 0.8, 0.985, 6, 0.0, 0.0),
-                                    tone(lambda t: 45 + 5 * math.sin(t * 3), 3.0, "sine", 0.35, 0.0, 0.0))
+    yield "sfx_slide_loop", seamless(noise(2.5, 0.25, 0.95, 5, 0.0, 0.0), 0.5)
+    # The avalanche's rumble: low churning noise over a slowly wavering drone, looped seamlessly.
+    yield "sfx_avalanche_loop", seamless(mix(noise(3.5, 0.8, 0.985, 6, 0.0, 0.0),
+                                             noise(3.5, 0.3, 0.9, 9, 0.0, 0.0),
+                                             tone(lambda t: 45 + 5 * math.sin(t * 3), 3.5, "sine", 0.35, 0.0, 0.0)), 0.5)
     yield "sfx_crash", mix(noise(0.8, 1.0, 0.5, 7, 0.001, 0.7), noise(0.8, 0.6, 0.97, 8, 0.001, 0.7))
     beat = 0.25
     yield "sting_finish", melody([(72, 1), (67, 1), (64, 1), (60, 3)], 0.2, "square", 0.25)

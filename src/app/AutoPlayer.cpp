@@ -14,6 +14,10 @@ namespace app {
 
 using State = SkiGameManager::State;
 
+namespace {
+std::shared_ptr<AutoPlayer> g_installed;
+}
+
 void AutoPlayer::Press(bool down) {
     if (down == m_pressed) return;
     m_pressed = down;
@@ -23,6 +27,20 @@ void AutoPlayer::Press(bool down) {
         engine::Input::PointerDown(engine::Input::kMousePointer, at);
     else
         engine::Input::PointerUp(engine::Input::kMousePointer, at);
+}
+
+void AutoPlayer::TapReturn() {
+    if (m_keyHeld)
+        engine::Input::KeyUp(engine::KeyCode::Return);
+    else
+        engine::Input::KeyDown(engine::KeyCode::Return);
+    m_keyHeld = !m_keyHeld;
+}
+
+void AutoPlayer::ReleaseReturn() {
+    if (!m_keyHeld) return;
+    engine::Input::KeyUp(engine::KeyCode::Return);
+    m_keyHeld = false;
 }
 
 void AutoPlayer::Report() {
@@ -46,6 +64,7 @@ void AutoPlayer::OnFrame() {
         std::fprintf(m_out, "autoplay: gave up waiting after %.0f s in state %s\n", m_settings.giveUpAfter,
                      gm ? SkiGameManager::StateName(gm->state()) : "none");
         m_done = true;
+        m_gaveUp = true;
         engine::Application::Quit();
         return;
     }
@@ -57,31 +76,25 @@ void AutoPlayer::OnFrame() {
         case State::Title:
             // The return key clicks the start button, as a touch on it would.
             if (!m_inRun && gm->StateTimer() > 0.6f) {
-                if (m_keyHeld) {
-                    engine::Input::KeyUp(engine::KeyCode::Return);
-                    m_keyHeld = false;
-                } else if (gm->StateTimer() > 2.f) {
+                if (gm->StateTimer() > 2.f && !m_keyHeld) {
                     // No start button answered: start the run directly.
                     m_inRun = true;
                     m_endedByPlayer = false;
                     gm->StartSkiing();
                 } else {
-                    engine::Input::KeyDown(engine::KeyCode::Return);
-                    m_keyHeld = true;
+                    TapReturn();
                 }
             }
             break;
         case State::Spawning:
-            if (m_keyHeld) {
-                engine::Input::KeyUp(engine::KeyCode::Return);
-                m_keyHeld = false;
-            }
+            ReleaseReturn();
             if (!m_inRun) {
                 m_inRun = true;
                 m_endedByPlayer = false;
             }
             break;
         case State::Playing:
+            ReleaseReturn();
             if (m_lastState != int(State::Playing)) {
                 m_runStart = now;
                 m_nextTap = now + m_settings.tapInterval;
@@ -92,7 +105,7 @@ void AutoPlayer::OnFrame() {
                 m_releaseAt = now + m_settings.tapLength;
                 m_nextTap = now + m_settings.tapInterval;
             }
-            if (now - m_runStart >= m_settings.runTimeLimit) {
+            if (m_settings.runTimeLimit > 0.f && now - m_runStart >= m_settings.runTimeLimit) {
                 Press(false);
                 m_endedByPlayer = true;
                 gm->toFinish();
@@ -101,9 +114,22 @@ void AutoPlayer::OnFrame() {
         case State::Paused:
             gm->SetPaused(false);
             break;
+        case State::Finished:
+        case State::LevelUp:
+            Press(false);
+            ReleaseReturn();
+            break;
+        case State::NameEntry:
+            // The continue button comes after a second and answers the return key; without it the
+            // name is confirmed directly.
+            if (gm->StateTimer() > 4.f && !m_keyHeld)
+                gm->FinishNameEntry();
+            else if (gm->StateTimer() > 1.1f)
+                TapReturn();
+            break;
         case State::ShowingLeaderboard:
             if (m_inRun) {
-                Press(false);
+                ReleaseReturn();
                 Report();
                 m_inRun = false;
                 if (m_runsDone >= m_settings.runs) {
@@ -111,26 +137,15 @@ void AutoPlayer::OnFrame() {
                     engine::Application::Quit();
                     break;
                 }
-                m_resultsShownAt = engine::Time::realtimeSinceStartup();
             }
             // The results' restart button answers the return key; without one, restart directly.
-            if (!m_done && engine::Time::realtimeSinceStartup() - m_resultsShownAt > 0.8) {
-                if (m_keyHeld) {
-                    engine::Input::KeyUp(engine::KeyCode::Return);
-                    m_keyHeld = false;
-                } else if (engine::Time::realtimeSinceStartup() - m_resultsShownAt > 2.5) {
-                    gm->Restart(SkiGameManager::RestartMode::QuickSki);
-                } else {
-                    engine::Input::KeyDown(engine::KeyCode::Return);
-                    m_keyHeld = true;
-                }
-            }
+            if (gm->StateTimer() > 2.5f && !m_keyHeld)
+                gm->Restart(SkiGameManager::RestartMode::QuickSki);
+            else if (gm->StateTimer() > 0.8f)
+                TapReturn();
             break;
         default:
-            if (m_keyHeld) {
-                engine::Input::KeyUp(engine::KeyCode::Return);
-                m_keyHeld = false;
-            }
+            ReleaseReturn();
             break;
     }
     m_lastState = int(gm->state());
@@ -139,8 +154,12 @@ void AutoPlayer::OnFrame() {
 void InstallAutoPlayer(const Options& options) {
     AutoPlayer::Settings settings;
     settings.runs = options.runs;
-    auto player = std::make_shared<AutoPlayer>(settings);
-    SetHeadlessObserver([player](int) { player->OnFrame(); });
+    // Each run lasts until the avalanche catches the skier; a game that stops moving is given up on.
+    settings.giveUpAfter = 1800.f * float(std::max(1, options.runs));
+    g_installed = std::make_shared<AutoPlayer>(settings);
+    SetHeadlessObserver([player = g_installed](int) { player->OnFrame(); });
 }
+
+bool AutoPlayerGaveUp() { return g_installed && g_installed->GaveUp(); }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-// A simple automatic player for headless runs: it starts a run, taps on a timer, ends the run when
-// the run has gone on long enough (nothing catches the skier until the avalanche comes), restarts,
+// A simple automatic player for headless runs: it starts a run from the title, taps on a timer until
+// the avalanche catches the skier, confirms the name of a new high score, restarts from the results
 // and prints one line per run.
 #include "app/Options.h"
 
@@ -15,8 +15,8 @@ public:
         int runs = 1;
         float tapInterval = 1.5f;    // seconds of game time between presses
         float tapLength = 0.35f;     // how long each press is held
-        float runTimeLimit = 60.f;   // game seconds after which the player ends a run itself
-        float giveUpAfter = 600.f;   // real seconds after which it stops waiting for the game
+        float runTimeLimit = 0.f;    // above 0: game seconds after which the player ends a run itself
+        float giveUpAfter = 1800.f;  // real seconds after which it stops waiting for the game
     };
 
     explicit AutoPlayer(Settings settings, std::FILE* out = stdout) : m_settings(settings), m_out(out) {}
@@ -25,6 +25,8 @@ public:
     void OnFrame();
     int RunsDone() const { return m_runsDone; }
     bool Done() const { return m_done; }
+    // It stopped waiting before the runs were played.
+    bool GaveUp() const { return m_gaveUp; }
     const std::string& LastLine() const { return m_lastLine; }
 
 private:
@@ -32,11 +34,11 @@ private:
     std::FILE* m_out;
     int m_runsDone = 0;
     bool m_done = false;
+    bool m_gaveUp = false;
     bool m_inRun = false;
     bool m_endedByPlayer = false;
     bool m_pressed = false;
     bool m_keyHeld = false;
-    double m_resultsShownAt = 0.0;
     double m_runStart = 0.0;
     double m_nextTap = 0.0;
     double m_releaseAt = 0.0;
@@ -44,10 +46,15 @@ private:
     std::string m_lastLine;
 
     void Press(bool down);
+    // Return goes down on one frame and up on the next.
+    void TapReturn();
+    void ReleaseReturn();
     void Report();
 };
 
 // Drives the headless loop with an automatic player for `options.runs` runs, then quits.
 void InstallAutoPlayer(const Options& options);
+// The installed automatic player gave up before its runs were played.
+bool AutoPlayerGaveUp();
 
 }  // namespace app

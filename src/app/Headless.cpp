@@ -10,12 +10,16 @@
 #include "engine/World.h"
 #include "platform/Folders.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace app {
 namespace {
 FrameObserver g_observer;
+// Set by SIGTERM or SIGINT: the loop ends after its frame and the game saves as it quits.
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) { g_stopSignal = signal; }
 }
 
 void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
@@ -49,7 +53,9 @@ int RunHeadless(const Options& options) {
     auto& world = engine::World::Get();
     const int limit = options.frames.value_or(options.autoplay ? -1 : 600);
     int frame = 0;
-    while ((limit < 0 || frame < limit) && !engine::Application::QuitRequested()) {
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    while ((limit < 0 || frame < limit) && !engine::Application::QuitRequested() && !g_stopSignal) {
         // Real time is simulated too: a headless run with a seed repeats exactly.
         int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
         world.Step(1.f / float(fps));
@@ -62,6 +68,7 @@ int RunHeadless(const Options& options) {
                 world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(),
                 engine::Object::LiveCount());
     engine::World::Shutdown();
+    if (options.autoplay && AutoPlayerGaveUp()) return 4;
     return shot ? 0 : 3;
 }
 

@@ -84,8 +84,11 @@ int RunWindow(const Options& options) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.ApplicationPause(true);
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.ApplicationPause(false);
+                    // Minimised or left for another window: the game goes to the background.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        world.ApplicationPause(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        world.ApplicationPause(false);
                 }
                 if (e.type == SDL_JOYDEVICEADDED) SDL_JoystickOpen(e.jdevice.which);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {

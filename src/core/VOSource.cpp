@@ -25,11 +25,8 @@ bool VOSource::CanSpeak(const engine::AudioSource& source, bool force) const {
 }
 
 void VOSource::PlayRandomVO(const std::vector<engine::AudioClipRef>& clips, bool force) {
-    engine::AudioSource* source = Source();
-    if (!source || clips.empty() || !CanSpeak(*source, force)) return;
-    source->SetClip(SoundManager::RandomClip(clips));
-    source->loop = false;
-    source->Play();
+    const engine::AudioSource* source = Source();
+    if (source && !clips.empty() && CanSpeak(*source, force)) PlayVO(SoundManager::RandomClip(clips), true);
 }
 
 void VOSource::PlayVO(const std::shared_ptr<engine::AudioClip>& clip, bool force) {

@@ -9,6 +9,8 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 ENGINE_COMPONENT(GUIHighScore);
 
 void GUIHighScore::Fields(engine::FieldVisitor& f) {
@@ -25,11 +27,48 @@ void GUIHighScore::Validate(engine::FieldErrors& e) const {
     e.Require(maxPlayerNameLength > 0, "maxPlayerNameLength", "must be above 0");
 }
 
+namespace {
+// The longest start of `text` that fits `units` UTF-16 code units, cut between characters.
+std::string CutToUtf16(const std::string& text, size_t units) {
+    size_t used = 0, i = 0;
+    while (i < text.size()) {
+        const auto b = uint8_t(text[i]);
+        const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        const size_t cost = length == 4 ? 2 : 1;
+        if (used + cost > units || i + length > text.size()) break;
+        used += cost;
+        i += length;
+    }
+    return text.substr(0, i);
+}
+}  // namespace
+
 void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {
     m_highScoreEntry = std::move(entry);
     m_blinkOn = false;
     ShowName();
     if (auto* text = scoreText.Get()) text->text = GroupedWholeNumber(Score());
+    // A player without a stored name types one straight away.
+    if (m_highScoreEntry && m_highScoreEntry->name.empty() && !m_keyboard)
+        m_keyboard = engine::TouchScreenKeyboard::Open(std::string(), engine::TouchScreenKeyboardType::URL, false);
+}
+
+void GUIHighScore::TakeTypedName() {
+    if (!m_keyboard || !m_highScoreEntry) return;
+    std::string typed = m_keyboard->text();
+    const std::string cut = CutToUtf16(typed, size_t(std::max(0, maxPlayerNameLength)));
+    // The player sees the shortened text in the keyboard too.
+    if (cut != typed) m_keyboard->SetText(cut);
+    if (m_highScoreEntry->name != cut) {
+        m_highScoreEntry->name = cut;
+        ShowName();
+    }
+    if (m_keyboard->done()) m_keyboard.reset();
+}
+
+void GUIHighScore::CloseKeyboard() {
+    if (m_keyboard) m_keyboard->SetActive(false);
+    m_keyboard.reset();
 }
 
 void GUIHighScore::ShowName() {
@@ -42,6 +81,8 @@ void GUIHighScore::ShowName() {
 }
 
 void GUIHighScore::Submit() {
+    TakeTypedName();
+    CloseKeyboard();
     if (m_highScoreEntry) platform::PlayerPrefs::SetString("LastPlayerName", m_highScoreEntry->name);
     GameState::Save();
     if (auto* animator = transitionAnimator.Get())
@@ -52,7 +93,10 @@ void GUIHighScore::Submit() {
 
 void GUIHighScore::OnEnable() { m_blinkTimer = blinkDuration; }
 
+void GUIHighScore::OnDisable() { CloseKeyboard(); }
+
 void GUIHighScore::Update() {
+    TakeTypedName();
     m_blinkTimer -= engine::Time::deltaTime();
     if (m_blinkTimer > 0.f) return;
     m_blinkTimer = blinkDuration;

@@ -1,11 +1,13 @@
 #pragma once
 // The name panel of a new high score: the entry's name (a prompt while it has none) and its score.
-// Confirming stores the name for the next high score, saves and slides the panel out; its animator
-// destroys it once it is out.
+// An entry without a name opens the keyboard at once; what is typed renames the entry, cut to the
+// longest name. Confirming stores the name for the next high score, saves and slides the panel out;
+// its animator destroys it once it is out.
 #include "core/RunPanels.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/TextMesh.h"
 
 class GUIHighScore : public HighScorePanel {
@@ -28,12 +30,16 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    std::shared_ptr<engine::TouchScreenKeyboard> m_keyboard;
     Profile::Entry m_highScoreEntry;
     float m_blinkTimer = 0.f;
     bool m_blinkOn = false;
 
     void ShowName();
+    void TakeTypedName();
+    void CloseKeyboard();
 };

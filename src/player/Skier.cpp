@@ -1,5 +1,7 @@
 #include "player/Skier.h"
 
+#include "core/VOSource.h"
+
 #include "player/Player.h"
 #include "player/PlayerSkier.h"
 
@@ -63,6 +65,11 @@ void Skier::Fields(engine::FieldVisitor& f) {
     f("groundDrag", groundDrag);
     f("minForwardSpeedForGlide", minForwardSpeedForGlide);
     f("maxLateralSpeedForGlide", maxLateralSpeedForGlide);
+    f("jumpVO", jumpVO);
+    f("forcePlayJumpVO", forcePlayJumpVO);
+    f("landVO", landVO);
+    f("badLandVO", badLandVO);
+    f("badLandSpeed", badLandSpeed);
 }
 
 void Skier::Validate(engine::FieldErrors& e) const {
@@ -77,6 +84,7 @@ void Skier::Validate(engine::FieldErrors& e) const {
 
 void Skier::Awake() {
     m_collider = GetComponent<CircleCollider>();
+    m_voSource = GetComponent<VOSource>();
     if (CircleCollider* body = m_collider.Get()) m_maxSpeed = body->maxSpeed;
 }
 
@@ -153,6 +161,13 @@ void Skier::FixedUpdate() {
             const Quaternion target =
                 m::AngleAxisZ(std::atan2(n.y, n.x) * m::kRad2Deg - 90.f + groundRotationOffset);
             t.SetRotation(m::Lerp(t.rotation(), target, std::fmin(1.f, groundRotationFilter * dt)));
+        }
+        const GeometryUtils::ContactInfo ground = body->GroundContactInfo();
+        if (!ground.isOffScreen && m_airTimer > 0.f) {
+            if (VOSource* vo = m_voSource.Get()) {
+                const bool hard = !badLandVO.empty() && badLandSpeed < -ground.normalSpeed;
+                vo->PlayRandomVO(hard ? badLandVO : landVO);
+            }
         }
         m_isGliding = false;
         m_airJumpTimer = m_airTimer = m_airLiftInputTimer = 0.f;
@@ -236,6 +251,9 @@ void Skier::Jump(float forwardSpeedRatio) {
     } else {
         t.SetRotation(t.rotation() * snap);
     }
+
+    if (!body->LastContactInfo().isOffScreen)
+        if (VOSource* vo = m_voSource.Get()) vo->PlayRandomVO(jumpVO, forcePlayJumpVO);
 
     const float j = m::Lerp(minJumpImpulse, maxJumpImpulse, forwardSpeedRatio);
     body->ApplyJumpImpulse((applyJumpInLocalSpace ? t.up() : kUp) * j);

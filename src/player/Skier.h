@@ -7,9 +7,12 @@
 #include "world/GeometryUtils.h"
 
 #include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/Event.h"
 
 #include <vector>
+
+class VOSource;
 
 class Skier : public engine::Behaviour {
 public:
@@ -47,6 +50,11 @@ public:
     float groundDrag = 0.f;
     float minForwardSpeedForGlide = 20.f;
     float maxLateralSpeedForGlide = 5.f;
+    std::vector<engine::AudioClipRef> jumpVO;
+    bool forcePlayJumpVO = false;
+    std::vector<engine::AudioClipRef> landVO;
+    std::vector<engine::AudioClipRef> badLandVO;
+    float badLandSpeed = 20.f;  // impact speed above which a landing counts as hard
 
     using OnSkierJumpDelegate = engine::Event<Skier*>;
     using OnJumpDelegate = engine::Event<>;
@@ -82,6 +90,7 @@ private:
     static inline std::vector<engine::Ref<Skier>> s_allSkiers;
 
     engine::Ref<CircleCollider> m_collider;
+    engine::Ref<VOSource> m_voSource;
     float m_maxSpeed = 0.f;
     bool m_isGliding = false;
     float m_liftInput = 0.f;

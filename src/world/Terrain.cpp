@@ -346,7 +346,9 @@ void Terrain::Update() {
         if (SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->TitleScreenActive()) return;
 
     const float z = transform().position().z;
-    const float right = ViewportToWorldX(1.f, 0.f, z);
+    // The depth is the distance from the camera, as for the other edges: measured from the terrain's own z,
+    // a perspective camera would stop the farther layers short of the right edge of the screen.
+    const float right = ViewportToWorldX(1.f, 0.f, z - CameraZ());
     const int e = int(std::floor(right / segmentWidth));
     if (m_chunks.back()->startSegmentIndex - lookAheadSegmentCount < e) GenerateChunk(m_currentCurveInfo);
 

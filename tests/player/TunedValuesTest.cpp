@@ -33,6 +33,12 @@ TEST(TunedValuesTest, ValuesThatWouldHangOrDivideByZeroAreRefusedNamingObjectAnd
         {R"({"type": "LineCollider", "breakEffectRadius": -1})", "LineCollider.breakEffectRadius"},
         {R"({"type": "Pool", "preallocations": [{"count": -2}]})", "Pool.preallocations"},
         {R"({"type": "SlopeDemo", "dropInterval": 0})", "SlopeDemo.dropInterval"},
+        {R"({"type": "Avalanche", "distanceModifiers": []})", "Avalanche.distanceModifiers"},
+        {R"({"type": "Avalanche", "distanceModifiers": [{"distance": 0}]})", "Avalanche.distanceModifiers"},
+        {R"({"type": "Avalanche", "trailHeadSegmentCount": 20, "trailSegmentCount": 20})", "Avalanche.trailSegmentCount"},
+        {R"({"type": "Avalanche", "trailHeadSegmentCount": 0})", "Avalanche.trailHeadSegmentCount"},
+        {R"({"type": "Avalanche", "farDistance": 0})", "Avalanche.farDistance"},
+        {R"({"type": "AvalancheTendril", "lifetime": 0})", "AvalancheTendril.lifetime"},
     };
     platform_test::TempFolder data;
     std::filesystem::create_directories(data / "templates/bad");

@@ -4,13 +4,10 @@
 
 #include "core/Pool.h"
 
-#include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TrailRenderer.h"
 
-#include <filesystem>
-#include <fstream>
 
 namespace avalanchetest {
 namespace {
@@ -248,36 +245,6 @@ TEST_F(AvalancheChaseTest, OnlyTheGameLayerAvalancheIsTheInstanceAndItsTrailGoes
     EXPECT_EQ(Avalanche::Instance(), nullptr);
     EXPECT_FALSE(trail);
     EXPECT_TRUE(engine::FindObjectsOfType<Avalanche>().empty());
-}
-
-TEST(AvalancheTunedValuesTest, ValuesThatWouldIndexOutOfTheTrailOrDivideByZeroAreRefused) {
-    struct Case {
-        const char* component;
-        const char* field;
-    };
-    const Case cases[] = {
-        {R"({"type": "Avalanche", "distanceModifiers": []})", "Avalanche.distanceModifiers"},
-        {R"({"type": "Avalanche", "distanceModifiers": [{"distance": 0}]})", "Avalanche.distanceModifiers"},
-        {R"({"type": "Avalanche", "trailHeadSegmentCount": 20, "trailSegmentCount": 20})", "Avalanche.trailSegmentCount"},
-        {R"({"type": "Avalanche", "trailHeadSegmentCount": 0})", "Avalanche.trailHeadSegmentCount"},
-        {R"({"type": "Avalanche", "farDistance": 0})", "Avalanche.farDistance"},
-        {R"({"type": "AvalancheTendril", "lifetime": 0})", "AvalancheTendril.lifetime"},
-    };
-    platform_test::TempFolder data;
-    std::filesystem::create_directories(data / "templates/bad");
-    engine::Debug::SetEcho(false);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.component);
-        engine::World::Reset();
-        engine::World::Get().SetDataPath(data.path());
-        std::ofstream(data / "templates/bad/Thing.json")
-            << R"({"name": "Thing", "children": [{"name": "Part", "components": [)" << c.component << "]}]}";
-        std::string error;
-        EXPECT_EQ(engine::World::Get().LoadTemplate("bad/Thing", &error), nullptr);
-        EXPECT_NE(error.find(c.field), std::string::npos) << error;
-    }
-    engine::Debug::SetEcho(true);
-    engine::World::Reset();
 }
 
 }  // namespace
