@@ -1,20 +1,9 @@
 // The real game scene, headless: the automatic player starts a run from the title with the start
 // button, skis, ends the run, restarts through the results' restart button, and reports each run.
 #include "app/AutoPlayer.h"
-#include "app/FrontEnd.h"
+#include "app_Fixture.h"
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
-
-#include "engine/Application.h"
-#include "engine/World.h"
-#include "engine/input/Input.h"
-#include "persistence/CloudFileManager.h"
-#include "persistence/GameState.h"
-#include "platform/Folders.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -24,31 +13,11 @@ namespace {
 
 using State = SkiGameManager::State;
 
-class AutoPlayerTest : public ::testing::Test {
-protected:
-    platform_test::TempFolder root;
-    void SetUp() override { Reset(); }
-    void TearDown() override {
-        engine::World::Shutdown();
-        Reset();
-    }
-    void Reset() {
-        engine::World::Reset();
-        engine::Input::Reset();
-        engine::Application::ResetQuit();
-        platform::PlayerPrefs::ResetForTesting();
-        CloudFileManager::ResetForTesting();
-        GameState::ResetForTesting();
-    }
-};
+using AutoPlayerTest = apptest::GameTest;
 
 TEST_F(AutoPlayerTest, PlaysFromTheTitleThroughARestartIntoTheNextRun) {
-    app::Options options;
-    options.headless = true;
-    options.dataDir = root.path();
-    options.scene = "ski";
     std::string error;
-    ASSERT_TRUE(app::StartGame(options, error)) << error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
     SkiGameManager* gm = SkiGameManager::Instance();
     ASSERT_NE(gm, nullptr);
 
@@ -104,11 +73,8 @@ TEST_F(AutoPlayerTest, PlaysFromTheTitleThroughARestartIntoTheNextRun) {
 }
 
 TEST_F(AutoPlayerTest, TouchingTheStartButtonStartsARunAndATapJumps) {
-    app::Options options;
-    options.dataDir = root.path();
-    options.scene = "ski";
     std::string error;
-    ASSERT_TRUE(app::StartGame(options, error)) << error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
     SkiGameManager* gm = SkiGameManager::Instance();
     ASSERT_NE(gm, nullptr);
     auto& world = engine::World::Get();

@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(EndOfRunTest, AScoreThatMissesTheBoardGoesStraightToTheResults) {
-    for (int i = 0; i < 5; ++i) GameState::AddHighScore("high_scores", "Top", 10000.f + float(i), 3);
     Make();
+    for (int i = 0; i < 5; ++i) GameState::AddHighScore("high_scores", "Top", 10000.f + float(i), 3);
     FinishRunAt(120.f);
     EXPECT_EQ(gm->HighScoreEntry(), nullptr);
     states.clear();
@@ -56,9 +56,9 @@ TEST_F(EndOfRunTest, AScoreThatMissesTheBoardGoesStraightToTheResults) {
 
 TEST_F(EndOfRunTest, ANewHighScoreIsNamedAndHighlighted) {
     platform::PlayerPrefs::SetString("LastPlayerName", "Ana");
-    GameState::SetFloat("best_distance", 100.f);
     ManagerLinks::Get().scoring.currentLevel = [] { return 4; };
     Make();
+    GameState::SetFloat("best_distance", 100.f);
     FinishRunAt(120.f);
     // The finish keeps the run: a new best distance and the entry, saved at once.
     EXPECT_EQ(GameState::GetFloat("best_distance"), 120.f);
@@ -99,8 +99,8 @@ TEST_F(EndOfRunTest, WithoutAContinueButtonTheNameIsConfirmedAfterASecond) {
 }
 
 TEST_F(EndOfRunTest, AShorterRunKeepsTheBestDistance) {
-    GameState::SetFloat("best_distance", 500.f);
     Make();
+    GameState::SetFloat("best_distance", 500.f);
     FinishRunAt(120.f);
     EXPECT_EQ(GameState::GetFloat("best_distance"), 500.f);
 }
@@ -134,7 +134,9 @@ TEST_F(EndOfRunTest, TheCoinOfferOnTheResults) {
         EXPECT_EQ(platform::PlayerPrefs::GetInt("PlayEndTimes"), c.playEndTimesBefore > 0 ? c.playEndTimesBefore + 1 : 2);
         EXPECT_EQ(gm->CanShowMultipleRewards, c.offered);
         ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
-        if (c.offered) EXPECT_EQ(offers[0].multiple, c.multiple);
+        if (c.offered) {
+            EXPECT_EQ(offers[0].multiple, c.multiple);
+        }
         EXPECT_FLOAT_EQ(Board()->x, c.offered ? 0.35f : 0.5f);
         EXPECT_TRUE(gm->ShowLeaderboardGUI());
         gm->SetShowLeaderboardGUI(false);

@@ -103,8 +103,9 @@ TEST_F(GameManagerTest, TheChannelFilterOverAGroup) {
         gm->ShowTransitions({panel});
         EXPECT_EQ(panel->showing, c.shown);
         // A member the filter skips is left exactly as it was.
-        if (std::string(c.name) != "FreeMapButton" && std::string(c.name) != "RestartButton")
+        if (std::string(c.name) != "FreeMapButton" && std::string(c.name) != "RestartButton") {
             EXPECT_EQ(panel->shows, c.shown ? 1 : 0);
+        }
         if (std::string(c.name) == "FreeMapButton") {
             EXPECT_FLOAT_EQ(panel->onScreen.x, 0.85f);
             EXPECT_FLOAT_EQ(panel->onScreen.y, 0.24f);

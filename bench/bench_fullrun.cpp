@@ -1,0 +1,94 @@
+// Five minutes of the game, headless on the null device, played by the automatic player: the game
+// scene loads, the title comes up, runs are skied until the avalanche catches the skier, the
+// end-of-run screens pass and the next run starts. Goal: at most 0.5 s of wall time and 100 MB of
+// peak memory for the five minutes.
+#include "app/AutoPlayer.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDevice.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+
+namespace {
+
+constexpr int kFrameRate = 45;
+constexpr float kMinutes = 5.f;
+
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-fullrun-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+
+// From a first start of the game (a fresh profile) to five minutes later; the runs that ended.
+int PlayFiveMinutes(std::FILE* out) {
+    Folder folder;
+    platform::Folders::Configure(folder.path.string());
+    engine::World::Reset();
+    engine::Input::Reset();
+    platform::PlayerPrefs::ResetForTesting();
+    CloudFileManager::ResetForTesting();
+    GameState::ResetForTesting();
+    engine::Random::InitState(7);
+    if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
+
+    app::AutoPlayer::Settings settings;
+    settings.runs = 1000;
+    settings.giveUpAfter = 1e9f;  // the frame count ends the five minutes
+    app::AutoPlayer player(settings, out);
+    const int frames = int(kMinutes * 60.f) * kFrameRate;
+    for (int i = 0; i < frames && !player.Done(); ++i) {
+        engine::World::Get().Step(1.f / float(kFrameRate));
+        player.OnFrame();
+    }
+    const int runs = player.RunsDone();
+    engine::World::Reset();
+    platform::Folders::Configure(std::nullopt);
+    return runs;
+}
+
+void BM_FiveMinutesOfPlay(benchmark::State& state) {
+    engine::Debug::SetEchoLevel(engine::LogType::Error);
+    engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
+    std::FILE* out = std::fopen("/dev/null", "w");
+    if (!out) std::abort();
+    int runs = 0;
+    for (auto _ : state) runs = PlayFiveMinutes(out);
+    std::fclose(out);
+    engine::Graphics::Get().SetDevice(nullptr);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["runs_ended"] = runs;
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_FiveMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+// Whole runs of the real game scene, headless: the automatic player skis until the avalanche
+// catches the skier, goes through the end-of-run screens and restarts; what the runs earned is on
+// disk afterwards, also when the game is stopped by a signal.
+#include "app/AutoPlayer.h"
+#include "app_Fixture.h"
+#include "core/SkiGameManager.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = SkiGameManager::State;
+
+class FullRunTest : public apptest::GameTest {
+protected:
+    // The profile as the next start of the game would find it.
+    static void LoadFromDisk() {
+        engine::World::Shutdown();
+        Forget();
+        GameState::Synchronise();
+        ASSERT_TRUE(GameState::IsInstantiated());
+    }
+};
+
+TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+
+    std::vector<State> states;
+    std::vector<float> distances;
+    int caught = 0;
+    gm->OnStateChanged.Add(this, [&](State s) {
+        states.push_back(s);
+        if (s == State::Finished) distances.push_back(gm->CurrentDistance());
+        // A pickup in each run, as a coin on the slope would give.
+        if (s == State::Playing) gm->IncrementCollectableCount(2);
+    });
+    gm->OnDieByAvalanche.Add(this, [&](Player*) { ++caught; });
+
+    app::AutoPlayer::Settings settings;
+    settings.runs = 2;
+    std::FILE* out = std::tmpfile();
+    app::AutoPlayer player(settings, out);
+    for (int frame = 0; frame < 45 * 60 * 20 && !player.Done(); ++frame) {
+        engine::World::Get().Step(1.f / 45.f);
+        player.OnFrame();
+    }
+    std::fclose(out);
+    ASSERT_TRUE(player.Done());
+    EXPECT_FALSE(player.GaveUp());
+    EXPECT_EQ(player.RunsDone(), 2);
+    EXPECT_EQ(caught, 2);
+    ASSERT_EQ(distances.size(), 2u);
+    EXPECT_GT(*std::max_element(distances.begin(), distances.end()), 0.f);
+
+    // Every screen of the end of a run, then through the restart into the next run.
+    auto seenInOrder = [&](const std::vector<State>& order) {
+        size_t i = 0;
+        for (State s : states)
+            if (i < order.size() && s == order[i]) ++i;
+        return i == order.size();
+    };
+    EXPECT_TRUE(seenInOrder({State::Title, State::Spawning, State::Playing, State::Finished, State::LevelUp, State::NameEntry,
+                             State::ShowingLeaderboard, State::Restarting, State::Initialising, State::Spawning,
+                             State::Playing, State::Finished, State::ShowingLeaderboard}));
+    const int coins = GameState::CoinCount();
+    EXPECT_EQ(coins, 4);
+    gm->OnStateChanged.Remove(this);
+    gm->OnDieByAvalanche.Remove(this);
+
+    // The results were saved as they came: nothing waits for the game to close.
+    LoadFromDisk();
+    EXPECT_EQ(GameState::GetFloat("best_distance"), *std::max_element(distances.begin(), distances.end()));
+    EXPECT_EQ(GameState::CoinCount(), coins);
+    const auto* board = GameState::GetHighScoreEntries("high_scores");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->size(), 2u);
+}
+
+TEST_F(FullRunTest, AStopSignalSavesTheGameBeforeTheProcessEnds) {
+    app::Options options = GameOptions();
+    options.frames = 45 * 60 * 10;
+    app::AutoPlayer::Settings settings;
+    std::FILE* out = std::tmpfile();
+    auto player = std::make_shared<app::AutoPlayer>(settings, out);
+    bool signalled = false;
+    int coinsAtSignal = -1;
+    app::SetHeadlessObserver([&](int) {
+        player->OnFrame();
+        SkiGameManager* gm = SkiGameManager::Instance();
+        if (signalled || !gm || gm->state() != State::Playing || gm->StateTimer() < 2.f) return;
+        // Coins picked up in the middle of a run, not saved by anything yet.
+        gm->IncrementCollectableCount(7);
+        ASSERT_TRUE(GameState::PersistentProfile()->IsModified());
+        coinsAtSignal = GameState::CoinCount();
+        signalled = true;
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(app::RunHeadless(options), 0);
+    std::fclose(out);
+    ASSERT_TRUE(signalled);
+    std::signal(SIGTERM, SIG_DFL);
+    LoadFromDisk();
+    EXPECT_EQ(GameState::CoinCount(), coinsAtSignal);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The real game in a temporary data folder: each test starts from a first start of the game, and
+// what it leaves in memory is dropped afterwards (what is on disk stays until the folder goes).
+#include "app/FrontEnd.h"
+
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace apptest {
+
+class GameTest : public ::testing::Test {
+protected:
+    platform_test::TempFolder root;
+    void SetUp() override { Forget(); }
+    void TearDown() override {
+        engine::World::Shutdown();
+        app::SetHeadlessObserver({});
+        Forget();
+        platform::Folders::Configure(std::nullopt);
+    }
+    // Drops everything held in memory.
+    static void Forget() {
+        engine::World::Reset();
+        engine::Input::Reset();
+        engine::Application::ResetQuit();
+        platform::PlayerPrefs::ResetForTesting();
+        CloudFileManager::ResetForTesting();
+        GameState::ResetForTesting();
+    }
+    app::Options GameOptions() const {
+        app::Options options;
+        options.headless = true;
+        options.dataDir = root.path();
+        options.scene = "ski";
+        return options;
+    }
+};
+
+}  // namespace apptest

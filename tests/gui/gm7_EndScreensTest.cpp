@@ -1,0 +1,163 @@
+// The end-of-run screens and the run's buttons: the results board's rows, the name panel's typed
+// name, and the pause, home and back-to-menu buttons.
+#include "core/gm_Fixture.h"
+#include "gui/GUIHighScore.h"
+#include "gui/GUIHomeButton.h"
+#include "gui/GUILeaderboard.h"
+#include "gui/GUINumberText.h"
+#include "gui/GUIPauseButton.h"
+
+#include "engine/World.h"
+#include "engine/input/TouchScreenKeyboard.h"
+#include "engine/render/TextMesh.h"
+
+using namespace gmtest;
+
+namespace {
+
+TEST(GroupedWholeNumber, FloorAndCommas) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.0, "0"}, {999.9, "999"}, {1000.0, "1,000"}, {12345.6, "12,345"}, {1234567.0, "1,234,567"},
+                 {-1500.2, "-1,501"}, {1e20, "100,000,000,000,000,000,000"}, {std::nan(""), "0"}};
+    for (const auto& c : cases) EXPECT_EQ(GroupedWholeNumber(c.value), c.text) << c.value;
+}
+
+engine::TextMesh* TextChild(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, &parent.transform())->AddComponent<engine::TextMesh>();
+}
+
+GUILeaderboardScore* RowTemplate(engine::GameObject* templates, const char* name) {
+    auto* row = engine::GameObject::Create(name, &templates->transform());
+    auto* score = row->AddComponent<GUILeaderboardScore>();
+    score->nameText = TextChild(*row, "Name");
+    score->scoreText = TextChild(*row, "Score");
+    return score;
+}
+
+TEST_F(GameManagerTest, TheResultsBoardListsTheSlopesBestScores) {
+    MakeManager();
+    auto* object = engine::GameObject::Create("Board");
+    auto* board = object->AddComponent<GUILeaderboard>();
+    board->scorePrefab = RowTemplate(templates, "Row");
+    board->recentScorePrefab = RowTemplate(templates, "RecentRow");
+    auto* noScores = engine::GameObject::Create("NoScores", &object->transform());
+    auto* lastScore = engine::GameObject::Create("LastScore", &object->transform());
+    board->noScoresObject = noScores;
+    board->lastScoreWindow = lastScore;
+    board->lastScoreText = TextChild(*lastScore, "Text");
+
+    std::vector<Profile::Entry> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.push_back(GameState::AddHighScore("high_scores", i == 2 ? "" : "P" + std::to_string(i), 1000.f * float(i + 1) + 0.7f, 1));
+    board->SetRecentEntry(entries[3]);
+    gm->SetState(State::ShowingLeaderboard);
+    board->Show();
+    ASSERT_EQ(board->Rows().size(), 5u);
+    // Best first; the entry just made in its own row; a nameless entry under the default name.
+    const char* names[] = {"P5", "P4", "P3", "noname", "P1"};
+    const char* scores[] = {"6,000", "5,000", "4,000", "3,000", "2,000"};
+    for (size_t i = 0; i < 5; ++i) {
+        const GUILeaderboardScore* row = board->Rows()[i].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->nameText->text, names[i]);
+        EXPECT_EQ(row->scoreText->text, scores[i]);
+        EXPECT_EQ(row->gameObject().name(), i == 2 ? "RecentRow" : "Row");
+    }
+    EXPECT_FALSE(noScores->activeSelf());
+    EXPECT_FALSE(lastScore->activeSelf());
+
+    // Shown again without a new entry: the rows are made afresh and the last run's score shows.
+    board->SetRecentEntry(nullptr);
+    board->Show();
+    EXPECT_EQ(board->Rows().size(), 5u);
+    EXPECT_EQ(engine::FindObjectsOfType<GUILeaderboardScore>().size(), 5u);
+    EXPECT_TRUE(lastScore->activeSelf());
+    EXPECT_EQ(board->lastScoreText->text, "0");
+    // Another slope's empty board.
+    gm->leaderboardId = "slope_other";
+    board->Show();
+    EXPECT_TRUE(board->Rows().empty());
+    EXPECT_TRUE(noScores->activeSelf());
+}
+
+TEST_F(GameManagerTest, TheNamePanelTakesATypedNameCutToSevenCharacters) {
+    MakeManager();
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Ann", "Ann"},
+        {"Bartholomew", "Barthol"},
+        {"雪山滑雪高手大师傅", "雪山滑雪高手大"},
+        {"ab\xF0\x9F\x98\x80" "cdefg", "ab\xF0\x9F\x98\x80" "cde"},  // a character beyond 16 bits counts two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* object = engine::GameObject::Create("HighScore");
+        auto* panel = object->AddComponent<GUIHighScore>();
+        auto* prompt = engine::GameObject::Create("Prompt", &object->transform());
+        panel->namePrompt = prompt;
+        panel->nameText = TextChild(*object, "Name");
+        panel->scoreText = TextChild(*object, "Score");
+        auto entry = std::make_shared<Profile::LeaderboardEntry>("", 12345.f, 1, false);
+        panel->SetHighScoreEntry(entry);
+        // No name yet: the prompt shows and the keyboard opens by itself.
+        EXPECT_TRUE(prompt->activeSelf());
+        EXPECT_EQ(panel->scoreText->text, "12,345");
+        ASSERT_NE(engine::TouchScreenKeyboard::Current(), nullptr);
+        engine::TouchScreenKeyboard::FeedText(c.typed);
+        Frame();
+        EXPECT_EQ(entry->name, c.name);
+        EXPECT_EQ(engine::TouchScreenKeyboard::Current()->text(), c.name);
+        EXPECT_FALSE(prompt->activeSelf());
+        panel->Submit();
+        EXPECT_EQ(platform::PlayerPrefs::GetString("LastPlayerName"), c.name);
+        EXPECT_EQ(engine::TouchScreenKeyboard::Current(), nullptr);
+        Frame();
+        EXPECT_EQ(engine::GameObject::Find("/HighScore"), nullptr);
+    }
+}
+
+TEST_F(GameManagerTest, PauseHomeAndBackMenuButtons) {
+    std::vector<std::string> events;
+    ManagerLinks::Get().publisher.sendEvent = [&](const std::string& name, int) { events.push_back(name); };
+    auto* backMenu = engine::GameObject::Create("BackMenu", &templates->transform());
+    backMenu->AddComponent<GUITransitionAnimator>()->initialState = GUITransitionAnimator::InitialState::Hidden;
+    MakeManager([&](SkiGameManager& m) { m.guiBackMenuPrefab = backMenu; });
+    auto* pause = engine::GameObject::Create("Pause")->AddComponent<GUIPauseButton>();
+    auto* home = engine::GameObject::Create("Home")->AddComponent<GUIHomeButton>();
+    auto* yes = engine::GameObject::Create("Yes")->AddComponent<GUIBackMenu>();
+    auto* no = engine::GameObject::Create("No")->AddComponent<GUIBackMenuCancel>();
+    const engine::Vector3 at(0.f);
+    StartPlaying();
+
+    pause->Click(at);
+    EXPECT_EQ(gm->state(), State::Paused);
+    // Home during a pause asks first; the pause button then closes the question, not the pause.
+    home->Click(at);
+    EXPECT_TRUE(gm->ShowBackMenu());
+    pause->Click(at);
+    EXPECT_FALSE(gm->ShowBackMenu());
+    EXPECT_EQ(gm->state(), State::Paused);
+    home->Click(at);
+    no->Click(at);
+    EXPECT_FALSE(gm->ShowBackMenu());
+    EXPECT_EQ(gm->state(), State::Paused);
+    home->Click(at);
+    yes->Click(at);
+    EXPECT_EQ(gm->state(), State::Restarting);
+    EXPECT_EQ(events, std::vector<std::string>{"GAME_END"});
+
+    // After a run, home goes to the title.
+    ASSERT_TRUE(RunUntil(State::Title));
+    StartPlaying();
+    gm->toFinish();
+    home->Click(at);
+    EXPECT_EQ(gm->state(), State::Restarting);
+    EXPECT_TRUE(platform::PlayerPrefs::HasKey("HomeVideo"));
+}
+
+}  // namespace
