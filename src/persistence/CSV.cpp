@@ -1,7 +1,6 @@
 #include "persistence/CSV.h"
 
 #include "engine/Log.h"
-#include "persistence/FileHelpers.h"
 #include "platform/File.h"
 
 #include <fmt/format.h>
@@ -34,12 +33,11 @@ std::vector<std::string> Split(std::string_view s, char at) {
 // ---------------------------------------------------------------- reader
 
 CSVReader::CSVReader(const std::string& fileName, bool silent) : m_silent(silent) {
-    std::string error;
-    if (auto bytes = ReadBounded(fileName, kMaxFileBytes, error)) {
+    if (auto bytes = platform::File::ReadAllBytes(fileName, kMaxFileBytes)) {
         m_file.emplace(bytes->begin(), bytes->end());
         if (m_file->starts_with("\xEF\xBB\xBF")) m_cursor = 3;
     } else if (!m_silent) {
-        engine::Debug::LogWarning("Could not load: " + fileName + ", error: " + error);
+        engine::Debug::LogWarning("Could not load: " + fileName + ", error: " + platform::File::LastError());
     }
     NextRow();
 }
@@ -139,7 +137,7 @@ void CSVReader::Dispose() {
 // ---------------------------------------------------------------- writer
 
 CSVWriter::CSVWriter(const std::string& fileName, std::span<const std::string> columns) : m_fileName(fileName) {
-    if (fileName.empty() || !platform::File::DirectoryExists(FolderOf(fileName))) {
+    if (fileName.empty() || !platform::File::DirectoryExists(platform::File::GetDirectoryName(fileName))) {
         engine::Debug::LogError("Could not open: " + fileName + ", error: no such folder");
     } else {
         m_file.emplace();

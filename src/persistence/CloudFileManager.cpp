@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "persistence/BinaryStream.h"
-#include "persistence/FileHelpers.h"
 #include "persistence/Profile.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -176,7 +175,7 @@ void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std:
 std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::string& path) {
     if (!File::Exists(path)) return std::nullopt;
     // No profile is this large: reading it again would not make it one.
-    if (const auto size = FileSize(path); size && *size > kMaxFileBytes) {
+    if (const auto size = File::Size(path); size && *size > kMaxFileBytes) {
         engine::Debug::LogError("Profile file too large: " + path + " (" + std::to_string(*size) + " bytes)");
         return std::nullopt;
     }
@@ -193,15 +192,15 @@ std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesSuccess(const 
     std::optional<std::vector<uint8_t>> bytes;
     if (s.readFault && s.readFault(path))
         error = "Unable to read " + path + ": input/output error";
-    else
-        bytes = ReadBounded(path, kMaxFileBytes, error);
+    else if (!(bytes = File::ReadAllBytes(path, kMaxFileBytes)))
+        error = File::LastError();
     if (!bytes) engine::Debug::Log("Read exception path : " + path + " exception: " + error);
     return bytes;
 }
 
 bool CloudFileManager::WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
     Store& s = S();
-    const std::string folder = FolderOf(path);
+    const std::string folder = File::GetDirectoryName(path);
     if (!File::DirectoryExists(folder)) {
         engine::Debug::Log("dir not exist: " + folder);
         s.lastError = "dir not exist: " + folder;

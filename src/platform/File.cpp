@@ -337,6 +337,39 @@ std::string File::GetExtension(std::string_view path) {
 
 std::string File::LastError() { return t_lastError; }
 
+std::optional<uint64_t> File::Size(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return uint64_t(size);
+}
+
+std::optional<std::vector<uint8_t>> File::ReadAllBytes(const std::string& path, uint64_t maxBytes) {
+    const auto size = Size(path);
+    if (!size) {
+        Fail("Unable to read " + path + ": no such file");
+        return std::nullopt;
+    }
+    if (*size > maxBytes) {
+        Fail("Unable to read " + path + ": " + std::to_string(*size) + " bytes is more than the " +
+             std::to_string(maxBytes) + " a file of this kind may hold");
+        return std::nullopt;
+    }
+    auto bytes = ReadAllBytes(path);
+    // The file may have grown since it was measured.
+    if (bytes && bytes->size() > maxBytes) {
+        Fail("Unable to read " + path + ": it grew past " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string File::GetDirectoryName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
+
 void File::SetWriteFaultForTesting(std::function<bool(const std::string& path)> fault) { g_writeFault = std::move(fault); }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ public:
     static bool CreateDirectory(const std::string& path);
 
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
+    // The same, refusing unread a file larger than maxBytes, so a stray huge file costs nothing.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, uint64_t maxBytes);
+    // The file's size in bytes, or nullopt when it cannot be read.
+    static std::optional<uint64_t> Size(const std::string& path);
     static std::optional<std::string> ReadAllText(const std::string& path);
 
     // Creates or replaces the file atomically: readers see the old content or the new, never a part.
@@ -49,6 +53,8 @@ public:
     static std::string GetFileNameWithoutExtension(std::string_view path);
     // The extension with its dot (".profile"), or empty.
     static std::string GetExtension(std::string_view path);
+    // The folder part of a path ("." for a bare name).
+    static std::string GetDirectoryName(std::string_view path);
 
     // What the last failed operation on this thread reported.
     static std::string LastError();

@@ -140,6 +140,17 @@ TEST_F(FileTest, ReadOfWhatIsNoFileGivesNothing) {
     }
 }
 
+TEST_F(FileTest, BoundedReadRefusesLargerFilesUnread) {
+    const std::string path = dir / "board.txt";
+    ASSERT_TRUE(File::WriteAllText(path, "0123456789"));
+    EXPECT_EQ(File::Size(path), 10u);
+    EXPECT_EQ(File::ReadAllBytes(path, 10)->size(), 10u);
+    EXPECT_EQ(File::ReadAllBytes(path, 9), std::nullopt);
+    EXPECT_NE(File::LastError().find("more than the 9"), std::string::npos) << File::LastError();
+    EXPECT_EQ(File::ReadAllBytes(dir / "absent", 100), std::nullopt);
+    EXPECT_EQ(File::Size(dir / "absent"), std::nullopt);
+}
+
 // --- folders, listing, deleting, moving ---------------------------------------------------------
 
 TEST_F(FileTest, ExistsTellsFilesFromFolders) {
@@ -258,6 +269,12 @@ TEST_F(FileTest, TimesOfMissingFileAreNothing) {
 }
 
 // --- path text ----------------------------------------------------------------------------------
+
+TEST(FilePath, GetDirectoryName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/ski/x.profile", "/data/ski"}, {"x.profile", "."}, {"/x", "/"}, {"a/b/", "a/b"}};
+    for (auto [path, folder] : cases) EXPECT_EQ(File::GetDirectoryName(path), folder) << path;
+}
 
 TEST(FilePath, Combine) {
     struct Case {
