@@ -88,6 +88,7 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject& src, RemapTable& rem
                                           std::vector<Pair>& comps) {
     auto go = std::make_unique<GameObject>(src.name());
     go->SetLayer(src.layer());
+    go->SetStatic(src.isStatic());
     auto& t = go->transform();
     t.SetLocalPosition(src.transform().localPosition());
     t.SetLocalRotation(src.transform().localRotation());

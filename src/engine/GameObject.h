@@ -33,6 +33,9 @@ public:
     // Enabling and disabling run inside this call.
     void SetActive(bool active);
     bool isTemplate() const { return m_isTemplate; }
+    // The scene data's "static" mark: the object never moves once placed.
+    bool isStatic() const { return m_isStatic; }
+    void SetStatic(bool isStatic) { m_isStatic = isStatic; }
     std::string Path() const;
 
     Transform& transform() { return m_transform; }
@@ -103,6 +106,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_isTemplate = false;
+    bool m_isStatic = false;
     bool m_dontDestroyOnLoad = false;
     bool m_destroying = false;
 };

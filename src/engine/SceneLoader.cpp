@@ -64,7 +64,7 @@ public:
 
     GameObject* Build(const json& j, GameObject* parent, GameObject* base, const std::string& parentPath) {
         if (!j.is_object()) throw SceneDataError(m_file, parentPath, "", "an object must be a JSON object");
-        static const std::set<std::string> keys = {"name", "active", "layer", "position", "rotation",
+        static const std::set<std::string> keys = {"name", "active", "layer", "static", "position", "rotation",
                                                    "scale", "template", "components", "children"};
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -102,6 +102,10 @@ public:
             if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
                 throw SceneDataError(m_file, path, "layer", "expected a layer number 0 to 31");
             go->SetLayer(j["layer"].get<int>());
+        }
+        if (j.contains("static")) {
+            if (!j["static"].is_boolean()) throw SceneDataError(m_file, path, "static", "expected true or false");
+            go->SetStatic(j["static"].get<bool>());
         }
         auto& t = go->transform();
         if (j.contains("position")) t.SetLocalPosition(Vec3(j["position"], path, "position", 0.f));

@@ -1,6 +1,7 @@
-// The run's world as the game manager reaches it: the terrains of the four layers.
+// The run's world as the game manager reaches it: the terrains of the four layers and their spawners.
 #include "core/ManagerLinks.h"
 #include "player/Avalanche.h"
+#include "world/SpawnManager.h"
 #include "world/Terrain.h"
 
 #include "engine/World.h"
@@ -17,10 +18,13 @@ void EnableTerrains() {
     const auto terrains = engine::FindObjectsOfType<Terrain>();
     for (Terrain* t : terrains) t->SetEnabled(true);
     for (Terrain* t : terrains) t->GenerateInitialChunks();
+    for (SpawnManager* s : engine::FindObjectsOfType<SpawnManager>()) s->SetEnabled(true);
 }
 
 void DisableTerrains() {
     Avalanche::DestroyAll();
+    // Spawners first: they return everything of their rules before the slope goes.
+    for (SpawnManager* s : engine::FindObjectsOfType<SpawnManager>()) s->SetEnabled(false);
     for (Terrain* t : engine::FindObjectsOfType<Terrain>()) t->SetEnabled(false);
 }
 
