@@ -1,0 +1,153 @@
+// Texts come from the first language asset found; a repeated key keeps its first text, a missing
+// one shows as "[key]", and font substitutes bring their own glyph material. The game's own
+// language assets hold every key the scene data asks for.
+#include "core/Locale.h"
+#include "core/LocaleManager.h"
+#include "gui/GUILocalisedTextMesh.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocaleTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        engine::World::Reset();
+        dir = fs::temp_directory_path() / ("ski-locale-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "LOC");
+        engine::World::Get().SetDataPath(dir.string());
+    }
+    void TearDown() override {
+        engine::World::Reset();
+        fs::remove_all(dir);
+    }
+    void WriteLanguage(const std::string& name, const std::string& keys) {
+        std::ofstream(dir / "LOC" / (name + ".json"))
+            << R"({"components": [{"type": "Locale", "languageCode": ")" << name << R"(", "keys": [)" << keys << "]}]}";
+    }
+    Locale* StartManager() {
+        auto* go = engine::GameObject::Create("LocaleManager");
+        go->AddComponent<LocaleManager>();
+        return LocaleManager::Current();
+    }
+};
+
+TEST_F(LocaleTest, ChineseComesFirstAndEnglishServesWhenItIsAbsent) {
+    struct Case {
+        bool chinese, english;
+        const char* expected;
+    };
+    for (Case c : {Case{true, true, "开始"}, Case{false, true, "Start"}, Case{false, false, "[GUI_START]"}}) {
+        engine::World::Reset();
+        engine::World::Get().SetDataPath(dir.string());
+        fs::remove_all(dir / "LOC");
+        fs::create_directories(dir / "LOC");
+        if (c.chinese) WriteLanguage("Chinese", R"({"key": "GUI_START", "val": "开始"})");
+        if (c.english) WriteLanguage("English", R"({"key": "GUI_START", "val": "Start"})");
+        StartManager();
+        EXPECT_EQ(LocaleManager::Text("GUI_START"), c.expected) << c.chinese << c.english;
+    }
+}
+
+TEST_F(LocaleTest, LookupRules) {
+    WriteLanguage("Chinese", R"({"key": "A", "val": "x"}, {"key": "A", "val": "y"}, {"key": "B", "val": ""})");
+    Locale* locale = StartManager();
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(locale->LanguageCode(), "Chinese");
+    EXPECT_EQ(locale->GetLocalisedString("A"), "x");  // the first pair of a repeated key wins
+    EXPECT_EQ(locale->GetLocalisedString("B"), "");
+    EXPECT_EQ(locale->GetLocalisedString("MISSING"), "[MISSING]");
+    EXPECT_EQ(locale->GetLocalisedString(""), "");
+    // A second manager stays without a language and the first keeps serving.
+    auto* second = engine::GameObject::Create("Second")->AddComponent<LocaleManager>();
+    EXPECT_EQ(second->locale(), nullptr);
+    EXPECT_EQ(LocaleManager::Current(), locale);
+}
+
+TEST_F(LocaleTest, MaterialSubstitutesAreMadeOnceAndMatchOnTheMaterialAlone) {
+    auto* go = engine::GameObject::Create("Asset");
+    auto* locale = go->AddComponent<Locale>();
+    auto font = engine::Font::Default();
+    auto material = engine::Material::Create("text");
+    auto first = locale->GetSubstitutedMaterial(*font, material);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, material);
+    EXPECT_EQ(first->mainTexture(), font->material()->mainTexture());
+    EXPECT_EQ(material->mainTexture(), nullptr);  // the original is untouched
+    auto other = engine::Font::Get("no-such-font-falls-back");
+    EXPECT_EQ(locale->GetSubstitutedMaterial(*other, material), first);
+    EXPECT_EQ(locale->materialSubs.size(), 1u);
+}
+
+TEST_F(LocaleTest, ALocalisedTextTakesItsTextAndTheFontSubstitute) {
+    WriteLanguage("Chinese", R"({"key": "GUI_START", "val": "开始"})");
+    Locale* locale = StartManager();
+    ASSERT_NE(locale, nullptr);
+    Locale::FontSub sub;
+    sub.source.Set(engine::Font::Default());
+    sub.dest.Set(engine::Font::Default());
+    sub.scale = 1.5f;
+    locale->fontSubs.push_back(sub);
+
+    auto* label = engine::GameObject::Create("Label");
+    label->SetActive(false);
+    auto* text = label->AddComponent<engine::TextMesh>();
+    auto* renderer = label->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(engine::Material::Create("screen text"));
+    text->characterSize = 0.1f;
+    label->AddComponent<GUILocalisedTextMesh>()->key = "GUI_START";
+    label->SetActive(true);
+    engine::World::Get().Step(0.02f);
+    EXPECT_EQ(text->text, "开始");
+    EXPECT_FLOAT_EQ(text->characterSize, 0.15f);
+    EXPECT_EQ(renderer->sharedMaterial()->mainTexture(), engine::Font::Default()->material()->mainTexture());
+}
+
+// Every key that the scene data asks for has a text in both languages, and both hold the same keys.
+TEST(LocaleAssets, EveryKeyOfTheSceneDataHasATextInEachLanguage) {
+    const char* data = std::getenv("SKI_DATA");
+    ASSERT_NE(data, nullptr);
+    std::set<std::string> asked;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (j.contains("type") && j["type"].is_string() && j["type"].get<std::string>().starts_with("GUILocalised") &&
+                j.contains("key"))
+                asked.insert(j["key"].get<std::string>());
+            for (auto& [k, v] : j.items()) walk(v);
+        } else if (j.is_array()) {
+            for (auto& v : j) walk(v);
+        }
+    };
+    for (auto& e : fs::recursive_directory_iterator(data))
+        if (e.path().extension() == ".json" && e.path().parent_path().filename() != "LOC")
+            walk(nlohmann::json::parse(std::ifstream(e.path()), nullptr, false));
+    ASSERT_FALSE(asked.empty());
+
+    std::map<std::string, std::set<std::string>> held;
+    for (const char* language : LocaleManager::kLanguages) {
+        auto j = nlohmann::json::parse(std::ifstream(fs::path(data) / "LOC" / (std::string(language) + ".json")));
+        for (auto& k : j["components"][0]["keys"]) {
+            EXPECT_FALSE(k["val"].get<std::string>().empty()) << language << " " << k["key"];
+            held[language].insert(k["key"].get<std::string>());
+        }
+        for (const auto& key : asked) EXPECT_TRUE(held[language].contains(key)) << language << " lacks " << key;
+    }
+    EXPECT_EQ(held["Chinese"], held["English"]);
+}
+
+}  // namespace
