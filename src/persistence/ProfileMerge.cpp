@@ -53,10 +53,11 @@ void Profile::Merge(const Profile& other) {
         board.entries.insert(board.entries.end(), otherBoard.entries.begin(), otherBoard.entries.end());
         board.SortAndTrim();
     }
+    // Boards aside, every value taken is a change the next save must write.
     for (const std::string& udid : other.m_otherProfileUDIDs)
-        if (udid != m_udid && !IsLinkedToOtherProfile(udid)) m_otherProfileUDIDs.push_back(udid);
-    if (other.m_firstInstallDate < m_firstInstallDate) m_firstInstallDate = other.m_firstInstallDate;
-    if (other.m_firstVersion < m_firstVersion) m_firstVersion = other.m_firstVersion;
+        if (udid != m_udid && !IsLinkedToOtherProfile(udid)) m_otherProfileUDIDs.push_back(udid), ++m_modifications;
+    if (other.m_firstInstallDate < m_firstInstallDate) m_firstInstallDate = other.m_firstInstallDate, ++m_modifications;
+    if (other.m_firstVersion < m_firstVersion) m_firstVersion = other.m_firstVersion, ++m_modifications;
 }
 
 void Profile::MergeStat(Stat& currentStat, const Stat& otherStat) {

@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace persistence_test;
 using platform::PlayerPrefs;
@@ -111,6 +112,44 @@ TEST_F(ProfileMergeTest, LinksInstallAndVersion) {
     ASSERT_TRUE(versionless);
     me.Merge(*versionless);
     EXPECT_EQ(me.FirstVersion(), 0);
+}
+
+TEST_F(ProfileMergeTest, EveryValueTakenCountsOneModificationButBoards) {
+    // A merge that takes only these must still be saved.
+    struct Case {
+        const char* name;
+        std::function<void(Profile&)> fill;
+        int32_t modifications;
+    };
+    const Case cases[] = {
+        {"two linked devices", [](Profile& o) { o.LinkToOtherProfile("C"), o.LinkToOtherProfile("D"); }, 2},
+        {"a link to this profile itself", [](Profile& o) { o.LinkToOtherProfile("A"); }, 0},
+        {"an earlier install", [](Profile& o) { o.SetFirstInstallDate(DateTime(2013, 1, 1)); }, 1},
+        {"a board", [](Profile& o) { o.AddHighScore("b", "n", 9.f, 1); }, 0},
+        {"a later install", [](Profile& o) { o.SetFirstInstallDate(DateTime(2030, 1, 1)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile me("A"), other("B");
+        me.SetFirstInstallDate(DateTime(2020, 1, 1));
+        other.SetFirstInstallDate(me.FirstInstallDate());
+        c.fill(other);
+        me.m_modifications = 0;
+        me.Merge(other);
+        EXPECT_EQ(me.m_modifications, c.modifications);
+    }
+
+    // A smaller first version, from a record that carries none.
+    std::vector<uint8_t> bare{'O', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Profile::Encrypt("O", bare);
+    auto versionless = Profile::Load("O", bare, DateTime::MinValue, false);
+    ASSERT_TRUE(versionless);
+    Profile me("A");
+    me.SetFirstInstallDate(Profile::OldInstallDate);
+    me.m_modifications = 0;
+    me.Merge(*versionless);
+    EXPECT_EQ(me.m_modifications, 1);
+    EXPECT_TRUE(me.IsModified());
 }
 
 TEST_F(ProfileMergeTest, MergingAnIdenticalProfileChangesNothing) {
