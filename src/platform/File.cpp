@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,10 +77,28 @@ struct TempFile {
     }
 };
 
+// ".<name>.<pid>-<n>.tmp": the writer's process id tells a stale file from one being written.
+std::string TempName(const std::string& name, long pid, unsigned n) { return fmt::format(".{}.{}-{}.tmp", name, pid, n); }
+
+// The writer's process id of a temporary file name, or nullopt for any other name.
+std::optional<long> TempWriter(std::string_view name) {
+    if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) return std::nullopt;
+    name.remove_suffix(4);
+    const size_t dash = name.rfind('-');
+    const size_t dot = name.rfind('.', dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0 || dash == name.size() - 1) return std::nullopt;
+    const auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() < 10 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = name.substr(dot + 1, dash - dot - 1), n = name.substr(dash + 1);
+    if (!digits(pid) || !digits(n)) return std::nullopt;
+    return std::stol(std::string(pid));
+}
+
 bool OpenTemp(TempFile& temp, const std::string& target, const fs::path& dir, const std::string& name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.path = (dir / fmt::format(".{}.{}-{}.tmp", name, ::getpid(), counter++)).string();
+        temp.path = (dir / TempName(name, long(::getpid()), counter++)).string();
         temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (temp.fd >= 0) return true;
         if (errno != EEXIST) break;
@@ -276,6 +295,39 @@ bool File::DeleteFilesIn(const std::string& directory) {
         bool all = !ec;
         for (const auto& path : doomed) all = Delete(path) && all;
         return all;
+    });
+}
+
+std::optional<std::string> File::SetAside(const std::string& path, std::string_view tag, int keep) {
+    return Guard(std::optional<std::string>{}, [&]() -> std::optional<std::string> {
+        const DateTime now = DateTime::UtcNow();
+        const std::string stem = fmt::format("{}.{}-", path, tag);
+        std::string aside = stem + fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}{:03}Z", now.Year(), now.Month(), now.Day(),
+                                               now.Hour(), now.Minute(), now.Second(), now.Millisecond());
+        // Names sort by age: a second copy within one millisecond takes a counter behind the first.
+        for (int n = 1; Exists(aside) && n < 100; ++n) aside = aside.substr(0, stem.size() + 19) + fmt::format("-{:02}", n);
+        if (Exists(aside)) {
+            Fail(fmt::format("Unable to set aside {}: too many copies kept", path));
+            return std::nullopt;
+        }
+        if (!Move(path, aside)) return std::nullopt;
+        std::vector<std::string> kept = List(GetDirectoryName(path), GetFileName(stem) + "*");
+        for (size_t i = 0; i + size_t(std::max(keep, 1)) < kept.size(); ++i) Delete(kept[i]);
+        return aside;
+    });
+}
+
+int File::RemoveStaleTemporaries(const std::string& directory) {
+    return Guard(0, [&] {
+        int removed = 0;
+        for (const std::string& temp : List(directory, ".*.tmp")) {
+            const auto writer = TempWriter(GetFileName(temp));
+            if (!writer || *writer == long(::getpid())) continue;
+            // A process that still runs may be writing it; EPERM means it runs as someone else.
+            if (*writer > 0 && (::kill(pid_t(*writer), 0) == 0 || errno == EPERM)) continue;
+            if (Delete(temp)) ++removed;
+        }
+        return removed;
     });
 }
 

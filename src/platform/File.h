@@ -43,6 +43,14 @@ public:
     // Deletes the files directly in the folder (not the folders, nothing below them); true when all went.
     static bool DeleteFilesIn(const std::string& directory);
 
+    // Moves a damaged file out of the way under a name of its own ("<name>.<tag>-<UTC time>"), so
+    // a later damage never overwrites an earlier kept copy, and deletes all but the newest `keep`
+    // copies of that file and tag. The new path, or nullopt when the file could not be moved.
+    static std::optional<std::string> SetAside(const std::string& path, std::string_view tag, int keep = 3);
+    // Removes the temporary files that writes interrupted by a kill left in the folder; those of
+    // processes still running stay. Answers how many went.
+    static int RemoveStaleTemporaries(const std::string& directory);
+
     static std::optional<DateTime> GetLastWriteTimeUtc(const std::string& path);
     static std::optional<DateTime> GetLastAccessTimeUtc(const std::string& path);
     static bool SetLastWriteTimeUtc(const std::string& path, DateTime time);

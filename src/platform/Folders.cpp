@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include "engine/Log.h"
+#include "platform/File.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -62,6 +63,9 @@ const std::string& Ensure(Folder& folder, const char* movedName, const char* xdg
     std::error_code ec;
     fs::create_directories(folder.path, ec);
     if (ec) engine::Debug::LogErrorF("Unable to create folder {}: {}", folder.path, ec.message());
+    // Writes cut short by a kill leave their temporary files; nothing will finish them.
+    if (const int removed = File::RemoveStaleTemporaries(folder.path))
+        engine::Debug::LogF("Removed {} temporary files of interrupted writes from {}", removed, folder.path);
     folder.ready = true;
     return folder.path;
 }

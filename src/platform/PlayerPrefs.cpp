@@ -59,7 +59,7 @@ std::optional<Value> ParseEntry(const json& entry) {
     return std::nullopt;
 }
 
-std::optional<Values> Parse(const std::string& text, std::string& problem) {
+std::optional<Values> Parse(const std::string& path, const std::string& text, std::string& problem) {
     json doc;
     try {
         doc = json::parse(text);
@@ -71,14 +71,14 @@ std::optional<Values> Parse(const std::string& text, std::string& problem) {
         problem = "not a JSON object";
         return std::nullopt;
     }
+    // One bad entry costs only itself: the others, the device identifier above all, stay.
     Values values;
     for (const auto& [key, entry] : doc.items()) {
-        auto value = ParseEntry(entry);
-        if (!value) {
-            problem = "bad value for key \"" + key + "\"";
-            return std::nullopt;
-        }
-        values.emplace(key, std::move(*value));
+        if (auto value = ParseEntry(entry))
+            values.emplace(key, std::move(*value));
+        else
+            engine::Debug::LogWarningF("Preferences file {}: dropped the bad value of key \"{}\": {}", path, key,
+                                       entry.dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 80));
     }
     return values;
 }
@@ -99,7 +99,7 @@ State& Loaded() {
 
     std::string problem;
     if (auto text = File::ReadAllText(s.path)) {
-        if (auto values = Parse(*text, problem)) {
+        if (auto values = Parse(s.path, *text, problem)) {
             s.values = std::move(*values);
             return s;
         }
@@ -107,10 +107,9 @@ State& Loaded() {
         problem = File::LastError();
     }
     // Starting empty must not cost the player the old file: move it aside before anything is saved.
-    const std::string aside = s.path + ".corrupt";
-    if (File::Move(s.path, aside)) {
+    if (const auto aside = File::SetAside(s.path, "corrupt")) {
         engine::Debug::LogErrorF("Preferences file {} is unreadable ({}); starting with empty preferences, the file is kept as {}",
-                                 s.path, problem, aside);
+                                 s.path, problem, *aside);
     } else {
         s.keepFile = true;
         engine::Debug::LogErrorF("Preferences file {} is unreadable ({}) and could not be set aside ({}); starting with empty preferences that will not be saved",

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
+
+#include <unistd.h>
 
 using platform::DateTime;
 using platform::File;
@@ -306,6 +309,48 @@ TEST(FilePath, NameParts) {
         EXPECT_EQ(File::GetFileNameWithoutExtension(c.path), c.stem);
         EXPECT_EQ(File::GetExtension(c.path), c.extension);
     }
+}
+
+// --- damaged copies and interrupted writes ------------------------------------------------------
+
+TEST_F(FileTest, SetAsideKeepsEachCopyUnderItsOwnNameAndOnlyTheNewestFew) {
+    const std::string path = dir / "A.profile";
+    std::vector<std::string> asides;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(File::WriteAllText(path, "copy " + std::to_string(i)));
+        const auto aside = File::SetAside(path, "bad", 3);
+        ASSERT_TRUE(aside);
+        EXPECT_FALSE(File::Exists(path));
+        asides.push_back(*aside);
+    }
+    // A second damage never overwrites the first kept copy; past three, the oldest go.
+    EXPECT_EQ(std::set<std::string>(asides.begin(), asides.end()).size(), 5u);
+    EXPECT_EQ(File::List(dir.path(), "A.profile.bad-*"), (std::vector<std::string>{asides[2], asides[3], asides[4]}));
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(File::ReadAllText(asides[size_t(i)]), "copy " + std::to_string(i));
+    // Out of the profile listing, and nothing else in the folder is touched.
+    EXPECT_TRUE(File::List(dir.path(), "*.profile").empty());
+    EXPECT_FALSE(File::SetAside(dir / "missing.profile", "bad"));
+}
+
+TEST_F(FileTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
+    const std::string own = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".A.profile.999999999-0.tmp", true},  // a writer that no longer runs
+        {".prefs.json.999999998-17.tmp", true},
+        {".A.profile." + own + "-3.tmp", false},  // this process may be writing it
+        {".A.profile.1-3.tmp", false},            // a process that runs
+        {"A.profile.999999999-0.tmp", false},     // not a temporary file of ours
+        {".A.profile.tmp", false},
+        {".A.profile.x-1.tmp", false},
+        {"A.profile", false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(File::WriteAllText(dir / c.name, "part"));
+    EXPECT_EQ(File::RemoveStaleTemporaries(dir.path()), 2);
+    for (const Case& c : cases) EXPECT_EQ(File::Exists(dir / c.name), !c.removed) << c.name;
 }
 
 }  // namespace

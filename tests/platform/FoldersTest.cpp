@@ -112,4 +112,16 @@ TEST_F(FoldersTest, FolderThatCannotBeMadeIsStillNamed) {
     EXPECT_FALSE(File::DirectoryExists(root / "blocker/data"));
 }
 
+TEST_F(FoldersTest, TheNextStartRemovesWhatInterruptedWritesLeft) {
+    for (const char* folder : {"game/data", "game/cache"}) {
+        ASSERT_TRUE(File::CreateDirectory(root / folder));
+        ASSERT_TRUE(File::WriteAllText(root / folder + "/.A.profile.999999999-4.tmp", "half a write"));
+    }
+    Folders::Configure(root / "game");
+    Folders::PersistentDataPath();
+    Folders::TemporaryCachePath();
+    EXPECT_FALSE(File::Exists(root / "game/data/.A.profile.999999999-4.tmp"));
+    EXPECT_FALSE(File::Exists(root / "game/cache/.A.profile.999999999-4.tmp"));
+}
+
 }  // namespace

@@ -170,16 +170,18 @@ class CorruptPrefs : public PlayerPrefsTest, public ::testing::WithParamInterfac
 TEST_P(CorruptPrefs, AreSetAsideWithOneLogLineAndNotOverwritten) {
     const std::string& content = GetParam().content;
     ASSERT_TRUE(File::WriteAllText(prefsPath, content));
+    const auto kept = [&] { return File::List(Folders::PersistentDataPath(), "prefs.json.corrupt-*"); };
 
     EXPECT_FALSE(PlayerPrefs::HasKey("udid"));
     EXPECT_EQ(PlayerPrefs::GetInt("SFXDisabled", 9), 9);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(prefsPath), std::string::npos) << log.Errors()[0];
-    EXPECT_EQ(File::ReadAllText(prefsPath + ".corrupt"), content);
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(File::ReadAllText(kept()[0]), content);
 
     PlayerPrefs::SetString("udid", "fresh");
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(File::ReadAllText(prefsPath + ".corrupt"), content);
+    EXPECT_EQ(File::ReadAllText(kept()[0]), content);
     Restart();
     EXPECT_EQ(PlayerPrefs::GetString("udid"), "fresh");
     EXPECT_EQ(log.Errors().size(), 1u);
@@ -189,19 +191,48 @@ INSTANTIATE_TEST_SUITE_P(
     PlayerPrefs, CorruptPrefs,
     ::testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"Truncated", R"({"udid": {"string": "AB)"},
                       CorruptCase{"Binary", std::string("\0\xFF\x13garbage", 10)},
-                      CorruptCase{"NotAnObject", R"([1, 2, 3])"},
-                      CorruptCase{"UntypedValue", R"({"udid": "AB"})"},
-                      CorruptCase{"UnknownType", R"({"udid": {"date": "AB"}})"},
-                      CorruptCase{"WrongValueType", R"({"SFXDisabled": {"int": "1"}})"},
-                      CorruptCase{"FractionAsInt", R"({"SFXDisabled": {"int": 1.5}})"},
-                      CorruptCase{"IntOutOfRange", R"({"SFXDisabled": {"int": 4294967296}})"},
-                      CorruptCase{"FloatOutOfRange", R"({"volume": {"float": 1e300}})"},
-                      CorruptCase{"TwoTypes", R"({"udid": {"string": "AB", "int": 1}})"}),
+                      CorruptCase{"NotAnObject", R"([1, 2, 3])"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, ABadEntryIsDroppedAloneAndTheOthersStay) {
+    const char* bad[] = {
+        R"("x")",                      // untyped
+        R"({"date": "AB"})",           // unknown type
+        R"({"int": "1"})",             // wrong value type
+        R"({"int": 1.5})",             // fraction as int
+        R"({"int": 4294967296})",      // out of range
+        R"({"float": 1e300})",         // out of range
+        R"({"string": "AB", "int": 1})",  // two types
+        R"({"int": [1, 2]})",
+    };
+    const std::string udid = "0123456789ABCDEF0123456789ABCDEF01234567";
+    for (const char* entry : bad) {
+        SCOPED_TRACE(entry);
+        Restart();
+        LogCapture lines;
+        ASSERT_TRUE(File::WriteAllText(prefsPath, std::string(R"({"PlayEndTimes": )") + entry + R"(, "udid": {"string": ")" +
+                                                      udid + R"("}, "SFXDisabled": {"int": 1}})"));
+        EXPECT_EQ(PlayerPrefs::GetString("udid"), udid);
+        EXPECT_EQ(PlayerPrefs::GetInt("SFXDisabled"), 1);
+        EXPECT_FALSE(PlayerPrefs::HasKey("PlayEndTimes"));
+        ASSERT_EQ(lines.lines.size(), 1u);
+        EXPECT_EQ(lines.lines[0].type, engine::LogType::Warning);
+        EXPECT_NE(lines.lines[0].text.find("\"PlayEndTimes\""), std::string::npos) << lines.lines[0].text;
+        EXPECT_TRUE(File::List(Folders::PersistentDataPath(), "prefs.json.corrupt-*").empty());
+        // The next save writes the good entries back without the bad one.
+        PlayerPrefs::SetInt("PlayEndTimes", 2);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetString("udid"), udid);
+        EXPECT_EQ(PlayerPrefs::GetInt("PlayEndTimes"), 2);
+    }
+}
 
 TEST_F(PlayerPrefsTest, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
     ASSERT_TRUE(File::WriteAllText(prefsPath, "{broken"));
-    ASSERT_TRUE(File::CreateDirectory(prefsPath + ".corrupt/taken"));  // a file cannot be renamed onto it
+    // A folder in the place of the name the copy gets: a file cannot be renamed onto it.
+    platform::DateTime::SetNowForTesting(platform::DateTime(2020, 1, 2, 3, 4, 5));
+    ASSERT_TRUE(File::CreateDirectory(prefsPath + ".corrupt-20200102T030405000Z/taken"));
 
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
     ASSERT_EQ(log.Errors().size(), 1u);
@@ -209,6 +240,7 @@ TEST_F(PlayerPrefsTest, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);  // the game runs on in memory
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_EQ(File::ReadAllText(prefsPath), "{broken");
+    platform::DateTime::SetNowForTesting(std::nullopt);
 }
 
 TEST_F(PlayerPrefsTest, FolderInThePlaceOfTheFileFailsTheSave) {
