@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "persistence/BinaryStream.h"
 #include "persistence/Profile.h"
+#include "persistence/UUIDUtils.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
 
@@ -128,6 +129,10 @@ void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std:
         const std::string name = File::GetFileName(source);
         const std::string dest = File::Combine(destPath, name);
         const std::string udid = File::GetFileNameWithoutExtension(name);
+        if (!UUIDUtils::IsValid(udid)) {
+            engine::Debug::LogWarning("Skipped a profile file not named by a device identifier: " + source);
+            continue;
+        }
 
         if (HasFlag(flags, MigrateFlags::OverwriteIfNewer) && File::Exists(dest)) {
             const auto destTime = File::GetLastWriteTimeUtc(dest);
@@ -139,22 +144,33 @@ void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std:
         auto bytes = ReadAllBytes(source);
         if (!bytes) return stop("unable to read " + source);
         std::string error;
-        auto profile = Profile::Load(udid, *bytes, DateTime::MinValue, false, &error);
+        bool whole = false;
+        auto profile = Profile::Load(udid, *bytes, DateTime::MinValue, false, &error, &whole);
         if (!error.empty()) return stop(error);
         if (!profile) {
             engine::Debug::LogError("Unable to load source profile: " + source);
+            continue;
+        }
+        // Written again, a record read in part would pass for whole and could replace one that is.
+        if (!whole) {
+            engine::Debug::LogError("Unable to load source profile: " + source + ", it reads only in part");
             continue;
         }
 
         if (HasFlag(flags, MigrateFlags::Merge) && File::Exists(dest)) {
             auto destBytes = ReadAllBytes(dest);
             std::string destError;
-            auto existing = destBytes ? Profile::Load(udid, *destBytes, DateTime::MinValue, false, &destError) : nullptr;
+            bool destWhole = false;
+            auto existing =
+                destBytes ? Profile::Load(udid, *destBytes, DateTime::MinValue, false, &destError, &destWhole) : nullptr;
             if (!destBytes || !destError.empty()) {
                 engine::Debug::LogError("Failed to load destination profile: " + dest + ", " +
                                         (destBytes ? destError : "unable to read"));
                 continue;
             }
+            // What was read of it goes into the merge; the file itself is kept before it is replaced.
+            if (existing && !destWhole && !File::SetAside(dest, "bad"))
+                engine::Debug::LogError("Failed to set aside damaged profile: " + dest + ", " + File::LastError());
             if (existing) {
                 profile->Merge(*existing);
                 profile->SetCoins(std::max(profile->Coins(), existing->Coins()));

@@ -60,19 +60,20 @@ bool Loaded(std::string_view operation, std::string_view key = {}) {
 
 const Profile& ReadView() { return S().temp ? *S().temp : *S().persistent; }
 
-// A copy of a file that cannot be read or decoded stays beside it, out of the profile listing.
+// A copy of a file that cannot be read or decoded, or reads only in part, stays beside it under a
+// name of its own, out of the profile listing.
 void SetAside(const std::string& path) {
-    const std::string aside = path + ".bad";
-    if (File::Move(path, aside))
-        engine::Debug::LogWarning("Unreadable profile kept as: " + aside);
+    if (const auto aside = File::SetAside(path, "bad"))
+        engine::Debug::LogWarning("Damaged profile kept as: " + *aside);
     else
-        engine::Debug::LogError("Failed to set aside unreadable profile: " + path + ", " + File::LastError());
+        engine::Debug::LogError("Failed to set aside damaged profile: " + path + ", " + File::LastError());
 }
 
 // A record decoded, with a record that breaks off logged as a load failure.
-std::shared_ptr<Profile> Decode(const std::string& udid, std::span<uint8_t> bytes, DateTime date, bool live) {
+std::shared_ptr<Profile> Decode(const std::string& udid, std::span<uint8_t> bytes, DateTime date, bool live,
+                                bool* whole = nullptr) {
     std::string error;
-    auto profile = Profile::Load(udid, bytes, date, live, &error);
+    auto profile = Profile::Load(udid, bytes, date, live, &error, whole);
     if (!error.empty()) engine::Debug::LogError("Error loading profile (" + udid + "): " + error);
     return profile;
 }
@@ -295,23 +296,36 @@ void GameState::Synchronise() {
 }
 
 std::shared_ptr<Profile> GameState::LoadOwnProfile(const std::string& udid) {
-    if (auto profile = Profile::Load(udid, true)) return profile;
-    // A copy that exists but does not load is kept aside, and the backup copy (an earlier save)
-    // is tried before a new profile is made, whose first save would write over both.
+    bool whole = false;
+    std::shared_ptr<Profile> profile = Profile::Load(udid, true, &whole);
+    if (profile && whole) return profile;
+    // A copy that exists but does not read whole is kept aside, and the backup copy (an earlier
+    // save) is tried before a partial or new profile is used, whose first save writes over both.
     const std::string fileName = udid + Profile::Extension;
     const std::string local = File::Combine(CloudFileManager::LocalDocumentsPath(), fileName);
     const std::string backup = File::Combine(CloudFileManager::BackupDocumentsPath(), fileName);
     if (File::Exists(local)) {
         SetAside(local);
         if (auto bytes = CloudFileManager::ReadAllBytes(backup)) {
-            if (auto restored = Decode(udid, *bytes, DateTime::MinValue, false)) {
-                engine::Debug::LogWarning("Restored profile from backup: " + backup);
-                return restored;
+            bool backupWhole = false;
+            if (auto restored = Decode(udid, *bytes, DateTime::MinValue, false, &backupWhole)) {
+                if (backupWhole) {
+                    engine::Debug::LogWarning("Restored profile from backup: " + backup);
+                    return restored;
+                }
+                // Both in part: together they hold the most that is left.
+                if (profile) {
+                    profile->Merge(*restored);
+                    profile->SetCoins(std::max(profile->Coins(), restored->Coins()));
+                } else {
+                    profile = restored;
+                }
             }
         }
     }
     if (File::Exists(backup)) SetAside(backup);
-    return nullptr;
+    if (profile) engine::Debug::LogWarning("Loaded what is left of a damaged profile: " + udid);
+    return profile;
 }
 
 void GameState::Load() {
@@ -364,8 +378,8 @@ void GameState::ProcessProfile(const std::string& filePath) {
     State& s = S();
     if (!s.persistent) return;
     const std::string udid = File::GetFileNameWithoutExtension(filePath);
-    if (udid.empty()) {
-        engine::Debug::LogWarning("Skipped a profile file without a name: " + filePath);
+    if (!UUIDUtils::IsValid(udid)) {
+        engine::Debug::LogWarning("Skipped a profile file not named by a device identifier: " + filePath);
         return;
     }
 
@@ -393,10 +407,12 @@ void GameState::ProcessProfile(const std::string& filePath) {
         }
         if (*written <= known->second->Date()) return;
     }
-    auto loaded = Profile::Load(udid, false);
+    bool whole = false;
+    auto loaded = Profile::Load(udid, false, &whole);
     if (!loaded) return;
     if (loaded->SharedUUID().empty()) loaded->SetSharedUUID(s.persistent->SharedUUID());
-    if (loaded->IsLive()) loaded->Save(false);
+    // A record read only in part is never written back over that device's file.
+    if (loaded->IsLive() && whole) loaded->Save(false);
     if (s.temp == s.persistent) s.temp = std::make_shared<Profile>(*s.persistent);
     s.temp->Merge(*loaded);
     if (known != s.others.end()) s.otherCoins = AddSaturated(s.otherCoins, -known->second->Coins());

@@ -8,6 +8,8 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -433,13 +435,14 @@ bool Profile::Save(bool saveToCloud) {
     return true;
 }
 
-std::shared_ptr<Profile> Profile::Load(const std::string& udid, bool preferLocal) {
+std::shared_ptr<Profile> Profile::Load(const std::string& udid, bool preferLocal, bool* whole) {
+    if (whole) *whole = false;
     DateTime cloudDate;
     bool isCloudFile = false;
     auto bytes = CloudFileManager::ReadAllBytes(udid + Extension, preferLocal, cloudDate, isCloudFile);
     if (!bytes) return nullptr;
     std::string error;
-    auto profile = Load(udid, *bytes, cloudDate, isCloudFile, &error);
+    auto profile = Load(udid, *bytes, cloudDate, isCloudFile, &error, whole);
     if (!error.empty()) {
         const std::string text = "Error loading profile (" + udid + "): " + error;
         platform::File::WriteAllText(platform::File::Combine(platform::Folders::PersistentDataPath(), "debugLog.txt"), text);
@@ -450,8 +453,14 @@ std::shared_ptr<Profile> Profile::Load(const std::string& udid, bool preferLocal
 }
 
 std::shared_ptr<Profile> Profile::Load(const std::string& udid, std::span<uint8_t> bytes, DateTime cloudDate, bool isLive,
-                                       std::string* error) {
+                                       std::string* error, bool* whole) {
     if (error) error->clear();
+    if (whole) *whole = false;
+    // Shorter than its identifier: nothing here names another device.
+    if (bytes.size() < udid.size()) {
+        if (error) *error = fmt::format("The record of {} bytes is too short to hold its identifier.", bytes.size());
+        return nullptr;
+    }
     Decrypt(udid, bytes);
     ByteReader reader(bytes);
     const std::string stored = reader.ReadUpTo(udid.size());
@@ -461,7 +470,8 @@ std::shared_ptr<Profile> Profile::Load(const std::string& udid, std::span<uint8_
     }
     auto profile = std::make_shared<Profile>(udid);
     try {
-        ReadProfile(*profile, reader);
+        const bool readWhole = ReadProfile(*profile, reader);
+        if (whole) *whole = readWhole;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -471,7 +481,7 @@ std::shared_ptr<Profile> Profile::Load(const std::string& udid, std::span<uint8_
     return profile;
 }
 
-void Profile::ReadProfile(Profile& p, ByteReader& r) {
+bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     p.m_firstVersion = 0;
     p.m_firstInstallDate = OldInstallDate;
 
@@ -493,8 +503,21 @@ void Profile::ReadProfile(Profile& p, ByteReader& r) {
         StoreInOrder(p.m_stringValues, std::move(key), std::move(text));
     }
 
-    // Optional sections: each one that breaks off is logged and the next is read from there.
-    if (r.Remaining() < 4) return;
+    // Optional sections: a record may end before any of them (an older, shorter record), but
+    // one that starts and breaks off is damage. Each is logged, and the next is read from there.
+    bool whole = true;
+    auto broken = [&](const char* failure, const std::string& message) {
+        engine::Debug::LogError(failure + message);
+        whole = false;
+    };
+    // Whether the section starts here; a count cut short ends the record as broken.
+    auto starts = [&](const char* failure) {
+        if (r.Remaining() >= 4) return true;
+        if (r.Remaining() > 0) broken(failure, fmt::format("the record ends {} bytes into the count.", r.Remaining()));
+        return false;
+    };
+
+    if (!starts("Failed to load stats: ")) return whole;
     try {
         for (int32_t n = r.ReadCount(kStatGroupBytes); n > 0; --n) {
             std::string name = r.ReadString();
@@ -507,10 +530,10 @@ void Profile::ReadProfile(Profile& p, ByteReader& r) {
             p.m_statGroups[std::move(name)] = std::move(group);
         }
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Failed to load stats: ") + e.what());
+        broken("Failed to load stats: ", e.what());
     }
 
-    if (r.Remaining() < 4) return;
+    if (!starts("Failed to load leaderboards: ")) return whole;
     try {
         for (int32_t n = r.ReadCount(kBoardBytes); n > 0; --n) {
             std::string id = r.ReadString();
@@ -526,38 +549,39 @@ void Profile::ReadProfile(Profile& p, ByteReader& r) {
             p.m_leaderboards[std::move(id)] = std::move(board);
         }
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Failed to load leaderboards: ") + e.what());
+        broken("Failed to load leaderboards: ", e.what());
     }
 
-    if (r.Remaining() < 4) return;
+    if (!starts("Failed to extended profile data: ")) return whole;
     try {
         for (int32_t n = r.ReadCount(kIdentifierBytes); n > 0; --n) p.m_otherProfileUDIDs.push_back(r.ReadString());
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Failed to extended profile data: ") + e.what());
+        broken("Failed to extended profile data: ", e.what());
     }
 
-    if (r.Remaining() < 4) return;
-    try {
-        p.m_firstVersion = r.ReadInt32();
-        if (r.Remaining() < 8) return;
-        p.m_firstInstallDate = DateTime::FromFileTimeUtc(r.ReadInt64());
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Failed to load install info: ") + e.what());
+    if (!starts("Failed to load install info: ")) return whole;
+    p.m_firstVersion = r.ReadInt32();
+    if (r.Remaining() == 0) return whole;
+    if (r.Remaining() < 8) {
+        broken("Failed to load install info: ", fmt::format("the record ends {} bytes into the install date.", r.Remaining()));
+        return whole;
     }
+    p.m_firstInstallDate = DateTime::FromFileTimeUtc(r.ReadInt64());
 
     // The tail: each field only while it fits; the rest keep their values.
     Tail& t = p.m_tail;
-    if (r.Remaining() < 4) return;
+    if (r.Remaining() < 4) return whole;
     t.reserved1 = r.ReadInt32();
-    if (r.Remaining() < 4) return;
+    if (r.Remaining() < 4) return whole;
     t.reserved2 = r.ReadInt32();
-    if (r.Remaining() < 4) return;
+    if (r.Remaining() < 4) return whole;
     t.countLook = r.ReadInt32();
-    if (r.Remaining() < 1) return;
+    if (r.Remaining() < 1) return whole;
     try {
         t.showAdDate = r.ReadString();
     } catch (const StreamError&) {
-        return;
+        return whole;
     }
     if (BuildChannel::Number() == 13 && r.Remaining() >= 4) t.twoCount = r.ReadInt32();
+    return whole;
 }

@@ -192,14 +192,17 @@ public:
     static void Encrypt(std::string_view udid, std::span<uint8_t> data) { Obfuscate(udid, data); }
     static void Decrypt(std::string_view udid, std::span<uint8_t> data) { Obfuscate(udid, data); }
     static void Obfuscate(std::string_view udid, std::span<uint8_t> data);
-    // The identifier's profile from the file store, or nullptr (failure logged).
-    static std::shared_ptr<Profile> Load(const std::string& udid, bool preferLocal);
+    // The identifier's profile from the file store, or nullptr (failure logged). `whole`: see below.
+    static std::shared_ptr<Profile> Load(const std::string& udid, bool preferLocal, bool* whole = nullptr);
     // Decodes a record, unscrambling `bytes` in place. nullptr with `error` empty: the record is
-    // another identifier's; nullptr with `error` set: it breaks off in its required fields.
+    // another identifier's; nullptr with `error` set: it is too short or breaks off in its required
+    // fields. `whole` tells whether every section read whole: a profile that did not is damaged,
+    // holds only part of what was saved, and must never be written over a copy that reads whole.
     static std::shared_ptr<Profile> Load(const std::string& udid, std::span<uint8_t> bytes, platform::DateTime cloudDate,
-                                         bool isLive, std::string* error = nullptr);
-    // Everything behind the identifier. Throws StreamError when the required fields break off.
-    static void ReadProfile(Profile& profile, ByteReader& reader);
+                                         bool isLive, std::string* error = nullptr, bool* whole = nullptr);
+    // Everything behind the identifier; false when an optional section broke off (logged). Throws
+    // StreamError when the required fields break off.
+    static bool ReadProfile(Profile& profile, ByteReader& reader);
 
     // Changes since the last save; code that changes what the count cannot see raises it.
     int32_t m_modifications = 0;

@@ -4,10 +4,32 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <random>
 
+namespace {
+
+// A stored text shown safely in a log line: printable ASCII only, and not too much of it.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (char c : text.substr(0, 48)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return "\"" + shown + (text.size() > 48 ? "...\"" : "\"") + " (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+bool UUIDUtils::IsValid(std::string_view udid) {
+    return udid.size() == 40 &&
+           std::all_of(udid.begin(), udid.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 std::string UUIDUtils::GetUniqueDeviceId() {
-    if (platform::PlayerPrefs::HasKey("udid")) return platform::PlayerPrefs::GetString("udid");
+    if (platform::PlayerPrefs::HasKey("udid")) {
+        std::string stored = platform::PlayerPrefs::GetString("udid");
+        if (IsValid(stored)) return stored;
+        // It becomes a file name: anything else could point outside the data folders or never save.
+        engine::Debug::LogWarning("The stored device identifier " + Shown(stored) + " is not one this game makes; a new one replaces it");
+    }
     const std::string udid = GenerateUUID();
     platform::PlayerPrefs::SetString("udid", udid);
     // Kept at once: losing it would make this device's progress look like another device's.

@@ -4,12 +4,18 @@
 #include "engine/GameObject.h"
 #include "persistence/UUIDUtils.h"
 
+#include <cctype>
 #include <filesystem>
 
 using namespace persistence_test;
 using platform::PlayerPrefs;
 
 namespace {
+
+std::string ToLower(std::string text) {
+    for (char& c : text) c = char(std::tolower(uint8_t(c)));
+    return text;
+}
 
 class GameStateTest : public PersistenceTest {
 protected:
@@ -216,37 +222,68 @@ TEST_F(GameStateTest, AFailedSaveKeepsTheProfileModifiedUntilASaveWorks) {
     EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 25);
 }
 
-TEST_F(GameStateTest, AnOwnProfileThatDoesNotLoadIsSetAsideAndTheBackupTried) {
-    enum class Copy { None, Good, Garbage, Foreign, Unreadable };
+TEST_F(GameStateTest, AnOwnProfileThatDoesNotReadWholeIsSetAsideAndTheBackupTried) {
+    // Partial: a saved profile whose file is cut inside its boards, past the required part.
+    enum class Copy { None, Good, Partial, Garbage, Foreign, Unreadable };
     struct Case {
         const char* name;
         Copy local, backup;
         int wantCoins;
+        bool wantBoard;  // and the link and install date behind it
         bool localAside, backupAside;
     };
     const Case cases[] = {
-        {"garbage local, good backup", Copy::Garbage, Copy::Good, 70, true, false},
-        {"unreadable local, good backup", Copy::Unreadable, Copy::Good, 70, true, false},
-        {"foreign local, good backup", Copy::Foreign, Copy::Good, 70, true, false},
-        {"garbage local, no backup", Copy::Garbage, Copy::None, 0, true, false},
-        {"garbage local, garbage backup", Copy::Garbage, Copy::Garbage, 0, true, true},
-        {"no local, garbage backup", Copy::None, Copy::Garbage, 0, false, true},
-        {"no local, good backup", Copy::None, Copy::Good, 70, false, false},
+        {"garbage local, good backup", Copy::Garbage, Copy::Good, 70, true, true, false},
+        {"unreadable local, good backup", Copy::Unreadable, Copy::Good, 70, true, true, false},
+        {"foreign local, good backup", Copy::Foreign, Copy::Good, 70, true, true, false},
+        {"partial local, good backup", Copy::Partial, Copy::Good, 70, true, true, false},
+        {"partial local, no backup", Copy::Partial, Copy::None, 70, false, true, false},
+        {"partial local, partial backup", Copy::Partial, Copy::Partial, 70, false, true, true},
+        {"no local, partial backup", Copy::None, Copy::Partial, 70, false, false, true},
+        {"garbage local, no backup", Copy::Garbage, Copy::None, 0, false, true, false},
+        {"garbage local, garbage backup", Copy::Garbage, Copy::Garbage, 0, false, true, true},
+        {"no local, garbage backup", Copy::None, Copy::Garbage, 0, false, false, true},
+        {"no local, good backup", Copy::None, Copy::Good, 70, true, false, false},
+    };
+    const DateTime installed(2014, 3, 4);
+    auto saved = [&](const std::string& udid) {
+        Profile p(udid);
+        p.SetCoins(70);
+        p.AddHighScore("high_scores", "Anna", 500.f, 1);
+        p.LinkToOtherProfile(Udid('B'));
+        p.SetFirstInstallDate(installed);
+        return FileBytes(p);
+    };
+    auto aside = [](const std::string& path) {
+        return File::List(File::GetDirectoryName(path), File::GetFileName(path) + ".bad-*").size();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
         PlayerPrefs::SetString("udid", me);
         const std::string local = ProfileFile(me), backup = Backup(me + ".profile");
-        for (const std::string& path : {local, local + ".bad", backup, backup + ".bad"}) std::filesystem::remove(path);
+        for (const std::string& path : {local, backup}) {
+            std::filesystem::remove(path);
+            for (const std::string& kept : File::List(File::GetDirectoryName(path), File::GetFileName(path) + ".bad-*"))
+                std::filesystem::remove(kept);
+        }
         auto put = [&](Copy copy, const std::string& path, double age) {
             if (copy == Copy::None) return;
             if (copy == Copy::Garbage || copy == Copy::Unreadable) {
                 WriteText(path, std::string(300, '\x5A'));
-            } else {
-                Profile p(copy == Copy::Foreign ? Udid('F') : me);
+            } else if (copy == Copy::Partial) {
+                Profile p(me);
                 p.SetCoins(70);
-                WriteProfileFile(path, p);
+                p.AddHighScore("high_scores", "Anna", 500.f, 1);
+                p.LinkToOtherProfile(Udid('B'));
+                p.SetFirstInstallDate(installed);
+                // Behind the board: the link (4 + 41), version, date and tail (4 + 8 + 17).
+                std::vector<uint8_t> record = Record(p);
+                record.resize(record.size() - 17 - 8 - 4 - 45 - 3);
+                Profile::Encrypt(me, record);
+                ASSERT_TRUE(File::WriteAllBytes(path, record));
+            } else {
+                ASSERT_TRUE(File::WriteAllBytes(path, saved(copy == Copy::Foreign ? Udid('F') : me)));
             }
             Age(path, age);
         };
@@ -258,13 +295,56 @@ TEST_F(GameStateTest, AnOwnProfileThatDoesNotLoadIsSetAsideAndTheBackupTried) {
 
         GameState::Synchronise();
         CloudFileManager::SetReadFaultForTesting(nullptr);
-        EXPECT_EQ(GameState::PersistentProfile()->Coins(), c.wantCoins);
-        EXPECT_EQ(File::Exists(local + ".bad"), c.localAside);
-        EXPECT_EQ(File::Exists(backup + ".bad"), c.backupAside);
-        // The new or restored profile is saved in both places.
-        ASSERT_TRUE(ReadFile(backup, me));
-        EXPECT_EQ(ReadFile(backup, me)->Coins(), c.wantCoins);
+        const Profile& loaded = *GameState::PersistentProfile();
+        EXPECT_EQ(loaded.Coins(), c.wantCoins);
+        EXPECT_EQ(loaded.GetHighScoreEntries("high_scores") != nullptr, c.wantBoard);
+        EXPECT_EQ(loaded.IsLinkedToOtherProfile(Udid('B')), c.wantBoard);
+        EXPECT_EQ(loaded.FirstInstallDate() == installed, c.wantBoard);
+        EXPECT_EQ(aside(local), c.localAside ? 1u : 0u);
+        EXPECT_EQ(aside(backup), c.backupAside ? 1u : 0u);
+        // The new or restored profile is saved in both places, and reads whole.
+        for (const std::string& path : {local, backup}) {
+            auto bytes = File::ReadAllBytes(path);
+            ASSERT_TRUE(bytes) << path;
+            bool whole = false;
+            auto copy = Profile::Load(me, *bytes, DateTime::MinValue, false, nullptr, &whole);
+            ASSERT_TRUE(copy) << path;
+            EXPECT_TRUE(whole) << path;
+            EXPECT_EQ(copy->Coins(), c.wantCoins) << path;
+            EXPECT_EQ(copy->GetHighScoreEntries("high_scores") != nullptr, c.wantBoard) << path;
+        }
     }
+}
+
+TEST_F(GameStateTest, ASecondDamageNeverOverwritesTheFirstKeptCopy) {
+    Store(me, 5);
+    for (int damage = 0; damage < 2; ++damage) {
+        ResetAll();
+        PlayerPrefs::SetString("udid", me);
+        WriteText(ProfileFile(me), "damage " + std::to_string(damage));
+        std::filesystem::remove(Backup(me + ".profile"));
+        GameState::Synchronise();
+    }
+    auto kept = File::List(platform::Folders::PersistentDataPath(), me + ".profile.bad-*");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(File::ReadAllText(kept[0]), "damage 0");
+    EXPECT_EQ(File::ReadAllText(kept[1]), "damage 1");
+}
+
+TEST_F(GameStateTest, OnlyFilesNamedByADeviceIdentifierAreOtherDevicesProfiles) {
+    Store(me, 1);
+    Store(Udid('B'), 10);
+    // Valid records under names this game never makes.
+    for (const std::string& name : {std::string("notes"), Udid('C').substr(0, 39), ToLower(Udid('D'))}) {
+        Profile p(name);
+        p.SetCoins(100);
+        WriteProfileFile(Local(name + ".profile"), p);
+    }
+    platform_test::LogCapture log;
+    GameState::Synchronise();
+    EXPECT_EQ(GameState::OtherProfileCount(), 1);
+    EXPECT_EQ(GameState::CoinCount(), 11);
+    EXPECT_TRUE(Logged(log, "Skipped a profile file not named by a device identifier: "));
 }
 
 TEST_F(GameStateTest, OldTextBoardsAreImportedOnce) {

@@ -87,9 +87,9 @@ protected:
     }
 };
 
-// A 40-character identifier for tests, starting with c so that identifiers sort by it.
+// A 40-digit upper-case hex identifier for tests; those of 'A' to 'O' sort in that order.
 inline std::string Udid(char c) {
-    std::string id(1, c);
+    std::string id(1, "0123456789ABCDEF"[uint8_t(c) % 16]);
     uint32_t x = uint32_t(c) * 2654435761u;
     while (id.size() < 40) {
         x = x * 1664525u + 1013904223u;

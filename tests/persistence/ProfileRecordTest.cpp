@@ -150,34 +150,50 @@ TEST_F(ProfileRecordTest, TruncatedRecords) {
     ASSERT_EQ(record.size(), afterDate + 4 + 4 + 4 + 1 + 4);
     Profile::SetCount_look(9);  // the process value: tail fields that are not read keep it
 
+    // A record may end where a section would start (an older, shorter record) and still read
+    // whole; one cut inside a section reads only in part, and says which section broke.
     struct Case {
         size_t cut;
         bool stats, boards, ids;
         int version;
         DateTime installed;
         int countLook;
+        const char* broken;  // nullptr: reads whole
     };
     const DateTime old = Profile::OldInstallDate;
     const DateTime set(2014, 1, 1);
     const Case cases[] = {
-        {afterTexts, false, false, false, 0, old, 9},
-        {afterTexts + 3, false, false, false, 0, old, 9},
-        {afterStats, true, false, false, 0, old, 9},
-        {afterStats + 10, true, false, false, 0, old, 9},
-        {afterBoards, true, true, false, 0, old, 9},
-        {afterIds, true, true, true, 0, old, 9},
-        {afterVersion, true, true, true, 1, old, 9},
-        {afterVersion + 7, true, true, true, 1, old, 9},
-        {afterDate, true, true, true, 1, set, 9},
-        {afterDate + 4, true, true, true, 1, set, 9},
-        {afterDate + 12, true, true, true, 1, set, 3},
-        {record.size(), true, true, true, 1, set, 3},
+        {afterTexts, false, false, false, 0, old, 9, nullptr},
+        {afterTexts + 3, false, false, false, 0, old, 9, "Failed to load stats: "},
+        {afterStats, true, false, false, 0, old, 9, nullptr},
+        {afterStats + 2, true, false, false, 0, old, 9, "Failed to load leaderboards: "},
+        {afterStats + 10, true, false, false, 0, old, 9, "Failed to load leaderboards: "},
+        {afterBoards, true, true, false, 0, old, 9, nullptr},
+        {afterBoards + 5, true, true, false, 0, old, 9, "Failed to extended profile data: "},
+        {afterIds, true, true, true, 0, old, 9, nullptr},
+        {afterIds + 1, true, true, true, 0, old, 9, "Failed to load install info: "},
+        {afterVersion, true, true, true, 1, old, 9, nullptr},
+        {afterVersion + 7, true, true, true, 1, old, 9, "Failed to load install info: "},
+        {afterDate, true, true, true, 1, set, 9, nullptr},
+        {afterDate + 4, true, true, true, 1, set, 9, nullptr},
+        {afterDate + 12, true, true, true, 1, set, 3, nullptr},
+        {record.size(), true, true, true, 1, set, 3, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("cut at " + std::to_string(c.cut));
+        platform_test::LogCapture log;
         std::string error;
-        auto loaded = Decode("DEV1", {record.begin(), record.begin() + std::ptrdiff_t(c.cut)}, &error);
+        bool whole = false;
+        std::vector<uint8_t> bytes(record.begin(), record.begin() + std::ptrdiff_t(c.cut));
+        Profile::Encrypt("DEV1", bytes);
+        auto loaded = Profile::Load("DEV1", bytes, DateTime::MinValue, false, &error, &whole);
         ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(whole, c.broken == nullptr);
+        if (c.broken) {
+            EXPECT_TRUE(Logged(log, c.broken));
+        } else {
+            EXPECT_TRUE(log.Errors().empty());
+        }
         EXPECT_EQ(loaded->GetInt("k"), 5);
         EXPECT_EQ(loaded->GetString("t"), "v");
         EXPECT_EQ(!loaded->StatGroups().empty(), c.stats);
@@ -205,8 +221,14 @@ TEST_F(ProfileRecordTest, RejectsAnotherIdentifierAndEmptyFiles) {
     EXPECT_TRUE(error.empty());
     EXPECT_TRUE(Logged(log, "UDID mismatch: " + Udid('A') + ", "));
 
-    std::vector<uint8_t> empty;
-    EXPECT_FALSE(Profile::Load(Udid('A'), empty, DateTime::MinValue, false, &error));
+    // Too short to hold the identifier: a damaged file, not another device's.
+    for (size_t size : {size_t(0), size_t(1), size_t(39)}) {
+        platform_test::LogCapture quiet;
+        std::vector<uint8_t> shortRecord(bytes.begin(), bytes.begin() + std::ptrdiff_t(size));
+        EXPECT_FALSE(Profile::Load(Udid('A'), shortRecord, DateTime::MinValue, false, &error));
+        EXPECT_NE(error.find("too short"), std::string::npos) << size;
+        EXPECT_FALSE(Logged(quiet, "UDID mismatch: ")) << size;
+    }
 }
 
 TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
@@ -214,7 +236,7 @@ TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
     struct Case {
         const char* name;
         std::vector<uint8_t> afterCoins;  // bytes behind identifier "D" and coins
-        bool decodes;
+        bool decodes;                     // in part, when it logs a broken section
         const char* logged;
     };
     const Case cases[] = {
@@ -231,6 +253,14 @@ TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},
          true,
          "Failed to extended profile data: "},
+        {"huge entry count",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 'b', 0xFF, 0xFF, 0xFF, 0x7F},
+         true,
+         "Failed to load leaderboards: "},
+        {"board name longer than the record",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x7F, 'b', 0, 0, 0},
+         true,
+         "Failed to load leaderboards: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +268,11 @@ TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
         std::vector<uint8_t> record{'D', 0, 0, 0, 0};
         record.insert(record.end(), c.afterCoins.begin(), c.afterCoins.end());
         std::string error;
-        auto loaded = Decode("D", record, &error);
+        bool whole = true;
+        Profile::Encrypt("D", record);
+        auto loaded = Profile::Load("D", record, DateTime::MinValue, false, &error, &whole);
         EXPECT_EQ(loaded != nullptr, c.decodes) << error;
+        EXPECT_FALSE(whole);
         if (c.logged) {
             EXPECT_TRUE(Logged(log, c.logged));
         }

@@ -4,6 +4,7 @@
 #include "persistence/JsonHelper.h"
 #include "persistence/UUIDUtils.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace persistence_test;
@@ -57,6 +58,34 @@ TEST_F(UtilitiesTest, DeviceIdentifierIsStoredOnce) {
     const std::string first = UUIDUtils::GetUniqueDeviceId();
     EXPECT_EQ(platform::PlayerPrefs::GetString("udid"), first);
     EXPECT_EQ(UUIDUtils::GetUniqueDeviceId(), first);
+}
+
+TEST_F(UtilitiesTest, OnlyAnIdentifierOfTheGamesFormNamesAFile) {
+    // Stored identifiers that would point outside the data folders, never save, or cut the name.
+    const std::string stored[] = {
+        "../../escape", "", "a/b", std::string(300, 'A'), std::string("0123456789ABCDEF\0", 17) + std::string(23, 'A'),
+        "0123456789abcdef0123456789abcdef01234567", "0123456789ABCDEF0123456789ABCDEF0123456",
+        "0123456789ABCDEF0123456789ABCDEF012345678", "0123456789ABCDEF0123456789ABCDEF0123456G",
+    };
+    for (const std::string& udid : stored) {
+        SCOPED_TRACE(udid.size());
+        platform::PlayerPrefs::SetString("udid", udid);
+        platform_test::LogCapture log;
+        const std::string id = UUIDUtils::GetUniqueDeviceId();
+        EXPECT_TRUE(UUIDUtils::IsValid(id)) << id;
+        EXPECT_EQ(platform::PlayerPrefs::GetString("udid"), id);
+        EXPECT_EQ(UUIDUtils::GetUniqueDeviceId(), id);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].type, engine::LogType::Warning);
+        // Shown safely: no control characters reach the log.
+        EXPECT_TRUE(std::none_of(log.lines[0].text.begin(), log.lines[0].text.end(), [](char c) { return c >= 0 && c < 0x20; }));
+    }
+    // One of another type is replaced too; one of the game's own form stays.
+    platform::PlayerPrefs::SetInt("udid", 7);
+    EXPECT_TRUE(UUIDUtils::IsValid(UUIDUtils::GetUniqueDeviceId()));
+    const std::string good = "0123456789ABCDEF0123456789ABCDEF01234567";
+    platform::PlayerPrefs::SetString("udid", good);
+    EXPECT_EQ(UUIDUtils::GetUniqueDeviceId(), good);
 }
 
 struct Settings {
