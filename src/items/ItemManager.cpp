@@ -1,8 +1,20 @@
 #include "items/ItemManager.h"
 
+#include "core/Launcher.h"
+#include "core/SkiGameManager.h"
+#include "items/NotYetLinked.h"
+#include "persistence/GameState.h"
+#include "persistence/Profile.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Text.h"
+
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "persistence/GameState.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+#include <map>
 
 ENGINE_COMPONENT(ItemManager);
 
@@ -19,11 +31,80 @@ bool ItemManager::IsItemCurrent(const Item& item) const {
     return false;
 }
 
+void ItemManager::Start() {
+    TrimSlopes();
+    if (SkiGameManager* gm = SkiGameManager::Instance(); gm && !m_stateSubscription) {
+        gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int(s)); });
+        m_stateSubscription = 1;
+    }
+}
+
+void ItemManager::OnDestroy() {
+    if (SkiGameManager* gm = SkiGameManager::Instance(); gm && m_stateSubscription) gm->OnStateChanged.Remove(this);
+    Unregister();
+}
+
+// This build is the old game's: two of the ten slope entries are not offered.
+void ItemManager::TrimSlopes() {
+    if (m_trimmed || !Launcher::oldGame) return;
+    m_trimmed = true;
+    if (itemSets.size() <= kSlopeSet || !itemSets[kSlopeSet]) return;
+    ItemSet& slopes = *itemSets[kSlopeSet];
+    if (slopes.items.size() != 10) {
+        engine::Debug::LogErrorF("ItemManager: the slope set has {} items, not 10; it is not trimmed", slopes.items.size());
+        return;
+    }
+    std::vector<engine::Ref<Item>> kept;
+    for (size_t i : {0, 2, 4, 5, 6, 7, 8, 9}) {
+        kept.push_back(slopes.items[i]);
+        engine::Debug::Log(" =itemSets[7]= = = ====" + (kept.back() ? kept.back()->Name() : std::string()));
+    }
+    slopes.items = std::move(kept);
+    slopes.defaultIndex = std::min(slopes.defaultIndex, int(slopes.items.size()) - 1);
+}
+
+void ItemManager::OnStateChanged(int state) {
+    using S = SkiGameManager::State;
+    const char* message = nullptr;
+    if (state == int(S::Spawning) || state == int(S::FreeMapSpawning))
+        message = "OnGameStarted";
+    else if (state == int(S::Restarting))
+        message = "OnGameStopped";
+    if (!message) return;
+    for (const auto& booster : boosters)
+        if (booster) booster->SendMessage(message);
+}
+
 void ItemManager::Load() {
+    TrimSlopes();
+    if (SkiGameManager* gm = SkiGameManager::Instance(); gm && !m_stateSubscription) {
+        gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int(s)); });
+        m_stateSubscription = 1;
+    }
     if (GameState::GetInt("Suit_Shininggold") != 1 && GameState::GetInt("Costume_NewGoldAll") == 1)
         GameState::SetInt("Suit_Shininggold", 1);
     for (const auto& set : itemSets)
         if (set) set->Load();
+
+    // The suit's skill, kept in "Currentsuit" by the shop.
+    static const std::map<std::string, std::pair<size_t, size_t>, std::less<>> skills = {
+        {"Upgrade_DeepSleeper", {kUpgradeSet, 0}}, {"Powerup_Backflippers", {kUpgradeSet, 1}},
+        {"Powerup_SuperEagle", {kUpgradeSet, 2}},  {"Upgrade_SnowmobileWings", {kUpgradeSet, 3}},
+        {"Powerup_CabinBoosts", {kPowerupSet, 1}}, {"Powerup_Rockets", {kPowerupSet, 2}},
+    };
+    auto it = skills.find(platform::PlayerPrefs::GetString("Currentsuit"));
+    if (it == skills.end()) return;
+    const auto [setIndex, itemIndex] = it->second;
+    if (setIndex >= itemSets.size() || !itemSets[setIndex] || itemIndex >= itemSets[setIndex]->items.size()) return;
+    const Item* skill = itemSets[setIndex]->items[itemIndex].Get();
+    if (!skill) return;
+    if (Item* old = combinationItemSets.Get()) {
+        old->gameObject().SetActive(false);
+        engine::Destroy(&old->gameObject());
+    }
+    engine::GameObject* copy = engine::Instantiate(skill->gameObject(), &transform());
+    copy->SetName(skill->Name());
+    combinationItemSets = copy->GetComponent<Item>();
 }
 
 void ItemManager::MarkCurrentItemsUsed() {
@@ -34,9 +115,159 @@ void ItemManager::MarkCurrentItemsUsed() {
         }
 }
 
+int ItemManager::CountPurchasedItems() const {
+    int count = 0;
+    for (const auto& set : itemSets)
+        if (set)
+            for (const auto& item : set->items)
+                if (item && item->CurrentCost() > 0 && item->Unlocked() && !dynamic_cast<Item_ConsumableProduct*>(item.Get()))
+                    ++count;
+    return count;
+}
+
+bool ItemManager::HasNewSelectableItem() const {
+    for (const auto& set : itemSets)
+        if (set && set->HasNewSelectableItem()) return true;
+    return false;
+}
+
+bool ItemManager::CanBuyAnyItem() const {
+    for (const auto& set : itemSets)
+        if (set && set->CanBuyAnyItem()) return true;
+    return false;
+}
+
+void ItemManager::RefreshCurrentCosts() {
+    for (const auto& set : itemSets)
+        if (set) set->RefreshCurrentCosts();
+}
+
+void ItemManager::SelectDependentItems(const Item& item) {
+    for (const auto& set : itemSets)
+        if (set) set->SelectDependentItems(item);
+}
+
 void ItemManager::DebugReset() {
     for (const auto& set : itemSets)
         if (set) set->SetCurrentIndex(set->defaultIndex);
+}
+
+// ---------------------------------------------------------------- grants
+
+std::string ItemManager::GetAndroidProductId(const std::string& srcId) {
+    static const std::map<std::string, std::string, std::less<>> table = {
+        {"product_coinpackage_a", "Product_CoinPackA_noyidong"},
+        {"product_coinpackage_b", "Product_CoinPackB_noyidong"},
+        {"product_jinbct", "Product_CoinDoubler"},
+        {"product_huangjj", "Suit_Shininggold"},
+        {"product_revive", "Gizmo_SecondChanceJetpack"},
+        {"product_speedup_blue", "Booster_SuperBlueBoost_20"},
+        {"product_speedup_rocket", "Booster_PocketRocket_10"},
+        {"product_paoxs", "Slope_02"},
+        {"product_yingxy", "Slope_03"},
+        {"product_guaiws", "Slope_04"},
+        {"product_beijq", "Slope_05"},
+        {"product_shensg", "Slope_China1"},
+        {"product_superbag2", "Product_ThreeMap"},
+    };
+    auto it = table.find(srcId);
+    return it == table.end() ? srcId : it->second;
+}
+
+Item_Product* ItemManager::getItemProductforItemSets(const std::string& itemName) const {
+    for (const auto& set : itemSets)
+        if (set)
+            for (const auto& item : set->items)
+                if (item && platform::Text::EqualsIgnoreCase(item->Name(), itemName)) return dynamic_cast<Item_Product*>(item.Get());
+    return nullptr;
+}
+
+bool ItemManager::RedeemCodeAddItem(const std::string& productName, int count) {
+    engine::Debug::LogError("RedeemCodeAddItem: " + productName);
+    if (productName == "Item_SuperBlueBoost" || productName == "Item_PocketRocket") {
+        NotYetLinked("the shop's booster grants (" + productName + ")");
+        engine::Debug::LogError("ReddemCodeFinish!!");
+        return false;
+    }
+    if (productName == "Item_Coin") {
+        if (count <= 0) return false;
+        GameState::IncrementCoinCount(count);
+        GameState::Save();
+        engine::Debug::LogError("ReddemCodeFinish!!");
+        return true;
+    }
+    bool granted = false;
+    ItemPublisherFacts::isFromRedeemCode = true;
+    for (int i = 0; i < count; ++i) {
+        Item_Product* product = getItemProductforItemSets(GetAndroidProductId(productName));
+        if (!product) break;
+        m_processingProduct = product;
+        granted = OnBuyProductResponse.HasSubscribers();
+        OnRedeemCodeAddItem();
+    }
+    ItemPublisherFacts::isFromRedeemCode = false;
+    engine::Debug::LogError("ReddemCodeFinish!!");
+    return granted;
+}
+
+void ItemManager::OnRedeemCodeAddItem() {
+    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetPopupEnabled(false);
+    FinishBuyProduct(m_processingProduct.Get(), true, "");
+    m_processingProduct.Reset();
+}
+
+void ItemManager::FinishBuyProduct(Item_Product* product, bool success, const std::string& error) {
+    m_processingProduct.Reset();
+    if (!OnBuyProductResponse.HasSubscribers()) {
+        NotYetLinked("the shop's product grants");
+        return;
+    }
+    engine::Debug::Log("------OnBuyProductResponse != null");
+    OnBuyProductResponse(product, success, error);
+}
+
+// ---------------------------------------------------------------- per-run buffs
+
+engine::GameObject* ItemManager::ActiveChild(std::string_view name) const {
+    for (size_t i = 0; i < transform().childCount(); ++i) {
+        engine::GameObject& child = transform().GetChild(i).gameObject();
+        if (child.activeSelf() && child.name() == name) return &child;
+    }
+    return nullptr;
+}
+
+void ItemManager::CreateInstanceByGame(const std::string& value) {
+    if (ActiveChild(value)) return;
+    for (const auto& set : itemSets) {
+        if (!set) continue;
+        for (const auto& item : set->items) {
+            if (!item) continue;
+            const std::string& n = item->Name();
+            bool* made = n == "Gizmo_CoinMagnet" ? &CoinMagnet : n == "Powerup_Gold" ? &CabinDun : nullptr;
+            if (!made || *made || ActiveChild(n)) continue;
+            engine::GameObject* copy = engine::Instantiate(item->gameObject(), &transform());
+            copy->SetName(n + "(Clone)");
+            *made = true;
+        }
+    }
+}
+
+void ItemManager::DestrInstanceByGame() {
+    if (CoinMagnet) {
+        if (engine::GameObject* magnet = ActiveChild("Gizmo_CoinMagnet(Clone)"))
+            if (auto* item = magnet->GetComponent<Item>()) {
+                item->Destroy();
+                if (magnet->activeSelf()) magnet->SetActive(false);
+            }
+        CoinMagnet = false;
+    }
+    if (CabinDun) {
+        if (engine::GameObject* gold = ActiveChild("Powerup_Gold(Clone)")) {
+            gold->SetActive(false);
+            engine::Destroy(gold);
+        }
+        CabinDun = false;
+    }
 }
 
 std::optional<ItemCatalog::ItemSetNames> ItemManager::GetItemSetNames(std::string_view itemSetName) {

@@ -1,31 +1,76 @@
 #pragma once
-// The single item manager: the catalog's item sets in order.
+// The single item manager: the catalog's item sets in order, the equipped copies under itself, the
+// copy that a suit's skill adds, the per-run buffs, and the entry points through which redeem codes
+// and rewarded videos grant items. Positions in the set list are part of the catalog's contract:
+// 2 is the "upgrade" set, 7 the "slope" set, 8 the "powerup" set.
 #include "items/ItemSet.h"
 #include "persistence/Neighbours.h"
 
+#include "engine/Event.h"
+
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class ItemManager : public ItemCatalog {
 public:
-    std::vector<engine::Ref<ItemSet>> itemSets;  // catalog order
+    static constexpr size_t kUpgradeSet = 2, kSlopeSet = 7, kPowerupSet = 8;
 
-    void Fields(engine::FieldVisitor& f) override { f("itemSets", itemSets); }
+    std::vector<engine::Ref<ItemSet>> itemSets;  // catalog order
+    // The pre-run boosters whose per-run counters the manager resets (objects carrying them).
+    std::vector<engine::Ref<engine::GameObject>> boosters;
+
+    // Raised when a product's contents are to be granted (product, success, error).
+    static inline engine::Event<Item_Product*, bool, std::string> OnBuyProductResponse;
+
+    void Fields(engine::FieldVisitor& f) override {
+        f("itemSets", itemSets);
+        f("boosters", boosters);
+    }
 
     static ItemManager* Instance() { return dynamic_cast<ItemManager*>(ItemCatalog::Registered()); }
 
     // The first set of that name; logs "Item set does not exist: " and answers nullptr otherwise.
     ItemSet* GetItemSet(std::string_view itemSetName) const;
     bool IsItemCurrent(const Item& item) const;
-    // Grants the gold suit to owners of the whole gold costume, then equips each set's stored item.
+    // Every set's stored item and ownership effects, then the suit's skill copy.
     void Load() override;
     void MarkCurrentItemsUsed();
+    int CountPurchasedItems() const;
+    bool HasNewSelectableItem() const;
+    bool CanBuyAnyItem() const;
+    void RefreshCurrentCosts();
+    void SelectDependentItems(const Item& item);
     void DebugReset();
+
+    // Grants a redeem code's reward; answers whether anything was granted.
+    bool RedeemCodeAddItem(const std::string& productName, int count);
+    Item_Product* getItemProductforItemSets(const std::string& itemName) const;
+    static std::string GetAndroidProductId(const std::string& srcId);
+    void OnRedeemCodeAddItem();
+    void FinishBuyProduct(Item_Product* product, bool success, const std::string& error);
+    // The per-run buffs: a coin magnet and a gold powerup, each once a run and not when worn.
+    void CreateInstanceByGame(const std::string& value);
+    void DestrInstanceByGame();
+    Item* SkillCopy() const { return combinationItemSets.Get(); }
 
     std::optional<ItemSetNames> GetItemSetNames(std::string_view itemSetName) override;
 
 protected:
     void Awake() override { Register(); }
-    void OnDestroy() override { Unregister(); }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<Item> combinationItemSets;
+    engine::Ref<Item_Product> m_processingProduct;
+    bool CoinMagnet = false;
+    bool CabinDun = false;
+    bool m_trimmed = false;
+    int m_stateSubscription = 0;
+
+    engine::GameObject* ActiveChild(std::string_view name) const;
+    void OnStateChanged(int state);
+    void TrimSlopes();
 };

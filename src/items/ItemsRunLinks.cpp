@@ -1,6 +1,7 @@
 // The item catalog as the game manager reaches it: the equipped starting skier and slope.
 #include "core/ManagerLinks.h"
 #include "items/ItemManager.h"
+#include "items/Slope.h"
 #include "items/StartingSkier.h"
 
 namespace {
@@ -11,10 +12,10 @@ Item* Current(const char* setName) {
     return set ? set->CurrentItem() : nullptr;
 }
 
-// The equipped copy; before items are equipped by copy, the catalog's current item.
+// The equipped starting skier, or the equipped slope's substitute for it.
 StartingSkier* EquippedStartingSkier() {
-    if (StartingSkier* s = StartingSkier::Instance()) return s;
-    return dynamic_cast<StartingSkier*>(Current("starting_skier"));
+    if (const Slope* slope = Slope::Instance()) return slope->GetStartingSkier();
+    return StartingSkier::Instance();
 }
 
 // The first item of either combo-shield set is worn.
@@ -30,6 +31,13 @@ bool FirstItemEquipped(const ItemManager& manager, size_t setIndex) {
     items.load = [] {
         if (ItemManager* manager = ItemManager::Instance()) manager->Load();
     };
+    items.refreshCurrentCosts = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->RefreshCurrentCosts();
+    };
+    items.destroyGameInstances = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->DestrInstanceByGame();
+    };
+    items.sleepingEffectOffset = [] { return Slope::Instance() ? Slope::Instance()->sleepingEffectOffset : engine::Vector3(0.f); };
     items.markCurrentItemsUsed = [] {
         if (ItemManager* manager = ItemManager::Instance()) manager->MarkCurrentItemsUsed();
     };

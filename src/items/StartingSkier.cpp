@@ -1,18 +1,81 @@
 #include "items/StartingSkier.h"
 
+#include "core/PlayerForm.h"
+#include "core/SoundManager.h"
+#include "items/ItemManager.h"
+#include "items/NotYetLinked.h"
+#include "items/Slope.h"
+
 #include "engine/Registry.h"
+#include "engine/World.h"
 
 ENGINE_COMPONENT(StartingSkier);
+ENGINE_COMPONENT(GUIStartingSkier);
 
 void StartingSkier::Fields(engine::FieldVisitor& f) {
+    Item::Fields(f);
     f("animal", animal);
     f("animalOffset", animalOffset);
     f("animalSpawnDelay", animalSpawnDelay);
     f("skier", skier);
     f("spawnDelay", spawnDelay);
+    f("guiStartingSkier", guiStartingSkier);
+    f("signPrefab", signPrefab);
+    f("signPosition", signPosition);
+    f("signRotation", signRotation);
 }
 
 void StartingSkier::Validate(engine::FieldErrors& e) const {
+    Item::Validate(e);
     e.Require(spawnDelay >= 0.f, "spawnDelay", "must not be negative");
     e.Require(animalSpawnDelay >= 0.f, "animalSpawnDelay", "must not be negative");
+}
+
+void StartingSkier::OnEnable() {
+    s_instance = this;
+    CreateSign();
+}
+
+void StartingSkier::OnDisable() {
+    if (engine::GameObject* sign = m_guiSign.Get()) engine::Destroy(sign);
+    m_guiSign.Reset();
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void StartingSkier::CreateSign() {
+    ItemManager* manager = ItemManager::Instance();
+    const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+    if (!set || set->UnlockedItemCount() < 2 || !signPrefab) return;
+    NotYetLinked("the title starting-skier sign");
+}
+
+void StartingSkier::UpdateSign() {
+    if (!m_guiSign) CreateSign();
+    UpdateSignNewState();
+}
+
+void StartingSkier::UpdateSignNewState() {
+    // The sign itself comes with the title signs.
+}
+
+bool StartingSkier::SelectNextStartingSkier() {
+    ItemManager* manager = ItemManager::Instance();
+    ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+    if (!set || !set->SelectNextItem()) return false;
+    const Slope* slope = Slope::Instance();
+    const StartingSkier* used = slope ? slope->GetStartingSkier() : StartingSkier::Instance();
+    if (used)
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(used->selectSound.Get());
+    NotYetLinked("the challenges chosen again for a new starting skier");
+    return true;
+}
+
+void GUIStartingSkier::SetActive(bool state) {
+    m_skierActive = state;
+    if (auto* a = activeSprite.Get()) a->SetActive(state);
+    if (auto* i = inactiveSprite.Get()) i->SetActive(!state);
+}
+
+void GUIStartingSkier::SetNew(bool state) {
+    if (auto* n = newSprite.Get()) n->SetActive(state);
 }

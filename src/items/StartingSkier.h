@@ -1,19 +1,24 @@
 #pragma once
 // The item that decides who sets off at the top of the slope: the player form spawned at the start
-// and the animal placed beside it, after their delays.
+// and the animal placed beside it, after their delays. The equipped copy is StartingSkier::Instance.
 #include "items/Item.h"
-#include "player/Player.h"
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+
+class PlayerForm;
 
 class StartingSkier : public Item {
 public:
     engine::Ref<engine::GameObject> animal;
     engine::Vector3 animalOffset{0.f};
     float animalSpawnDelay = 0.f;
-    engine::Ref<Player> skier;
+    engine::Ref<PlayerForm> skier;
     float spawnDelay = 2.8f;
+    engine::Ref<engine::GameObject> guiStartingSkier;
+    engine::Ref<engine::GameObject> signPrefab;
+    engine::Vector3 signPosition{6.f, -1.f, 1.f};
+    engine::Vector3 signRotation{0.f};  // Euler angles in degrees
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;
@@ -21,12 +26,40 @@ public:
     // The equipped (enabled) copy, or none.
     static StartingSkier* Instance() { return s_instance.Get(); }
 
+    // The sign stands only while at least two starting skiers are unlocked.
+    void CreateSign();
+    void UpdateSign();
+    void UpdateSignNewState();
+    // The sign's click: the next unlocked starting skier; false when there is none.
+    bool SelectNextStartingSkier();
+
 protected:
-    void OnEnable() override { s_instance = this; }
-    void OnDisable() override {
-        if (s_instance.Get() == this) s_instance.Reset();
-    }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override { UpdateSignNewState(); }
 
 private:
     static inline engine::Ref<StartingSkier> s_instance;
+    engine::Ref<engine::GameObject> m_guiSign;
+};
+
+// A starting skier's tile on the challenge screen.
+class GUIStartingSkier : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> activeSprite, inactiveSprite, newSprite;
+    engine::Ref<StartingSkier> startingSkier;
+
+    void Fields(engine::FieldVisitor& f) override {
+        f("activeSprite", activeSprite);
+        f("inactiveSprite", inactiveSprite);
+        f("newSprite", newSprite);
+    }
+    void SetActive(bool state);
+    void SetNew(bool state);
+
+protected:
+    void Start() override { SetActive(m_skierActive); }
+
+private:
+    bool m_skierActive = false;
 };

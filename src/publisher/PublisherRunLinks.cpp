@@ -18,6 +18,7 @@ namespace {
     publisher.channelName = [] { return KarvexSDKManager::getChannelName(); };
     publisher.showExitGame = [] { KarvexSDKManager::ShowExitGame(); };
     publisher.showInterstitialAd = [] { KarvexSDKManager::showInterstitialAd(); };
+    publisher.sendEvent = [](const std::string& name, int count) { KarvexSDKManager::EventWithJson(name, std::to_string(count)); };
     publisher.adManagerOpen = [] { return Launcher::m_wdjAdManager && Launcher::m_wdjAdManager->m_isOpen; };
     publisher.showAdWall = [] {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();

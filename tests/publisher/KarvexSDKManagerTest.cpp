@@ -26,8 +26,12 @@ TEST_F(KarvexSDKManagerTest, ParametersAndSwitches) {
     EXPECT_EQ(KarvexSDKManager::GetWsitchByKeyValue("a.b"), "");
     EXPECT_FALSE(KarvexSDKManager::IsBrakka4399ButtonSwitch());
 
-    KarvexSDKManager::SetOnlineParams({{"a_b", "on"}, {"c", "off"}, {"Brakka4399ButtonSwitch", "True"}});
-    EXPECT_TRUE(KarvexSDKManager::GetSwitchByKey("a.b"));
+    // Keys are read exactly as written: "." is not read as "_".
+    KarvexSDKManager::SetOnlineParams({{"a_b", "on"}, {"x.y", "on"}, {"c", "off"}, {"Brakka4399ButtonSwitch", "True"}});
+    EXPECT_FALSE(KarvexSDKManager::GetSwitchByKey("a.b"));
+    EXPECT_TRUE(KarvexSDKManager::GetSwitchByKey("a_b"));
+    EXPECT_TRUE(KarvexSDKManager::GetSwitchByKey("x.y"));
+    EXPECT_FALSE(KarvexSDKManager::GetSwitchByKey("x_y"));
     EXPECT_FALSE(KarvexSDKManager::GetSwitchByKeyDefaultOn("c"));
     EXPECT_EQ(KarvexSDKManager::GetWsitchByKeyValue("a_b"), "on");
     EXPECT_TRUE(KarvexSDKManager::IsBrakka4399ButtonSwitch());

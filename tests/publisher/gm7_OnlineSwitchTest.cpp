@@ -41,7 +41,8 @@ TEST_F(OnlineSwitchTest, ReadRules) {
         {"Zero", false, false, 0, "0", "0"},
         {"Minus", false, false, -1, "-1", "-1"},
         {"Word", false, false, 2, "abc", "abc"},
-        {"a.b", true, true, 2, "d", ""},  // a switch's key reads "." as "_"
+        {"a.b", false, true, 2, "d", ""},  // keys are exact: "." is not read as "_"
+        {"a_b", true, true, 2, "on", "on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

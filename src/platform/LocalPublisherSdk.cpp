@@ -1,0 +1,160 @@
+#include "platform/LocalPublisherSdk.h"
+
+#include "platform/File.h"
+#include "platform/PlayerPrefs.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+const LocalPublisherSdk::Configuration& LocalPublisherSdk::Config() {
+    if (!m_config.loaded) {
+        const std::string path = m_configPath.empty()
+                                     ? File::Combine(engine::World::Get().DataPath(), "publisher/online_params.json")
+                                     : m_configPath;
+        LoadOnlineConfig(path);
+    }
+    return m_config;
+}
+
+bool LocalPublisherSdk::LoadOnlineConfig(const std::string& path) {
+    m_config = Configuration{};
+    m_config.loaded = true;
+    if (!File::Exists(path)) return false;
+    const auto text = File::ReadAllText(path);
+    nlohmann::json doc;
+    try {
+        if (!text) throw std::runtime_error(File::LastError());
+        doc = nlohmann::json::parse(*text);
+        if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+    } catch (const std::exception& e) {
+        engine::Debug::LogErrorF("Publisher SDK: {}: {}; every online parameter keeps its default", path, e.what());
+        return false;
+    }
+    auto text_of = [&](const char* key) {
+        auto it = doc.find(key);
+        return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    m_config.channel = text_of("channel");
+    m_config.termsLink = text_of("termsLink");
+    m_config.policyLink = text_of("policyLink");
+    if (auto params = doc.find("params"); params != doc.end() && params->is_object()) {
+        // Values are texts; a number or a flag written without quotes stands for its text.
+        for (auto it = params->begin(); it != params->end(); ++it)
+            m_config.params[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
+    }
+    return true;
+}
+
+void LocalPublisherSdk::SetOnlineParams(Params params, std::string channel) {
+    m_config = Configuration{};
+    m_config.loaded = true;
+    m_config.params = std::move(params);
+    m_config.channel = std::move(channel);
+}
+
+void LocalPublisherSdk::Init(const std::string&, const std::string&, GameType, Listener* listener) {
+    SetListener(listener);
+}
+
+void LocalPublisherSdk::InitAntiAddiction() {
+    Post([this] {
+        if (listener()) listener()->OnAntiAddictionInit(true, "local anti-addiction service ready");
+    });
+}
+
+std::string LocalPublisherSdk::DeviceId() {
+    const std::string udid = PlayerPrefs::GetString("udid");
+    return udid.empty() ? "desktop" : udid;
+}
+
+void LocalPublisherSdk::Login(LoginType, const std::string&) {
+    User user;
+    user.playerId = user.userId = DeviceId();
+    Post([this, user] {
+        if (listener()) listener()->OnLoginResult(AccountEvent::LoginSuccess, user);
+    });
+}
+
+void LocalPublisherSdk::SubmitUser(const User& user) { engine::Debug::LogF("Publisher SDK: user {} submitted", user.userId); }
+
+void LocalPublisherSdk::VerifyCertification(const std::string&) {
+    Post([this] {
+        if (listener()) listener()->OnCertification(true, false);
+    });
+}
+
+void LocalPublisherSdk::Alert(const std::string& title, const std::string& message, const std::string&,
+                              const std::string&, const std::string&, std::function<void()> onConfirm) {
+    engine::Debug::LogWarningF("{}: {}", title, message);
+    if (onConfirm) Post(std::move(onConfirm));
+}
+
+void LocalPublisherSdk::ShowExitFlow() {
+    Post([this] {
+        if (listener()) listener()->OnExitResult({{"code", "1"}});
+    });
+}
+
+void LocalPublisherSdk::ShowMoreGames() { engine::Debug::Log("Publisher SDK: the more-games page has nothing to show here"); }
+
+void LocalPublisherSdk::OpenWebPage(const std::string& url, const Pairs&) {
+    engine::Debug::LogF("Publisher SDK: web page {}", url);
+}
+
+void LocalPublisherSdk::VerifyRedeem(const std::string&) {
+    // No redeem service answers a desktop: every code is unknown to it.
+    Post([this] {
+        RedeemResult result;
+        result.resultCode = 0;
+        result.errorCode = 404;
+        result.errorMessage = "unknown code";
+        if (listener()) listener()->OnRedeemResult(result);
+    });
+}
+
+std::string LocalPublisherSdk::OnlineString(const std::string& key, const std::string& defaultValue) {
+    const auto& params = Config().params;
+    auto it = params.find(key);
+    return it == params.end() ? defaultValue : it->second;
+}
+
+bool LocalPublisherSdk::OnlineBool(const std::string& key, bool defaultValue) {
+    const auto& params = Config().params;
+    auto it = params.find(key);
+    if (it == params.end()) return defaultValue;
+    std::string v = it->second;
+    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "true" || v == "on" || v == "1") return true;
+    if (v == "false" || v == "off" || v == "0") return false;
+    return defaultValue;
+}
+
+void LocalPublisherSdk::Event(const std::string& name, const Pairs& pairs, bool) {
+    engine::Debug::LogF("Analytics: {} {}", name, nlohmann::json(pairs).dump());
+}
+
+void LocalPublisherSdk::ShowAdvert(AdKind kind) {
+    if (!m_presenter) {
+        Post([this, kind] {
+            if (listener()) listener()->OnAdvertEvent(kind, AdEvent::LoadFailure);
+        });
+        return;
+    }
+    m_presenter(kind, [this, kind](bool finished) {
+        Post([this, kind, finished] {
+            if (!listener()) return;
+            if (finished) {
+                listener()->OnAdvertEvent(kind, AdEvent::ShowSuccess);
+                listener()->OnAdvertEvent(kind, AdEvent::Finish);
+            } else {
+                listener()->OnAdvertEvent(kind, AdEvent::Close);
+            }
+        });
+    });
+}
+
+}  // namespace platform
