@@ -310,6 +310,24 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
     return true;
 }
 
+bool Terrain::ExtendAhead() {
+    // The tuned counts size the pool for look-ahead and cull-behind only, not for the screen and a half
+    // between the recycle line and the right edge. A view wider than they allow (a far layer, the pulled-back
+    // air framing, a wide window) gets further chunks instead of a slope that ends on screen.
+    if (m_pooledChunks.empty() && !m_chunks.empty()) {
+        const size_t initialCount = size_t(std::max(1, (lookAheadSegmentCount + cullBehindSegmentCount) / segmentsPerChunk));
+        if (m_allChunks.size() >= std::max<size_t>(4 * initialCount, 32)) {
+            if (!m_warnedChunkLimit)
+                engine::Debug::LogWarningF("Terrain '{}' would need more than {} chunks to reach the edge of the view",
+                                           name(), m_allChunks.size());
+            m_warnedChunkLimit = true;
+            return false;
+        }
+        CreateChunk();
+    }
+    return GenerateChunk(m_currentCurveInfo);
+}
+
 void Terrain::GenerateInitialChunks() {
     if (!m_chunks.empty()) return;
     for (ChunkInfo* chunk : m_pooledChunks) HideChunk(*chunk);
@@ -350,7 +368,12 @@ void Terrain::Update() {
     // a perspective camera would stop the farther layers short of the right edge of the screen.
     const float right = ViewportToWorldX(1.f, 0.f, z - CameraZ());
     const int e = int(std::floor(right / segmentWidth));
-    if (m_chunks.back()->startSegmentIndex - lookAheadSegmentCount < e) GenerateChunk(m_currentCurveInfo);
+    if (m_chunks.back()->startSegmentIndex - lookAheadSegmentCount < e && !ExtendAhead() &&
+        terrainLayer != matchTerrainLayer && m_chunks.back()->endSegmentIndex <= e + segmentsPerChunk) {
+        // A farther layer sees farther ahead than the layer it follows; when it is about to end on screen,
+        // the followed layer reaches on for it.
+        if (Terrain* matched = GetTerrainForLayer(matchTerrainLayer); matched && matched != this) matched->ExtendAhead();
+    }
 
     const float left = ViewportToWorldX(-1.f, 0.f, z - CameraZ());
     const int h = int(std::floor(left / segmentWidth));

@@ -155,6 +155,7 @@ private:
     std::vector<engine::Ref<LineCollider>> m_terrainLineColliders;
     std::vector<engine::Ref<Cave>> m_caves;
     std::vector<std::unique_ptr<ChunkInfo>> m_allChunks;  // owns every chunk, free or in use
+    bool m_warnedChunkLimit = false;
 
     static std::array<engine::Ref<Terrain>, kTerrainLayerCount> s_terrainInstance;
 
@@ -164,6 +165,8 @@ private:
     void RefillCurveQueue();
     void PickNextCurveParams(float startPosX);
     bool GenerateChunk(CurveInfo& curve);
+    // One chunk more ahead, taking a new one when every chunk is in use.
+    bool ExtendAhead();
     void HideChunk(ChunkInfo& chunk);
     // The curve marker in force at an x: chunk index and marker index, or nothing.
     bool FindMarker(float posX, int& chunkIndex, int& markerIndex) const;

@@ -368,6 +368,37 @@ TEST_F(TerrainTest, EndlessAlongTheCameraWithChunksRecycledBehindIt) {
     EXPECT_GT(t->Chunks().front()->startSegmentIndex, 800);
 }
 
+TEST_F(TerrainTest, EveryLayerReachesTheRightEdgeOfAViewWiderThanItsTunedCounts) {
+    // A perspective view pulled back as far as the air framing: the counts make 7 chunks, too few for
+    // the two screens between the recycle line and the right edge, and the far layer that follows the
+    // game layer sees farther ahead than the game layer itself.
+    camera->orthographic = false;
+    camera->fieldOfView = 44.f;
+    camera->transform().SetPosition(Vector3(0.f, 0.f, -90.f));
+    Shape game{.name = "game", .heightMin = -6.f, .heightMax = -2.f, .angleLength = 180.f, .operationalDistance = 0};
+    Shape ridge{.name = "ridge", .segmentCountMin = 10, .segmentCountMax = 21, .heightMin = 4.f, .heightMax = 8.f,
+                .angleLength = 180.f, .operationalDistance = 0};
+    Terrain* g = MakeTerrain(MakeShape(game), {MakeShape(game)}, {}, false);
+    Terrain* far = MakeTerrain(MakeShape(ridge), {MakeShape(ridge)}, [](Terrain& t) {
+        t.terrainLayer = TerrainLayer::Background2;
+        t.matchTerrainLayer = TerrainLayer::Game;
+        t.segmentWidth = 2.f;
+        t.transform().SetPosition(Vector3(0.f, 0.f, 50.f));
+    });
+    for (int frame = 0; frame < 1500; ++frame) {
+        MoveCamera(float(frame) * 0.75f);
+        engine::World::Get().Step(1.f / 60.f);
+        if (frame < 30) continue;  // the new chunks come one a frame
+        for (Terrain* t : {g, far}) {
+            const float depth = t->transform().position().z - camera->transform().position().z;
+            const auto& chunks = t->Chunks();
+            ASSERT_GE(chunks.back()->points.back().x, camera->ViewportToWorldPoint({1.f, 0.f, depth}).x)
+                << t->name() << " at frame " << frame;
+            ASSERT_LE(chunks.front()->points.front().x, camera->ViewportToWorldPoint({0.f, 0.f, depth}).x);
+        }
+    }
+}
+
 TEST_F(TerrainTest, RegenerationAfterDisablingStartsAgainAtTheScreensLeftEdge) {
     Terrain* t = MakeTerrain(MakeShape({}));
     auto* firstChunk = t->Chunks()[0];
