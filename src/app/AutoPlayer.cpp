@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace app {
@@ -132,7 +133,7 @@ void AutoPlayer::OnFrame() {
                 ReleaseReturn();
                 Report();
                 m_inRun = false;
-                if (m_runsDone >= m_settings.runs) {
+                if (m_settings.runs > 0 && m_runsDone >= m_settings.runs) {
                     m_done = true;
                     engine::Application::Quit();
                     break;
@@ -153,9 +154,10 @@ void AutoPlayer::OnFrame() {
 
 void InstallAutoPlayer(const Options& options) {
     AutoPlayer::Settings settings;
-    settings.runs = options.runs;
+    settings.runs = options.runs.value_or(options.frames ? 0 : 1);
     // Each run lasts until the avalanche catches the skier; a game that stops moving is given up on.
-    settings.giveUpAfter = 1800.f * float(std::max(1, options.runs));
+    // Without a number of runs the frame count ends the session.
+    settings.giveUpAfter = settings.runs > 0 ? 1800.f * float(settings.runs) : std::numeric_limits<float>::infinity();
     g_installed = std::make_shared<AutoPlayer>(settings);
     SetHeadlessObserver([player = g_installed](int) { player->OnFrame(); });
 }

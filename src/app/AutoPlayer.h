@@ -12,7 +12,7 @@ namespace app {
 class AutoPlayer {
 public:
     struct Settings {
-        int runs = 1;
+        int runs = 1;  // 0: no end of its own
         float tapInterval = 1.5f;    // seconds of game time between presses
         float tapLength = 0.35f;     // how long each press is held
         float runTimeLimit = 0.f;    // above 0: game seconds after which the player ends a run itself
@@ -52,7 +52,8 @@ private:
     void Report();
 };
 
-// Drives the headless loop with an automatic player for `options.runs` runs, then quits.
+// Drives the headless loop with an automatic player for `options.runs` runs, then quits; with `--frames`
+// and no `--runs` it plays until the frames are done.
 void InstallAutoPlayer(const Options& options);
 // The installed automatic player gave up before its runs were played.
 bool AutoPlayerGaveUp();

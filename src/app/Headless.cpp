@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "platform/Folders.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ int RunHeadless(const Options& options) {
     if (options.autoplay) InstallAutoPlayer(options);
     auto& world = engine::World::Get();
     const int limit = options.frames.value_or(options.autoplay ? -1 : 600);
+    const auto wallStart = std::chrono::steady_clock::now();
     int frame = 0;
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
@@ -62,10 +64,15 @@ int RunHeadless(const Options& options) {
         ++frame;
         if (g_observer) g_observer(frame);
     }
+    if (options.autoplay && options.runs && frame < limit && engine::Application::QuitRequested() && !AutoPlayerGaveUp())
+        std::printf("ski: the automatic player played its %d run%s; stopping at frame %d of %d\n", *options.runs,
+                    *options.runs == 1 ? "" : "s", frame, limit);
     const bool shot = !options.screenshot || WriteScreenshot(*options.screenshot);
     world.ApplicationQuit();
-    std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, %zu objects\n", frame,
-                world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(),
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // Real time is simulated in a headless run; the wall time is what the run took.
+    std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, wall time %.2f s, %zu objects\n",
+                frame, world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(), wall,
                 engine::Object::LiveCount());
     engine::World::Shutdown();
     if (options.autoplay && AutoPlayerGaveUp()) return 4;

@@ -14,7 +14,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> scene;  // first scene; index 0 of the scene list when not given
     bool autoplay = false;
-    int runs = 1;
+    std::optional<int> runs;  // autoplay: runs to play; all the frames allow with --frames, else 1
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).
