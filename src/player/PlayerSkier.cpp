@@ -30,6 +30,7 @@ Quaternion RightAlong(const Vector3& direction) {
 
 void PlayerSkier::Fields(engine::FieldVisitor& f) {
     Player::Fields(f);
+    f("sprite", sprite);
     f("useAttachmentsAsShields", useAttachmentsAsShields);
     f("glideTrailTransitionDuration", glideTrailTransitionDuration);
     f("invulnerabilityGlowPrefab", invulnerabilityGlowPrefab);
@@ -108,8 +109,16 @@ void PlayerSkier::OnJump() {
     if (!PlayAnimation("jump", true)) PlayAnimation("glide", false);
 }
 
-// The rider's sprite sheets come with the sprites; until then no animation is known.
-bool PlayerSkier::PlayAnimation(const std::string&, bool) { return false; }
+// Followers and attachments play the rider's animations too once they exist.
+bool PlayerSkier::PlayAnimation(const std::string& animation, bool forceReset) {
+    AnimatedSprite* s = sprite.Get();
+    return s && s->PlayAnimation(animation, forceReset);
+}
+
+bool PlayerSkier::CurrentAnimationIs(std::string_view name) const {
+    const AnimatedSprite* s = sprite.Get();
+    return s && s->CurrentAnimation() == name;
+}
 
 // ---------------------------------------------------------------- the physics step
 
@@ -133,7 +142,18 @@ void PlayerSkier::FixedUpdate() {
         glow->emit = m_invulnerabilityTimer > invulnerabilityGlowFadeDuration && IgnitionLevel() == FlamePowerup::Level::None;
 }
 
-void PlayerSkier::AirStep(CircleCollider&) {
+void PlayerSkier::AirStep(CircleCollider& body) {
+    if (AnimatedSprite* s = sprite.Get(); s && s->CurrentAnimation() != "tumble") {
+        const Skier* skier = m_skier.Get();
+        if (skier && skier->IsRotatingFromInput())
+            PlayAnimation("tuck", false);
+        else if (LiftInput() < 1.f)
+            PlayAnimation("glide", false);
+    }
+    if (airPushSpeed > 0.f && glm::length(body.velocity) < maxSpeedForAirPush && CurrentAnimationIs("idle")) {
+        PlayAnimation("push", false);
+        body.velocity += transform().right() * airPushSpeed;
+    }
     // A backflip: the rider passed the upside-down sector and came round to the last quarter.
     const float z = transform().EulerZ();
     if (z > 180.f && z < 225.f) {
@@ -148,7 +168,13 @@ void PlayerSkier::AirStep(CircleCollider&) {
     }
 }
 
-void PlayerSkier::GroundStep(CircleCollider&) {
+void PlayerSkier::GroundStep(CircleCollider& body) {
+    if (CurrentAnimationIs("glide") || CurrentAnimationIs("tuck")) PlayAnimation("idle", false);
+    if (pushSpeed > 0.f && CurrentAnimationIs("idle") && glm::dot(body.velocity, transform().right()) < maxSpeedForPush &&
+        glm::dot(transform().up(), kUp) > 0.f) {
+        PlayAnimation("push", false);
+        body.velocity += transform().right() * pushSpeed;
+    }
     if (!m_state.wasOnGround) {
         m_state.flippedInAir = false;
         if (OnPlayerLand.HasSubscribers()) OnPlayerLand(this);

@@ -5,6 +5,7 @@
 // the rider or changes the form.
 #include "player/Player.h"
 #include "player/Skier.h"
+#include "world/AnimatedSprite.h"
 
 #include "engine/render/ParticleEmitter.h"
 
@@ -23,6 +24,7 @@ public:
     };
 
     // ---- tuned values ----
+    engine::Ref<AnimatedSprite> sprite;  // the rider's animated sprite
     bool useAttachmentsAsShields = true;
     float glideTrailTransitionDuration = 0.25f;
     engine::Ref<engine::ParticleEmitter> invulnerabilityGlowPrefab;
@@ -60,7 +62,7 @@ public:
     void OnCollision(GeometryUtils::ContactInfo contactInfo) override;
 
     virtual void OnJump();
-    // Plays the animation on the rider's sprite; true when a sprite knows it.
+    // Plays the animation on the rider's sprite; true when it knows the name.
     virtual bool PlayAnimation(const std::string& animation, bool forceReset);
     virtual void OnTakeDamage(float speedImpact);
     virtual void OnSoftLanding() {}
@@ -82,5 +84,6 @@ private:
     bool m_jumpAttached = false;
 
     void GroundStep(CircleCollider& body);
+    bool CurrentAnimationIs(std::string_view name) const;
     void AirStep(CircleCollider& body);
 };
