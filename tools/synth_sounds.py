@@ -114,6 +114,21 @@ def sounds():
                              melody([(48, 4), (53, 4), (55, 4), (48, 4)], beat, "sine", 0.2))
     yield "music_game", mix(melody([(64, 1), (67, 1), (71, 1), (72, 1), (71, 1), (67, 1), (64, 2)] * 2, beat * 0.8),
                             melody([(40, 2), (47, 2), (45, 2), (43, 2)] * 2, beat * 0.8, "square", 0.12))
+    # Each slope's own title and run music: a tune and a bass line in its key, tempo and timbre.
+    slopes = {
+        "forest": (-2, 1.1, "triangle", [(0, 2), (3, 1), (5, 1), (7, 2), (5, 1), (3, 1), (0, 4)]),
+        "glacier": (3, 0.9, "sine", [(0, 1), (7, 1), (12, 2), (11, 1), (7, 1), (4, 2), (0, 4)]),
+        "lantern": (2, 1.0, "square", [(0, 1), (2, 1), (4, 2), (7, 1), (9, 1), (7, 2), (4, 4)]),
+        "pumpkin": (-5, 1.2, "square", [(0, 2), (1, 1), (3, 1), (6, 2), (3, 1), (1, 1), (0, 4)]),
+        "holly": (5, 1.0, "triangle", [(0, 2), (4, 2), (7, 2), (12, 2), (9, 2), (7, 2), (4, 4)]),
+    }
+    for name, (key, tempo, wave, tune) in slopes.items():
+        t = beat * tempo
+        yield f"music_title_{name}", mix(melody([(60 + key + n, d) for n, d in tune], t, wave),
+                                         melody([(48 + key, 4), (53 + key, 4), (55 + key, 4), (48 + key, 4)], t, "sine", 0.2))
+        yield f"music_game_{name}", mix(melody([(64 + key + n, max(1, d // 2)) for n, d in tune] * 2, t * 0.8, wave),
+                                        melody([(40 + key, 2), (47 + key, 2), (45 + key, 2), (43 + key, 2)] * 2, t * 0.8,
+                                               "square", 0.12))
 
 
 def main():

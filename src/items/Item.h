@@ -5,6 +5,7 @@
 // disabling takes it back.
 #include "core/PlayerForm.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
 #include "world/AchievementFlags.h"
 
@@ -19,6 +20,9 @@ struct ItemPublisherFacts {
     static inline bool isFromRedeemCode = false;   // redeem-code grants are being applied
     // The named item is the slope of a seasonal window that is open now.
     static inline std::function<bool(std::string_view itemName)> seasonalSlopeOpen;
+    // The slope set's index of the season open now (Halloween first, then Christmas, then the New
+    // Year), or -1 outside them all.
+    static inline std::function<int()> seasonalSlopeIndex;
     static bool SeasonalSlopeOpen(std::string_view itemName);
 };
 

@@ -83,6 +83,13 @@ void ItemManager::Load() {
     }
     if (GameState::GetInt("Suit_Shininggold") != 1 && GameState::GetInt("Costume_NewGoldAll") == 1)
         GameState::SetInt("Suit_Shininggold", 1);
+    // At the first load a seasonal window that is open makes its slope the current one.
+    if (!m_seasonChosen && itemSets.size() > kSlopeSet && itemSets[kSlopeSet]) {
+        m_seasonChosen = true;
+        const int index = ItemPublisherFacts::seasonalSlopeIndex ? ItemPublisherFacts::seasonalSlopeIndex() : -1;
+        if (index >= 0 && size_t(index) < itemSets[kSlopeSet]->items.size() && itemSets[kSlopeSet]->items[size_t(index)])
+            platform::PlayerPrefs::SetString(itemSets[kSlopeSet]->CurrentKey(), itemSets[kSlopeSet]->items[size_t(index)]->Name());
+    }
     for (const auto& set : itemSets)
         if (set) set->Load();
 

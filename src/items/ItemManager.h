@@ -68,6 +68,7 @@ private:
     bool CoinMagnet = false;
     bool CabinDun = false;
     bool m_trimmed = false;
+    bool m_seasonChosen = false;
     int m_stateSubscription = 0;
 
     engine::GameObject* ActiveChild(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
 #include "items/NotYetLinked.h"
+#include "world/SpawnManager.h"
 #include "world/Terrain.h"
 
 #include "engine/Log.h"
@@ -38,6 +39,7 @@ void Slope::Fields(engine::FieldVisitor& f) {
     f("slopeSignPosition", slopeSignPosition);
     f("startingSkierSignOffset", startingSkierSignOffset);
     f("startingAmbientSpawns", startingAmbientSpawns);
+    f("initialQueuedSpawns", initialQueuedSpawns);
     f("spawnParams", spawnParams);
     f("cloudSpawnParams", cloudSpawnParams);
     f("spawnParamsBG1", spawnParamsBG1);
@@ -87,6 +89,25 @@ void Configure(Terrain* terrain, const engine::Ref<TerrainCurveParams>& first,
 
 }  // namespace
 
+void Slope::ConfigureSpawns() const {
+    auto give = [](SpawnManager* spawner, const std::vector<engine::Ref<SpawnParams>>& list, const char* which) {
+        if (spawner)
+            spawner->spawnParamsList = list;
+        else if (!list.empty())
+            NotYetLinked(std::string("a spawn manager for ") + which);
+    };
+    SpawnManager* game = SpawnManager::ForegroundInstance();
+    give(game, spawnParams, "the game layer");
+    if (game) game->initialQueuedSpawns = initialQueuedSpawns;
+    give(SpawnManager::GetForLayer(TerrainLayer::Background1), spawnParamsBG1, "background layer 1");
+    give(SpawnManager::GetForLayer(TerrainLayer::Background2), spawnParamsBG2, "background layer 2");
+    for (SpawnManager* spawner : engine::FindObjectsOfType<SpawnManager>())
+        if (spawner->name() == "SpawnManager_Clouds") {
+            spawner->spawnParamsList = cloudSpawnParams;
+            return;
+        }
+}
+
 void Slope::OnEnable() {
     s_instance = this;
     SkiGameManager* gm = SkiGameManager::Instance();
@@ -105,8 +126,7 @@ void Slope::OnEnable() {
     if (!theme.empty()) NotYetLinked("the material manager's themes (" + theme + ")");
     for (const auto& r : prefabReplacements) Pool::Replace(r.oldPrefab.Get(), r.newPrefab.Get());
     if (!startingAmbientSpawns.empty()) NotYetLinked("the game manager's starting ambient spawns");
-    if (!spawnParams.empty() || !cloudSpawnParams.empty() || !spawnParamsBG1.empty() || !spawnParamsBG2.empty())
-        NotYetLinked("the spawn managers' spawn lists");
+    ConfigureSpawns();
 
     Configure(Terrain::GetTerrainForLayer(TerrainLayer::Game), initialCurveParams, curveParams);
     Configure(Terrain::GetTerrainForLayer(TerrainLayer::Background1), initialCurveParamsBG1, curveParamsBG1);

@@ -6,6 +6,7 @@
 // sign and the template swaps; curves, lists, music and avalanche stay until the next slope.
 #include "items/Item.h"
 #include "items/StartingSkier.h"
+#include "world/SpawnManager.h"
 #include "world/SpawnParams.h"
 #include "world/TerrainCurveParams.h"
 
@@ -49,6 +50,7 @@ public:
     engine::Vector3 slopeSignPosition{-10.f, -0.75f, 0.5f};
     engine::Vector3 startingSkierSignOffset{0.f};
     std::vector<engine::Ref<SpawnParams>> startingAmbientSpawns;
+    std::vector<SpawnManager::QueuedSpawn> initialQueuedSpawns;
     std::vector<engine::Ref<SpawnParams>> spawnParams, cloudSpawnParams, spawnParamsBG1, spawnParamsBG2;
     engine::Ref<TerrainCurveParams> initialCurveParams, initialCurveParamsBG1, initialCurveParamsBG2;
     std::vector<engine::Ref<TerrainCurveParams>> curveParams, curveParamsBG1, curveParamsBG2;
@@ -82,6 +84,7 @@ private:
     engine::Ref<engine::GameObject> m_skyBox;
     engine::Ref<engine::GameObject> m_guiSign;
     void Rebuild();
+    void ConfigureSpawns() const;
 };
 
 // A slope owned by its flag alone: no seasonal window opens it.

@@ -6,7 +6,10 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <random>
 
 namespace platform {
 
@@ -66,9 +69,16 @@ void LocalPublisherSdk::InitAntiAddiction() {
     });
 }
 
+// The SDK's own identifier of this device, made once and kept in the preferences.
 std::string LocalPublisherSdk::DeviceId() {
-    const std::string udid = PlayerPrefs::GetString("udid");
-    return udid.empty() ? "desktop" : udid;
+    constexpr const char* kKey = "sdk_device_id";
+    std::string id = PlayerPrefs::GetString(kKey);
+    if (id.empty()) {
+        std::random_device random;
+        id = fmt::format("desktop-{:08x}{:08x}", random(), random());
+        PlayerPrefs::SetString(kKey, id);
+    }
+    return id;
 }
 
 void LocalPublisherSdk::Login(LoginType, const std::string&) {

@@ -453,4 +453,5 @@ void KarvexSDKManager::ResetForTesting() {
     IsForceExit = false;
     ForceExitMsg.clear();
     isFromRedeemCode = false;
+    unlockAllTheProps = false;
 }

@@ -4,6 +4,7 @@
 // interstitials and rewarded videos, reads the online parameters, sends analytics events, passes
 // redeem codes on, and runs the exit flow. It lives on the start scene and survives every later load.
 // Whatever the SDK answers (users, channel codes, links, rewards, texts) is checked before use.
+#include "items/Item.h"
 #include "platform/PublisherSdk.h"
 
 #include "engine/Component.h"
@@ -40,8 +41,9 @@ public:
 
     static KarvexSDKManager* Instance() { return s_instance.Get(); }
 
-    static inline bool isFromRedeemCode = false;
-    bool unlockAllTheProps = false;
+    // Process-wide flags the items read (they live with the items, below this layer).
+    static inline bool& isFromRedeemCode = ItemPublisherFacts::isFromRedeemCode;
+    static inline bool& unlockAllTheProps = ItemPublisherFacts::unlockAllTheProps;
     std::optional<User> gameUser;
     static inline bool IsForceExit = false;
     static inline std::string ForceExitMsg;

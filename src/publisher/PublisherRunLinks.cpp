@@ -2,7 +2,9 @@
 // publish channel, the exit dialog, the adverts and the channel advert manager.
 #include "core/Launcher.h"
 #include "core/ManagerLinks.h"
+#include "items/Item.h"
 #include "publisher/KarvexSDKManager.h"
+#include "publisher/SeasonTime.h"
 #include "publisher/wdjAdManager.h"
 
 namespace {
@@ -28,6 +30,19 @@ namespace {
     };
     publisher.showPauseAdvert = [] {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAd();
+    };
+
+    // The seasons, asked in this order: Halloween wins over Christmas and Christmas over the New Year.
+    ItemPublisherFacts::seasonalSlopeOpen = [](std::string_view name) {
+        return (name == HalloweenTime::window.slopeName && HalloweenTime::isActive()) ||
+               (name == ChristmasTime::window.slopeName && ChristmasTime::isActive()) ||
+               (name == NewYearCNTime::window.slopeName && NewYearCNTime::isActive());
+    };
+    ItemPublisherFacts::seasonalSlopeIndex = [] {
+        if (HalloweenTime::isActive()) return 5;
+        if (ChristmasTime::isActive()) return 6;
+        if (NewYearCNTime::isActive()) return 4;
+        return -1;
     };
     return true;
 }();
