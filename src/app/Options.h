@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> scene;  // first scene; index 0 of the scene list when not given
     bool autoplay = false;
+    bool verbose = false;  // plain log lines on the terminal too
     std::optional<int> runs;  // autoplay: runs to play; all the frames allow with --frames, else 1
 };
 

@@ -119,7 +119,7 @@ void SkiGameManager::EnterShowingLeaderboard() {
     auto& links = Links();
     const int resultsScreens = platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) + 1;
     platform::PlayerPrefs::SetInt("FirstShowFreeMapBtn", resultsScreens);
-    engine::Debug::LogErrorF("FirstShowFreeMapBtn:{}", resultsScreens);
+    engine::Debug::LogF("FirstShowFreeMapBtn:{}", resultsScreens);
     if (LeaderboardPanel* board = m_guiLeaderboard.Get()) board->SetRecentEntry(m_highScoreEntry);
     SetShowLeaderboardGUI(true);
     ShowTransitions(onShowLeaderboardShowTransitions);

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: five kinds of line, printed to stderr and handed to every receiver.
+// The engine's log: five kinds of line, handed to every receiver; warnings and worse are printed to
+// stderr, plain lines only when asked for (--verbose).
 #include <fmt/format.h>
 
 #include <functional>
@@ -32,9 +33,14 @@ public:
     static int AddReceiver(Receiver receiver);
     static void RemoveReceiver(int id);
 
-    // Lines of at least this severity reach stderr (Log < Warning < Error); receivers get everything.
+    // Lines of at least this severity reach stderr (Log < Warning < Error; Warning unless set);
+    // receivers get everything.
     static void SetEchoLevel(LogType minimum);
     static void SetEcho(bool on);
+
+    // The text as the terminal gets it: control characters, C1 controls and bytes that are not UTF-8
+    // are written as \xNN, so text from outside cannot move the cursor or recolour the terminal.
+    static std::string TerminalSafe(std::string_view text);
 };
 
 }  // namespace engine
