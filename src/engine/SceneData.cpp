@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <set>
 
 namespace engine {
@@ -19,6 +20,11 @@ std::string Describe(const std::string& file, const std::string& object, const s
     return out + ": " + message;
 }
 }  // namespace
+
+bool IsCountField(std::string_view name) {
+    if (name == "count" || name.ends_with("Count") || name.ends_with("CountMin") || name.ends_with("CountMax")) return true;
+    return name.size() > 3 && name.starts_with("max") && name[3] >= 'A' && name[3] <= 'Z';
+}
 
 SceneDataError::SceneDataError(std::string f, std::string o, std::string fl, std::string m)
     : std::runtime_error(Describe(f, o, fl, m)),
@@ -56,10 +62,15 @@ public:
     }
     void Visit(std::string_view n, int& v) override {
         if (auto* j = Take(n)) {
-            if (!j->is_number_integer() && !(j->is_number_float() && j->get<double>() == double(int64_t(j->get<double>()))))
+            if (!j->is_number() || j->get<double>() != std::floor(j->get<double>()))
                 Fail(n, fmt::format("expected a whole number, found {}", KindName(*j)));
-            double d = j->get<double>();
-            if (d < -2147483648.0 || d > 2147483647.0) Fail(n, "number out of range");
+            const double d = j->get<double>();
+            if (IsCountField(n)) {
+                if (d < 0 || d > SceneLimits::kMaxCount)
+                    Fail(n, fmt::format("a count of {} is out of range (0 to {})", d, SceneLimits::kMaxCount));
+            } else {
+                Bounded(n, d);
+            }
             v = int(d);
         }
     }
@@ -72,7 +83,10 @@ public:
     void Visit(std::string_view n, std::string& v) override {
         if (auto* j = Take(n)) {
             if (!j->is_string()) Fail(n, fmt::format("expected a string, found {}", KindName(*j)));
-            v = j->get<std::string>();
+            const auto& text = j->get_ref<const std::string&>();
+            if (text.size() > SceneLimits::kMaxStringBytes)
+                Fail(n, fmt::format("a text of {} bytes is too long (at most {})", text.size(), SceneLimits::kMaxStringBytes));
+            v = text;
         }
     }
     void Visit(std::string_view n, Vector2& v) override {
@@ -104,7 +118,7 @@ public:
         if (j->is_string())
             value = byName(*j);
         else if (j->is_number_integer())
-            value = j->get<long long>();
+            value = (long long)Bounded(n, j->get<double>());
         else if (j->is_array() && e.info->flags) {
             for (auto& s : *j) {
                 if (!s.is_string()) Fail(n, "expected a list of flag names");
@@ -142,6 +156,8 @@ public:
         auto* j = Take(n);
         if (!j) return;
         if (!j->is_array()) Fail(n, fmt::format("expected a list, found {}", KindName(*j)));
+        if (j->size() > SceneLimits::kMaxListLength)
+            Fail(n, fmt::format("a list of {} items is too long (at most {})", j->size(), SceneLimits::kMaxListLength));
         l.resize(l.ptr, j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             Reader element(nullptr, &(*j)[i], fmt::format("{}[{}]", FieldName(n), i), m_file, m_path, m_refs);
@@ -192,7 +208,12 @@ private:
     }
     double Number(std::string_view n, const json& j) const {
         if (!j.is_number()) Fail(n, fmt::format("expected a number, found {}", KindName(j)));
-        return j.get<double>();
+        return Bounded(n, j.get<double>());
+    }
+    double Bounded(std::string_view n, double d) const {
+        if (!(std::fabs(d) <= SceneLimits::kMaxMagnitude))
+            Fail(n, fmt::format("{} is out of range (at most {} either way)", d, SceneLimits::kMaxMagnitude));
+        return d;
     }
     void Vec(std::string_view n, const json& j, float* out, size_t minN, size_t maxN) const {
         if (!j.is_array() || j.size() < minN || j.size() > maxN)

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +17,24 @@ public:
     SceneDataError(std::string file, std::string objectPath, std::string field, std::string message);
     const std::string file, objectPath, field, message;
 };
+
+// The most scene data may hold. Deeper nesting would run the loader out of stack, and larger counts
+// run the game out of memory or past the range of the whole-number arithmetic they feed; a value
+// past a bound is refused at load like any other bad value.
+struct SceneLimits {
+    static constexpr uint64_t kMaxFileBytes = 16u << 20;
+    static constexpr int kMaxJsonDepth = 128;     // lists and objects nested in one file
+    static constexpr int kMaxObjectDepth = 32;    // objects nested through "children"
+    static constexpr int kMaxTemplateDepth = 32;  // templates whose loading loads another
+    static constexpr size_t kMaxObjectsPerFile = 20000;
+    static constexpr size_t kMaxListLength = 10000;
+    static constexpr size_t kMaxStringBytes = 64 * 1024;
+    static constexpr double kMaxMagnitude = 1e6;  // any number
+    static constexpr int kMaxCount = 1000000;     // a whole-number field named as a count
+};
+// Whole-number fields named "count", "...Count", "...CountMin", "...CountMax" or "maxSomething"
+// hold counts: 0 to kMaxCount.
+bool IsCountField(std::string_view name);
 
 // Reads a component's fields from its JSON object. References are collected and resolved later by
 // the loader; unknown keys, wrong value types and refused values raise SceneDataError.

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,7 +18,39 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+// The line at which the text nests lists and objects deeper than the limit, or 0. Parsing and
+// copying a JSON value recurse once per level, so deeper text is refused before it is parsed.
+size_t LineTooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    size_t line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
+                if (text[i] == '\n') ++line;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return line;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > SceneLimits::kMaxFileBytes) {
+        error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, size, SceneLimits::kMaxFileBytes);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot be read", path);
@@ -23,13 +58,18 @@ bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (const size_t line = LineTooDeep(ss.view(), SceneLimits::kMaxJsonDepth)) {
+        error = fmt::format("{}: line {}: nested more than {} levels deep", path, line, SceneLimits::kMaxJsonDepth);
+        return false;
+    }
     out = json::parse(ss.str(), nullptr, false, true);
     if (out.is_discarded()) {
         // Parse again with exceptions on, for the position of the fault.
         try {
             json probe = json::parse(ss.str(), nullptr, true, true);
             (void)probe;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // Not only syntax: a number past the range of a double fails here too.
             error = fmt::format("{}: not valid JSON: {}", path, e.what());
             return false;
         }
@@ -62,8 +102,13 @@ class SceneLoader {
 public:
     SceneLoader(World& w, std::string file, bool templateMode) : m_world(w), m_file(std::move(file)), m_template(templateMode) {}
 
-    GameObject* Build(const json& j, GameObject* parent, GameObject* base, const std::string& parentPath) {
+    GameObject* Build(const json& j, GameObject* parent, GameObject* base, const std::string& parentPath, int depth = 1) {
         if (!j.is_object()) throw SceneDataError(m_file, parentPath, "", "an object must be a JSON object");
+        if (depth > SceneLimits::kMaxObjectDepth)
+            throw SceneDataError(m_file, parentPath, "children",
+                                 fmt::format("objects nested more than {} deep", SceneLimits::kMaxObjectDepth));
+        if (++m_objectCount > SceneLimits::kMaxObjectsPerFile)
+            throw SceneDataError(m_file, parentPath, "", fmt::format("more than {} objects in one file", SceneLimits::kMaxObjectsPerFile));
         static const std::set<std::string> keys = {"name", "active", "layer", "static", "position", "rotation",
                                                    "scale", "template", "components", "children"};
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
@@ -112,17 +157,19 @@ public:
         if (j.contains("rotation")) {
             const json& r = j["rotation"];
             if (r.is_number())
-                t.SetLocalRotation(math::AngleAxisZ(r.get<float>()));
+                t.SetLocalRotation(math::AngleAxisZ(Number(r, path, "rotation")));
             else
                 t.SetLocalRotation(math::Euler(Vec3(r, path, "rotation", 0.f)));
         }
         if (j.contains("scale")) {
             const json& s = j["scale"];
-            t.SetLocalScale(s.is_number() ? Vector3(s.get<float>()) : Vec3(s, path, "scale", 1.f));
+            t.SetLocalScale(s.is_number() ? Vector3(Number(s, path, "scale")) : Vec3(s, path, "scale", 1.f));
         }
 
         if (j.contains("components")) {
             if (!j["components"].is_array()) throw SceneDataError(m_file, path, "components", "expected a list");
+            if (j["components"].size() > SceneLimits::kMaxListLength)
+                throw SceneDataError(m_file, path, "components", fmt::format("more than {} components", SceneLimits::kMaxListLength));
             std::set<Component*> overridden;
             for (auto& cj : j["components"]) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
@@ -153,7 +200,7 @@ public:
         }
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw SceneDataError(m_file, path, "children", "expected a list");
-            for (auto& kj : j["children"]) Build(kj, go, base, path);
+            for (auto& kj : j["children"]) Build(kj, go, base, path, depth + 1);
         }
         return go;
     }
@@ -197,7 +244,7 @@ public:
 
     // Undo a failed load: nothing of it has woken, so no hook runs.
     void Discard() {
-        for (auto* go : m_created) m_world.DestroyNow(go);
+        for (auto it = m_created.rbegin(); it != m_created.rend(); ++it) m_world.DestroyNow(*it);
         m_created.clear();
     }
 
@@ -210,6 +257,7 @@ private:
     std::vector<PendingRef> m_refs;
     std::vector<std::pair<Component*, std::string>> m_components;
     std::vector<GameObject*> m_created;
+    size_t m_objectCount = 0;
 
     void MoveToRootList(GameObject* go) {
         if (!m_template) return;
@@ -245,9 +293,16 @@ private:
         Vector3 v(fill);
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) throw SceneDataError(m_file, path, field, "expected 2 or 3 numbers");
-            v[int(i)] = j[i].get<float>();
+            v[int(i)] = Number(j[i], path, field);
         }
         return v;
+    }
+
+    float Number(const json& j, const std::string& path, const char* field) const {
+        const double d = j.get<double>();
+        if (!(std::fabs(d) <= SceneLimits::kMaxMagnitude))
+            throw SceneDataError(m_file, path, field, fmt::format("{} is out of range (at most {} either way)", d, SceneLimits::kMaxMagnitude));
+        return float(d);
     }
 };
 
@@ -258,9 +313,21 @@ GameObject* World::LoadTemplateOrThrow(std::string_view path, const std::string&
             return go;
         }
     if (!SafeRelativePath(path)) throw SceneDataError(fromFile, fromObject, "template", fmt::format("bad template path '{}'", path));
+    const auto loading = std::count_if(m_templates.begin(), m_templates.end(), [](const auto& e) { return e.second == nullptr; });
+    if (loading >= SceneLimits::kMaxTemplateDepth)
+        throw SceneDataError(fromFile, fromObject, "template",
+                             fmt::format("template '{}': templates nested more than {} deep", path, SceneLimits::kMaxTemplateDepth));
 
-    std::string file = fmt::format("{}/templates/{}.json", m_dataPath, path);
-    if (!std::ifstream(file)) file = fmt::format("{}/{}.json", m_dataPath, path);
+    // Templates live under templates/ or, like the language assets, directly in the data folder;
+    // an error names the file that was read, or both when neither is there.
+    const std::string primary = fmt::format("{}/templates/{}.json", m_dataPath, path);
+    const std::string secondary = fmt::format("{}/{}.json", m_dataPath, path);
+    std::error_code ec;
+    const bool hasPrimary = std::filesystem::exists(primary, ec);
+    if (!hasPrimary && !std::filesystem::exists(secondary, ec))
+        throw SceneDataError(fromFile, fromObject, "template",
+                             fmt::format("template '{}': neither {} nor {} exists", path, primary, secondary));
+    const std::string file = hasPrimary ? primary : secondary;
     json j;
     std::string error;
     if (!ReadJsonFile(file, j, error))

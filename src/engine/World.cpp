@@ -237,10 +237,11 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < go->m_components.size(); ++i) RetireComponent(go->m_components[i].get());
     GameObject* parent = go->m_transform.m_parent;
     auto& list = parent ? parent->m_transform.m_children : RootList(*go);
-    for (auto it = list.begin(); it != list.end(); ++it)
+    // From the back: what is torn down is most often what was made last.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (it->get() == go) {
             std::unique_ptr<GameObject> dying = std::move(*it);
-            list.erase(it);
+            list.erase(std::next(it).base());
             return;
         }
 }

@@ -71,6 +71,9 @@ void Terrain::Validate(engine::FieldErrors& e) const {
     e.Require(inRange(terrainLayer), "terrainLayer", "must be one of the four layers");
     e.Require(inRange(matchTerrainLayer), "matchTerrainLayer", "must be one of the four layers");
     e.Require(segmentWidth > 0.f, "segmentWidth", "must be above 0");
+    // With nothing ahead the slope never grows under the skier; every segment costs memory.
+    e.Require(lookAheadSegmentCount >= 1 && lookAheadSegmentCount <= 10000, "lookAheadSegmentCount", "must be 1 to 10000");
+    e.Require(cullBehindSegmentCount <= 10000, "cullBehindSegmentCount", "must be 0 to 10000");
     e.Require(segmentsPerChunk >= 1, "segmentsPerChunk", "must be 1 or more");
     e.Require(maxSegmentContacts >= 1, "maxSegmentContacts", "must be 1 or more");
     e.Require(textureScale != 0, "textureScale", "must not be 0");

@@ -155,6 +155,88 @@ TEST_F(SceneDataTest, BadDataFailsWithOneErrorNamingFileObjectAndField) {
     }
 }
 
+TEST_F(SceneDataTest, NestingCountsAndSizesHaveBoundsCheckedAtLoad) {
+    // Past these the loader ran out of stack, or the game out of memory or int range.
+    auto nested = [](int depth) {
+        std::string o;
+        for (int i = 1; i < depth; ++i) o += R"({"name": "N", "children": [)";
+        o += R"({"name": "N"})";
+        for (int i = 1; i < depth; ++i) o += "]}";
+        return o;
+    };
+    auto many = [](int n, const std::string& item) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += (i ? "," : "") + item;
+        return list;
+    };
+    auto component = [](const std::string& fields) { return R"([{"name": "A", "components": [{"type": "Tuned", )" + fields + "}]}]"; };
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string expected;  // in the error text, after the file name
+    };
+    const Case cases[] = {
+        {"objects nested 30000 deep", "[" + nested(30000) + "]", "nested more than 128 levels deep"},
+        {"objects nested 33 deep", "[" + nested(33) + "]", "/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N: children: objects nested more than 32 deep"},
+        {"a huge count", component(R"("curves": [{"count": 100000000}])"), "/A: Tuned.curves[0].count: a count of 100000000 is out of range (0 to 1000000)"},
+        {"a count past int range", component(R"("curves": [{"count": 2147483647}])"), "/A: Tuned.curves[0].count: a count of"},
+        {"a negative count", component(R"("curves": [{"count": -1}])"), "/A: Tuned.curves[0].count: a count of -1 is out of range"},
+        {"a huge number", component(R"("step": 1e308)"), "/A: Tuned.step: 1e+308 is out of range"},
+        {"a number past double range", component(R"("step": 1e400)"), "not valid JSON: [json.exception.out_of_range.406] number overflow"},
+        {"a huge colour", component(R"("tint": [1, 1, -1e9])"), "/A: Tuned.tint: -1000000000 is out of range"},
+        {"a huge position", R"([{"name": "A", "position": [1e308, 0]}])", "/A: position: 1e+308 is out of range"},
+        {"a huge rotation", R"([{"name": "A", "rotation": 1e30}])", "/A: rotation: 1e+30 is out of range"},
+        {"a long list", component(R"("curves": [)" + many(10001, "{}") + "]"), "/A: Tuned.curves: a list of 10001 items is too long"},
+        {"a long text", R"([{"name": "A", "components": [{"type": "Recorder", "tag": ")" + std::string(70000, 'x') + R"("}]}])",
+         "/A: Recorder.tag: a text of 70000 bytes is too long"},
+        {"too many objects", "[" + many(20001, R"({"name": "A"})") + "]", "more than 20000 objects in one file"},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/bad.json", std::string(R"({"objects": )") + c.objects + "}");
+        std::string error;
+        EXPECT_FALSE(world().LoadSceneNow("bad", &error)) << c.what;
+        std::string file = (dir / "scenes/bad.json").string();
+        EXPECT_EQ(error.rfind(file, 0), 0u) << c.what << ": " << error.substr(0, 300);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error.substr(0, 300);
+        EXPECT_TRUE(world().Roots().empty()) << c.what;
+    }
+
+    // In a template: an array nested 100000 deep, and templates that load templates 40 deep.
+    Write("templates/things/Deep.json", R"({"components": [{"type": "Recorder", "numbers": )" + std::string(100000, '[') +
+                                            std::string(100000, ']') + "}]}");
+    for (int i = 0; i < 40; ++i)
+        Write("templates/things/Chain" + std::to_string(i) + ".json",
+              R"({"children": [{"template": "things/Chain)" + std::to_string(i + 1) + R"("}]})");
+    Write("templates/things/Chain40.json", "{}");
+    for (auto [name, expected] : {std::pair{"things/Deep", "Deep.json: line 1: nested more than 128 levels deep"},
+                                  std::pair{"things/Chain0", "templates nested more than 32 deep"}}) {
+        Write("scenes/bad.json", std::string(R"({"objects": [{"name": "A", "template": ")") + name + R"("}]})");
+        std::string error;
+        EXPECT_FALSE(world().LoadSceneNow("bad", &error)) << name;
+        EXPECT_NE(error.find(expected), std::string::npos) << error.substr(0, 300);
+        EXPECT_TRUE(world().Roots().empty()) << name;
+    }
+
+    // A file too large to be scene data is refused unread.
+    {
+        std::ofstream big(dir / "scenes/big.json");
+        big << R"({"objects": [)" << std::string((16u << 20) + 1, ' ') << "]}";
+    }
+    std::string error;
+    EXPECT_FALSE(world().LoadSceneNow("big", &error));
+    EXPECT_NE(error.find("is too large for scene data"), std::string::npos) << error;
+
+    // A template in neither of its homes is named by both paths, not by the fallback alone.
+    Write("scenes/bad.json", R"({"objects": [{"name": "A", "template": "things/Gone"}]})");
+    EXPECT_FALSE(world().LoadSceneNow("bad", &error));
+    EXPECT_NE(error.find((dir / "templates/things/Gone.json").string()), std::string::npos) << error;
+
+    // Within every bound, the same kinds of value load.
+    Write("scenes/fine.json", std::string(R"({"objects": [)") + nested(32) + "," +
+                                  component(R"("curves": [{"count": 1000000}], "step": 1e6, "tint": [0, 0, -1e6])").substr(1) + "}");
+    ASSERT_TRUE(world().LoadSceneNow("fine", &error)) << error;
+}
+
 TEST_F(SceneDataTest, MalformedJsonAndMissingScenesAreErrorsNotCrashes) {
     Write("scenes/broken.json", "{ \"objects\": [ ");
     std::string error;

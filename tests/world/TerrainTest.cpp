@@ -433,4 +433,28 @@ TEST_F(TerrainTest, ATerrainWithoutAFirstShapeBuildsNothing) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Terrain 'Terrain' has no initialCurveParams; no slope is built"});
 }
 
+TEST_F(TerrainTest, LookAheadAndCullCountsAreRefusedOutsideTheirRange) {
+    // No look-ahead never grows the slope under the skier; a huge one takes all memory.
+    struct Case {
+        int lookAhead, cullBehind;
+        const char* refused;  // nullptr: accepted
+    };
+    const Case cases[] = {{100, 20, nullptr}, {1, 0, nullptr}, {10000, 10000, nullptr},
+                          {0, 20, "lookAheadSegmentCount"}, {10001, 20, "lookAheadSegmentCount"},
+                          {100, 10001, "cullBehindSegmentCount"}};
+    for (const Case& c : cases) {
+        Terrain t;
+        t.lookAheadSegmentCount = c.lookAhead;
+        t.cullBehindSegmentCount = c.cullBehind;
+        engine::FieldErrors errors;
+        t.Validate(errors);
+        if (c.refused) {
+            ASSERT_FALSE(errors.Empty()) << c.lookAhead << " " << c.cullBehind;
+            EXPECT_EQ(errors.Entries().front().field, c.refused);
+        } else {
+            EXPECT_TRUE(errors.Empty()) << c.lookAhead << " " << c.cullBehind;
+        }
+    }
+}
+
 }  // namespace
