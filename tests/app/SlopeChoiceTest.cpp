@@ -1,0 +1,79 @@
+// A new player picks another slope and starting skier in the real game scene: the world is rebuilt
+// from that slope's curves, music, avalanche and sky, the run starts with that skier, and both
+// choices are there again at the next launch.
+#include "app_Fixture.h"
+
+#include "core/PlayerForm.h"
+#include "core/SkiGameManager.h"
+#include "items/ItemManager.h"
+#include "items/Slope.h"
+#include "world/Terrain.h"
+
+#include "engine/Time.h"
+
+namespace {
+
+using State = SkiGameManager::State;
+
+class SlopeChoiceTest : public apptest::GameTest {
+protected:
+    static bool StepUntil(const std::function<bool()>& done, int frames = 45 * 30) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            engine::World::Get().Step(1.f / 45.f);
+        }
+        return done();
+    }
+    static ItemSet& Set(const char* name) { return *ItemManager::Instance()->GetItemSet(name); }
+};
+
+TEST_F(SlopeChoiceTest, AnotherSlopeAndStartingSkierShapeTheRun) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; }));
+    ASSERT_NE(Slope::Instance(), nullptr);
+    EXPECT_EQ(Slope::Instance()->Name(), "Slope_01");
+
+    // As the shop will: owned, then equipped on the title.
+    GameState::SetInt("Slope_02", 1);
+    GameState::SetInt("StartingSkier_Quick", 1);
+    ItemSet& slopes = Set("slope");
+    slopes.SetCurrentIndex(slopes.IndexOf("Slope_02"));
+    Set("starting_skier").SetCurrentIndex(Set("starting_skier").IndexOf("StartingSkier_Quick"));
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; }));
+
+    SkiGameManager* gm = SkiGameManager::Instance();
+    const Slope* slope = Slope::Instance();
+    ASSERT_NE(slope, nullptr);
+    EXPECT_EQ(slope->Name(), "Slope_02");
+    const Terrain* game = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+    ASSERT_TRUE(game && game->initialCurveParams);
+    EXPECT_EQ(game->initialCurveParams->name(), "ForestStart");
+    ASSERT_FALSE(game->curveParamsList.empty());
+    EXPECT_EQ(game->curveParamsList.front()->name(), "ForestDescent");
+    EXPECT_EQ(Terrain::GetTerrainForLayer(TerrainLayer::Background1)->initialCurveParams->name(), "ForestRidge");
+    EXPECT_EQ(gm->gameMusicClip.Name(), "music_game_forest");
+    EXPECT_EQ(gm->titleMusicClip.Name(), "music_title_forest");
+    EXPECT_EQ(gm->leaderboardId, "high_scores_forest");
+    ASSERT_NE(slope->SkyBox(), nullptr);
+    EXPECT_EQ(slope->SkyBox()->name(), "Sky_forest");
+    EXPECT_EQ(slope->theme, "forest");
+    EXPECT_EQ(engine::FindObjectsOfType<Slope>().size(), 1u) << "the first slope's copy is gone";
+
+    gm->StartSkiing();
+    const float start = engine::Time::time();
+    ASSERT_TRUE(StepUntil([] { return PlayerForm::Current() != nullptr; }));
+    EXPECT_LT(engine::Time::time() - start, 1.f) << "the quick starter sets off sooner than the classic one";
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance()->state() == State::Playing; }));
+
+    // The next launch finds both choices.
+    engine::World::Shutdown();
+    Forget();
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; }));
+    EXPECT_EQ(Slope::Instance()->Name(), "Slope_02");
+    EXPECT_EQ(StartingSkier::Instance()->Name(), "StartingSkier_Quick");
+    EXPECT_EQ(Terrain::GetTerrainForLayer(TerrainLayer::Game)->initialCurveParams->name(), "ForestStart");
+}
+
+}  // namespace
