@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
 #include "items/NotYetLinked.h"
+#include "world/MaterialManager.h"
 #include "world/SpawnManager.h"
 #include "world/Terrain.h"
 
@@ -123,7 +124,7 @@ void Slope::OnEnable() {
         if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(titleMusicClip.Get(), true);
 
     if (FollowCamera* camera = FollowCamera::Instance()) camera->titleOffset = titleCameraOffset;
-    if (!theme.empty()) NotYetLinked("the material manager's themes (" + theme + ")");
+    if (MaterialManager* materials = MaterialManager::Instance(); materials && !theme.empty()) materials->SetTheme(theme);
     for (const auto& r : prefabReplacements) Pool::Replace(r.oldPrefab.Get(), r.newPrefab.Get());
     if (!startingAmbientSpawns.empty()) NotYetLinked("the game manager's starting ambient spawns");
     ConfigureSpawns();
