@@ -1,6 +1,7 @@
 #include "app/FrontEnd.h"
 
 #include "app/AutoPlayer.h"
+#include "core/BlackCharManager.h"
 #include "core/LogManager.h"
 
 #include "engine/Application.h"
@@ -41,7 +42,9 @@ bool StartGame(const Options& options, std::string& error) {
         error = world.DataPath() + "/scenes/index.json: no scene list";
         return false;
     }
-    return world.LoadSceneNow(scene, &error);
+    if (!world.LoadSceneNow(scene, &error)) return false;
+    BlackCharManager::InitAsyncObject();
+    return true;
 }
 
 int RunHeadless(const Options& options) {

@@ -1,5 +1,7 @@
 #include "gui/GUIHighScore.h"
 
+#include "core/BlackCharManager.h"
+
 #include "gui/GUINumberText.h"
 
 #include "engine/Registry.h"
@@ -56,7 +58,7 @@ void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {
 void GUIHighScore::TakeTypedName() {
     if (!m_keyboard || !m_highScoreEntry) return;
     std::string typed = m_keyboard->text();
-    const std::string cut = CutToUtf16(typed, size_t(std::max(0, maxPlayerNameLength)));
+    const std::string cut = BlackCharManager::FixBlackChar(CutToUtf16(typed, size_t(std::max(0, maxPlayerNameLength))));
     // The player sees the shortened text in the keyboard too.
     if (cut != typed) m_keyboard->SetText(cut);
     if (m_highScoreEntry->name != cut) {

@@ -1,5 +1,7 @@
 #include "gui/GUILeaderboard.h"
 
+#include "core/BlackCharManager.h"
+
 #include "core/SkiGameManager.h"
 #include "gui/GUINumberText.h"
 
@@ -87,7 +89,7 @@ void GUILeaderboard::BuildBoard() {
             if (!row) continue;
             made->transform().SetLocalPosition(at);
             made->transform().SetLocalScale(engine::Vector3(1.f));
-            if (auto* text = row->nameText.Get()) text->text = entry->name.empty() ? defaultName : entry->name;
+            if (auto* text = row->nameText.Get()) text->text = entry->name.empty() ? defaultName : BlackCharManager::FixBlackChar(entry->name);
             if (auto* text = row->scoreText.Get()) text->text = GroupedWholeNumber(entry->score);
             m_scores.emplace_back(row);
         }
