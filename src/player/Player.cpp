@@ -1,14 +1,19 @@
 #include "player/Player.h"
 
 #include "player/Avalanche.h"
+#include "player/AttachNode.h"
+#include "player/Follower.h"
+#include "player/Hazard.h"
 
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "core/TransformUtils.h"
+#include "core/VOSource.h"
 #include "world/LineCollider.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -23,14 +28,18 @@ void Player::Fields(engine::FieldVisitor& f) {
     f("hazardImmunities", hazardImmunities);
     f("immuneToAvalanche", immuneToAvalanche);
     f("flamePowerupPrefab", flamePowerupPrefab);
+    f("igniteSounds", igniteSounds);
     f("igniteSoundChance", igniteSoundChance);
     f("ignitionLevelOverride", ignitionLevelOverride);
+    f("attachNodes", attachNodes);
     f("kickOnDetach", kickOnDetach);
     f("reattachDelay", reattachDelay);
+    f("attachSounds", attachSounds);
     f("preventNewAttachments", preventNewAttachments);
     f("allowInstantRemount", allowInstantRemount);
     f("allowedMountCategories", allowedMountCategories);
     f("allowedLeaders", allowedLeaders);
+    f("followerPrefab", followerPrefab);
     f("minFollowPositionHistorySeparation", minFollowPositionHistorySeparation);
     f("maxFollowDistance", maxFollowDistance);
     f("useCameraOffsetOverride", useCameraOffsetOverride);
@@ -78,7 +87,13 @@ void Player::OnEnable() {
 void Player::OnDisable() {
     if (PlayerForm::Current() == this) SetCurrent(nullptr);
     m_isDisabling = true;
+    DetachAll();
 }
+
+void Player::Methods(engine::MethodTable& m) { m("OnDespawn", &Player::OnDespawn); }
+
+// The attached objects go back to the pool without leaving their detached templates behind.
+void Player::OnDespawn() { PopAttachments(); }
 
 void Player::OnDestroy() {
     if (PlayerForm::Current() == this) SetCurrent(nullptr);
@@ -101,7 +116,11 @@ void Player::PlayerPhysicsStep() {
 
 // ---------------------------------------------------------------- queries
 
-Vector3 Player::LookAtPos() const { return transform().position(); }
+Vector3 Player::LookAtPos() const {
+    for (auto it = m_followers.rbegin(); it != m_followers.rend(); ++it)
+        if (const Follower* last = it->Get()) return last->transform().position();
+    return transform().position();
+}
 
 bool Player::IsInvulnerable() const {
     const FlamePowerup* flame = m_flamePowerup.Get();
@@ -125,6 +144,9 @@ void Player::PreIgnite(float ratio) {
 bool Player::Ignite(FlamePowerup::Level minIgnitionLevel) {
     FlamePowerup* flame = m_flamePowerup.Get();
     if (!flame || !flame->Ignite(minIgnitionLevel)) return false;
+    if (m_invulnerabilityTimer <= 0.f && voSource() && !igniteSounds.empty() &&
+        engine::Random::value() <= igniteSoundChance)
+        PlayIgniteVO();
     // The burning flame makes the form invulnerable from now on.
     m_invulnerabilityTimer = 0.f;
     if (OnPlayerIgnite.HasSubscribers()) OnPlayerIgnite(this, flame->ActiveLevel());
@@ -137,8 +159,44 @@ void Player::Douse() {
 
 void Player::TakeDamage(float, DamageFlags) {}
 
+void Player::PlayIgniteVO() {
+    VOSource* vo = voSource();
+    if (!vo) return;
+    for (auto it = attachNodes.rbegin(); it != attachNodes.rend(); ++it)
+        if (const AttachNode* node = it->Get())
+            if (const Attachment* held = node->attachment(); held && held->igniteSound.Get()) {
+                vo->PlayVO(held->igniteSound.Get(), false);
+                return;
+            }
+    vo->PlayRandomVO(igniteSounds, false);
+}
+
 void Player::Freeze() {
     if (!m_isDisabling) OnFreeze();
+}
+
+bool Player::Snowball(Hazard& snowballTrigger) { return !m_isDisabling && OnSnowball(snowballTrigger); }
+
+bool Player::IsImmuneToHazard(const Hazard& hazard) const {
+    return std::find(hazardImmunities.begin(), hazardImmunities.end(), hazard.category) != hazardImmunities.end();
+}
+
+void Player::Hit(Hazard& hazard) {
+    engine::Ref<Hazard> keep(&hazard);
+    if (m_isDisabling || !OnHit(hazard)) return;
+    if (OnPlayerHitHazard.HasSubscribers()) OnPlayerHitHazard(this, &hazard);
+    // The hit may have changed the form: the hazard reacts to whichever form is the player now.
+    if (Hazard* h = keep.Get()) h->OnHitByPlayer(Instance() ? *Instance() : *this);
+}
+
+bool Player::OnHit(Hazard& hazard) {
+    if (IsImmuneToHazard(hazard)) return true;
+    if (hazard.category == "freezing_cloud") {
+        if (!m_isDisabling) OnFreeze();
+    } else {
+        TakeDamage(hazard.speedImpact, DamageFlags::UseAttachmentsAsShields);
+    }
+    return true;
 }
 
 bool Player::CanDieByAvalanche() const {
@@ -158,8 +216,10 @@ bool Player::OnPreCollision(GeometryUtils::ContactInfo contactInfo) {
     if (body && body->OnGround()) return true;
     // A line without a break effect does not break, so the body lands on it and no break is reported.
     if (line->maxSpeed < -contactInfo.normalSpeed && line->breakEffect) {
+        engine::Ref<Hazard> hazard(line->GetComponent<Hazard>());
         if (body) line->BreakLine(contactInfo, *body);
         if (OnPlayerBreakLine.HasSubscribers()) OnPlayerBreakLine(this, contactInfo);
+        if (Hazard* h = hazard.Get()) Hit(*h);
         return false;
     }
     return true;
@@ -168,14 +228,6 @@ bool Player::OnPreCollision(GeometryUtils::ContactInfo contactInfo) {
 void Player::OnCollision(GeometryUtils::ContactInfo contactInfo) {
     if (m_isDisabling) return;
     if (OnPlayerContact.HasSubscribers()) OnPlayerContact(this, contactInfo);
-}
-
-// ---------------------------------------------------------------- form changes
-
-Player* Player::ChangeForm(Player& prefab, const Vector3& position, const engine::Quaternion& rotation) {
-    Pool::Despawn(&gameObject());
-    engine::GameObject* spawned = Pool::Spawn(&prefab.gameObject(), position, rotation);
-    return spawned ? spawned->GetComponent<Player>() : nullptr;
 }
 
 // ---------------------------------------------------------------- the recorded path
@@ -203,10 +255,61 @@ void Player::RecordPosition() {
         m_positionHistoryIndex = 0;
         m_positionHistoryCount = 1;
         m_positionHistory[0] = here;
+        // The chain starts from where the followers already stand.
+        int slot = n - 1;
+        for (const auto& handle : m_followers) {
+            if (m_positionHistoryCount >= n) break;
+            if (const Follower* follower = handle.Get()) {
+                m_positionHistory[size_t(slot--)] = follower->transform().position();
+                ++m_positionHistoryCount;
+            }
+        }
         return;
     }
     const Vector3 d = here - m_positionHistory[size_t(m_positionHistoryIndex)];
     if (glm::dot(d, d) >= m_minFollowPositionHistorySeparationSqr) AddPositionToHistory(here);
 }
 
-void Player::LateUpdate() { RecordPosition(); }
+void Player::LateUpdate() {
+    if (m_positionHistory.empty()) return;
+    RecordPosition();
+    PlaceFollowers();
+}
+
+void Player::PlaceFollowers() {
+    if (m_followers.empty() || m_positionHistoryCount <= 0) return;
+    const int n = int(m_positionHistory.size());
+    Vector3 ref = transform().position();
+    Vector3 prev = ref;
+    int k = m_positionHistoryIndex;
+    int used = 0;
+    for (const auto& handle : m_followers) {
+        Follower* follower = handle.Get();
+        if (!follower) continue;
+        // The path runs out: this follower and those after it stay where they are.
+        if (used >= m_positionHistoryCount) return;
+        float acc = 0.f;
+        for (;;) {
+            const Vector3& slot = m_positionHistory[size_t(k)];
+            const float d = glm::length(slot - ref);
+            if (acc + d >= follower->followDistance) {
+                const float t = d > 0.f ? std::clamp((follower->followDistance - acc) / d, 0.f, 1.f) : 0.f;
+                const Vector3 at = ref + (slot - ref) * t;
+                const Vector3 s = slot - ref;
+                follower->transform().SetPosition(at);
+                if (glm::dot(s, s) > 0.f)
+                    follower->transform().SetRotation(
+                        engine::math::LookRotation(Vector3(0.f, 0.f, 1.f), glm::normalize(Vector3(s.y, -s.x, 0.f))));
+                if (engine::GameObject* link = follower->chainVisualNode.Get())
+                    link->transform().SetPosition((prev + at) * 0.5f);
+                prev = ref = at;
+                break;
+            }
+            ref = slot;
+            k = (k - 1 + n) % n;
+            ++used;
+            acc += d;
+            if (used >= m_positionHistoryCount) return;
+        }
+    }
+}

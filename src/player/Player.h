@@ -5,6 +5,7 @@
 // recorded path that a chain of followers walks along.
 #include "core/PlayerForm.h"
 #include "player/FlamePowerup.h"
+#include "player/Follower.h"
 #include "world/CircleCollider.h"
 #include "world/GeometryUtils.h"
 
@@ -12,6 +13,7 @@
 #include "engine/Event.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +22,11 @@
 class PlayerSkierFrozen;
 class PlayerSkierMounted;
 class PlayerSnowball;
+class PlayerSkierMountTrigger;
 class Hazard;
 class Attachment;
+class AttachNode;
+class VOSource;
 
 class Player : public PlayerForm {
 public:
@@ -68,14 +73,18 @@ public:
     std::vector<std::string> hazardImmunities;
     bool immuneToAvalanche = false;
     engine::Ref<FlamePowerup> flamePowerupPrefab;
+    std::vector<engine::AudioClipRef> igniteSounds;
     float igniteSoundChance = 0.25f;
     FlamePowerup::Level ignitionLevelOverride = FlamePowerup::Level::None;
+    std::vector<engine::Ref<AttachNode>> attachNodes;  // in priority order
     float kickOnDetach = 10.f;
     float reattachDelay = 1.f;
+    std::vector<engine::AudioClipRef> attachSounds;
     bool preventNewAttachments = false;
     bool allowInstantRemount = false;
     std::vector<std::string> allowedMountCategories;
     std::vector<engine::Ref<Player>> allowedLeaders;
+    engine::Ref<Follower> followerPrefab;
     float minFollowPositionHistorySeparation = 0.5f;
     float maxFollowDistance = 0.f;
     bool useCameraOffsetOverride = false;
@@ -92,6 +101,7 @@ public:
     virtual std::string Category() const { return "none"; }
     virtual CircleCollider* Collider() const { return m_collider.Get(); }
     engine::Vector3 LookAtPos() const override;
+    virtual VOSource* voSource() const { return nullptr; }
     virtual bool IsGliding() const { return false; }
     virtual bool IsInvulnerable() const;
     virtual FlamePowerup::Level IgnitionLevel() const;
@@ -101,15 +111,51 @@ public:
     virtual void Douse();
     virtual void TakeDamage(float speedImpact, DamageFlags damageFlags);
     virtual bool OnFreeze() { return false; }
+    // The hazard is the snowball trigger that rolls the form up.
+    virtual bool OnSnowball(Hazard&) { return false; }
     virtual bool OnPreCollision(GeometryUtils::ContactInfo contactInfo);
     virtual void OnCollision(GeometryUtils::ContactInfo contactInfo);
+    virtual bool OnHit(Hazard& hazard);
     virtual bool CanDieByAvalanche() const;
     virtual void OnDespawnAsLeader() {}
+    virtual bool CanMount(const PlayerSkierMountTrigger& mountTrigger, bool forceInstantRemount) const;
     virtual Player* OnMount(Player* player) { return player; }
 
     // ---- plain operations ----
     bool Ignite() { return Ignite(FlamePowerup::Level::Yellow); }
     void Freeze();
+    bool Snowball(Hazard& snowballTrigger);
+    void Hit(Hazard& hazard);
+    bool IsImmuneToHazard(const Hazard& hazard) const;
+    void PlayIgniteVO();
+
+    // ---- attachments in the form's sockets and its followers' ----
+    bool TryAttach(Attachment& prefab, bool sendEvent);
+    bool TryAttach(Attachment& prefab, bool sendEvent, const std::vector<engine::Ref<AttachNode>>& nodes);
+    void TryReattach(AttachNode& node);
+    bool DetachFirstPassenger();
+    void DetachAll();
+    std::vector<engine::Ref<Attachment>> PopAttachments();
+    void PushAttachments(const std::vector<engine::Ref<Attachment>>& attachments);
+    bool HasAttachment(const std::string& attachmentCategory) const;
+
+    // ---- form changes ----
+    // The full change of form; answers the form that is the player afterwards.
+    Player* Mount(Player& skierPrefab, engine::Vector3 position, const engine::Quaternion& rotation, bool startIgnited,
+                  const engine::Vector3& velocityOverride, CircleCollider* sourceCollider, bool usePlayerPosition,
+                  bool sendEvents);
+    Player* TryMount(PlayerSkierMountTrigger& mountTrigger, bool sendEvents);
+    // Mounts the first carried mount this form may ride; the attachment leaves the list. Else this form.
+    Player* TryMount(std::vector<engine::Ref<Attachment>>& attachments, bool sendEvents);
+    Player* TryFollow(Attachment& attachment, engine::Transform& sourceTransform);
+    Player* TryFollow(Player* leaderPrefab, engine::Transform& sourceTransform);
+    Player* TryLoseLeader();
+    std::vector<engine::Ref<Follower>> PopFollowers();
+    void PushFollowers(const std::vector<engine::Ref<Follower>>& followers);
+    void DropAllFollowers();
+    const std::vector<engine::Ref<Follower>>& Followers() const { return m_followers; }
+    bool Mounting() const { return m_mounting; }
+    float AttachTimer() const { return m_attachTimer; }
     FlamePowerup* flamePowerup() const { return m_flamePowerup.Get(); }
     float InvulnerabilityTimer() const { return m_invulnerabilityTimer; }
     void SetInvulnerabilityTimer(float seconds) { m_invulnerabilityTimer = seconds; }
@@ -129,6 +175,9 @@ public:
     // Walking back from the newest entry (0) to older ones.
     engine::Vector3 PositionHistoryAt(int stepsBack) const;
 
+    // Attachment templates of the form's own sockets, then its followers', in order (no side effects).
+    std::vector<AttachNode*> AllAttachNodes() const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -136,17 +185,28 @@ protected:
     void OnDestroy() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void Methods(engine::MethodTable& m) override;
+    void OnDespawn();
 
     // The base physics step, run by every form at the start of its own.
     void PlayerPhysicsStep();
     // Despawns this form and spawns `prefab` in its place; the new form, or none.
     Player* ChangeForm(Player& prefab, const engine::Vector3& position, const engine::Quaternion& rotation);
+    // The new body settled on the ground at once and the camera kept from jumping.
+    static void SettleAfterChange(Player& result, const engine::Vector3& lookBefore, bool physicsStep = true);
+    // Where the new form's body touches the ground where this one's did, lifted along `normal`.
+    engine::Vector3 LiftedPosition(const Player& prefab, const engine::Vector3& position, const engine::Vector3& normal,
+                                   float oldRadius) const;
+    // This body's ground normal, or world up in the air.
+    engine::Vector3 GroundNormalOrUp() const;
+    void AddFollower(Follower& follower) { m_followers.push_back(&follower); }
 
     engine::Ref<CircleCollider> m_collider;
     engine::Ref<FlamePowerup> m_flamePowerup;
     float m_invulnerabilityTimer = 0.f;
     float m_attachTimer = 0.f;
     bool m_mounting = false;
+    std::vector<engine::Ref<Follower>> m_followers;
 
 private:
     std::vector<engine::Vector3> m_positionHistory;
@@ -156,7 +216,13 @@ private:
     bool m_isDisabling = false;
 
     void RecordPosition();
+    void PlaceFollowers();
 };
+
+// A rotation about Z whose right axis points along `direction` (the form faces it).
+engine::Quaternion FacingAlong(const engine::Vector3& direction);
+// A rotation about Z whose up axis points along `up`.
+engine::Quaternion StandingAlong(const engine::Vector3& up);
 
 ENGINE_FLAGS(Player::DamageFlags, None, UseAttachmentsAsShields, IgnoreInvulnerability, Piledrive, SpeedOnly)
 

@@ -1,12 +1,18 @@
 #include "player/PlayerSkier.h"
 
 #include "core/Pool.h"
+#include "core/SoundManager.h"
 #include "core/TransformUtils.h"
+#include "core/VOSource.h"
+#include "player/Hazard.h"
+#include "player/PlayerSkierFrozen.h"
+#include "player/PlayerSnowball.h"
 #include "world/LineCollider.h"
 
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +25,8 @@ namespace m = engine::math;
 
 namespace {
 const Vector3 kUp(0.f, 1.f, 0.f);
-
-// The rotation about Z whose up axis points along `up`.
-Quaternion UpAlong(const Vector3& up) { return m::AngleAxisZ(std::atan2(up.y, up.x) * m::kRad2Deg - 90.f); }
-// The rotation about Z whose right axis points along `direction`.
-Quaternion RightAlong(const Vector3& direction) {
-    return m::AngleAxisZ(std::atan2(direction.y, direction.x) * m::kRad2Deg);
-}
+Quaternion UpAlong(const Vector3& up) { return StandingAlong(up); }
+Quaternion RightAlong(const Vector3& direction) { return FacingAlong(direction); }
 }  // namespace
 
 void PlayerSkier::Fields(engine::FieldVisitor& f) {
@@ -48,9 +49,13 @@ void PlayerSkier::Fields(engine::FieldVisitor& f) {
     f("hardLandingAngle", hardLandingAngle);
     f("hardLandingSpeed", hardLandingSpeed);
     f("hardLandingSpeedReduction", hardLandingSpeedReduction);
+    f("collisionSounds", collisionSounds);
     f("piledrivePlayerPrefab", piledrivePlayerPrefab);
+    f("piledriveSound", piledriveSound);
     f("piledriveAngle", piledriveAngle);
     f("piledriveSpeed", piledriveSpeed);
+    f("frozenPlayerPrefab", frozenPlayerPrefab);
+    f("snowballPlayerPrefab", snowballPlayerPrefab);
     f("softLandingSpeed", softLandingSpeed);
 }
 
@@ -64,6 +69,7 @@ void PlayerSkier::Validate(engine::FieldErrors& e) const {
 void PlayerSkier::Awake() {
     Player::Awake();
     m_skier = GetComponent<Skier>();
+    m_voSource = GetComponent<VOSource>();
     if (FlamePowerup* flame = m_flamePowerup.Get()) flame->SetSkier(m_skier.Get());
     if (engine::ParticleEmitter* prefab = invulnerabilityGlowPrefab.Get()) {
         m_invulnerabilityGlow = TransformUtils::Instantiate(prefab, transform());
@@ -199,6 +205,8 @@ void PlayerSkier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
         } else if (a > hardLandingAngle ||
                    (IgnitionLevel() != FlamePowerup::Level::SuperBlue && speedInto > hardLandingSpeed)) {
             if (line && line->category == "cloud") return;
+            // A leader in the chain takes the landing instead of the rider.
+            if (TryLoseLeader()) return;
             if (OnPlayerHardLanding.HasSubscribers()) OnPlayerHardLanding(this);
             flags = DamageFlags::IgnoreInvulnerability;
             damaging = true;
@@ -222,6 +230,10 @@ void PlayerSkier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
 void PlayerSkier::TakeDamage(float speedImpact, DamageFlags damageFlags) {
     if (IsDisabling()) return;
     if (IsInvulnerable() && !HasFlag(damageFlags, DamageFlags::IgnoreInvulnerability)) return;
+    if (HasFlag(damageFlags, DamageFlags::UseAttachmentsAsShields) && useAttachmentsAsShields) {
+        if (TryLoseLeader()) return;
+        if (DetachFirstPassenger()) return;
+    }
     if (HasFlag(damageFlags, DamageFlags::Piledrive) && HandlePiledriveCollision()) return;
     if (HandleDamageCollision(speedImpact)) return;
     OnTakeDamage(speedImpact);
@@ -232,6 +244,7 @@ void PlayerSkier::OnTakeDamage(float speedImpact) {
         const float s = glm::length(body->velocity);
         if (s > m::kSmallestFloat) body->velocity *= (s - std::min(s, speedImpact)) / s;
     }
+    if (VOSource* vo = m_voSource.Get()) vo->PlayRandomVO(collisionSounds, true);
     if (OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, this);
 }
 
@@ -244,10 +257,14 @@ bool PlayerSkier::HandleDamageCollision(float speedImpact) {
     // The velocity divided by the kicked speed, not normalised.
     const Vector3 d = s > 0.f ? v / s : transform().right();
     const Vector3 position = transform().position();
+    const auto carried = PopAttachments();
+    const auto sounds = collisionSounds;
     Player* next = ChangeForm(*prefab, position, RightAlong(d));
     if (!next) return true;
     if (CircleCollider* nextBody = next->Collider())
         nextBody->velocity = (m::AngleAxisZ(collisionSkierKickAngle) * d) * std::max(0.f, s - speedImpact);
+    next->PushAttachments(carried);
+    if (VOSource* vo = next->voSource()) vo->PlayRandomVO(sounds, true);
     if (engine::GameObject* effect = collisionEffectPrefab.Get())
         Pool::Spawn(effect, position, Quaternion(1.f, 0.f, 0.f, 0.f));
     if (takeDamageOnCollision && OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
@@ -260,13 +277,67 @@ bool PlayerSkier::HandlePiledriveCollision() {
     if (!prefab || !body) return false;
     Vector3 n = body->GroundContactInfo().normal;
     if (glm::dot(n, n) <= 0.f) n = kUp;
+    DetachAll();
+    const auto sound = piledriveSound.Get();
     Player* next = ChangeForm(*prefab, transform().position(), UpAlong(n));
-    if (next && OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
+    if (!next) return true;
+    if (SoundManager* sm = SoundManager::Instance(); sound && sm && sm->SFXEnabled())
+        if (auto* source = next->GetComponent<engine::AudioSource>()) {
+            source->loop = false;
+            source->PlayOneShot(sound);
+        }
+    if (OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
     return true;
 }
 
-// No frozen form exists for the skier yet, so every freeze is refused.
 bool PlayerSkier::OnFreeze() {
-    if (OnPlayerIgnoreFreeze.HasSubscribers()) OnPlayerIgnoreFreeze(this);
-    return false;
+    Player* prefab = frozenPlayerPrefab.Get();
+    if (IsInvulnerable() || !prefab) {
+        if (OnPlayerIgnoreFreeze.HasSubscribers()) OnPlayerIgnoreFreeze(this);
+        return false;
+    }
+    const float r = Collider() ? Collider()->radius : 0.f;
+    const Vector3 at = LiftedPosition(*prefab, transform().position(), GroundNormalOrUp(), r);
+    const Vector3 v = Collider() ? Collider()->velocity : Vector3(0.f);
+    const auto carried = PopAttachments();
+    Player* next = ChangeForm(*prefab, at, transform().rotation());
+    if (!next) return true;
+    if (CircleCollider* body = next->Collider()) body->velocity = v;
+    next->PushAttachments(carried);
+    if (OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
+    if (OnPlayerFreeze.HasSubscribers()) OnPlayerFreeze(this, dynamic_cast<PlayerSkierFrozen*>(next));
+    return true;
+}
+
+bool PlayerSkier::OnSnowball(Hazard& snowballTrigger) {
+    Player* prefab = snowballPlayerPrefab.Get();
+    if (IsInvulnerable() || !prefab) return false;
+    engine::Ref<Hazard> trigger(&snowballTrigger);
+    const float r = Collider() ? Collider()->radius : 0.f;
+    const Vector3 at = LiftedPosition(*prefab, transform().position(), GroundNormalOrUp(), r);
+    const Vector3 v = Collider() ? Collider()->velocity : Vector3(0.f);
+    // What the rider carried is dropped: the ball rolls it up into the snow.
+    DetachAll();
+    Player* next = ChangeForm(*prefab, at, transform().rotation());
+    if (!next) return true;
+    if (CircleCollider* body = next->Collider()) body->velocity = v;
+    if (Hazard* h = trigger.Get()) h->OnHitByPlayer(*next);
+    if (OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
+    if (OnPlayerSnowball.HasSubscribers()) OnPlayerSnowball(this, dynamic_cast<PlayerSnowball*>(next));
+    return true;
+}
+
+Vector3 PlayerSkier::Kick(float forward, float up) const {
+    return transform().right() * forward + transform().up() * up;
+}
+
+Player* PlayerSkier::ChangeToKickedSkier(Player& prefab, const Vector3& position, const Vector3& kick,
+                                         const Vector3& velocity, FlamePowerup::Level level) {
+    const Vector3 k = glm::dot(kick, kick) > 0.f ? glm::normalize(kick) : transform().right();
+    Player* next = ChangeForm(prefab, position, FacingAlong(k));
+    if (!next) return nullptr;
+    if (CircleCollider* body = next->Collider()) body->velocity = velocity;
+    next->SetLiftInput(1.f);
+    if (level > FlamePowerup::Level::None) next->Ignite(level);
+    return next;
 }

@@ -7,6 +7,8 @@
 #include "player/Skier.h"
 #include "world/AnimatedSprite.h"
 
+#include "core/VOSource.h"
+
 #include "engine/render/ParticleEmitter.h"
 
 #include <string>
@@ -42,9 +44,13 @@ public:
     float hardLandingAngle = 135.f;
     float hardLandingSpeed = 20.f;
     float hardLandingSpeedReduction = 20.f;
+    std::vector<engine::AudioClipRef> collisionSounds;
     engine::Ref<Player> piledrivePlayerPrefab;
+    engine::AudioClipRef piledriveSound;
     float piledriveAngle = 150.f;
     float piledriveSpeed = 20.f;
+    engine::Ref<Player> frozenPlayerPrefab;
+    engine::Ref<Player> snowballPlayerPrefab;
     float softLandingSpeed = 10.f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -54,11 +60,13 @@ public:
     const State& state() const { return m_state; }
 
     std::string Category() const override { return "skier"; }
+    VOSource* voSource() const override { return m_voSource.Get(); }
     bool IsGliding() const override;
     float LiftInput() const override;
     void SetLiftInput(float value) override;
     void TakeDamage(float speedImpact, DamageFlags damageFlags) override;
     bool OnFreeze() override;
+    bool OnSnowball(Hazard& snowballTrigger) override;
     void OnCollision(GeometryUtils::ContactInfo contactInfo) override;
 
     virtual void OnJump();
@@ -77,7 +85,15 @@ protected:
     void FixedUpdate() override;
 
     engine::Ref<Skier> m_skier;
+    engine::Ref<VOSource> m_voSource;
     State m_state;
+
+    // The rider leaves in the direction of a kick: a new skier at `position`, facing it, with the
+    // given velocity, the screen held, and the flame at `level`.
+    Player* ChangeToKickedSkier(Player& prefab, const engine::Vector3& position, const engine::Vector3& kick,
+                                const engine::Vector3& velocity, FlamePowerup::Level level);
+    // The form's right axis times `forward` plus its up axis times `up`.
+    engine::Vector3 Kick(float forward, float up) const;
 
 private:
     engine::Ref<engine::ParticleEmitter> m_invulnerabilityGlow;

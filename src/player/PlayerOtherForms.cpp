@@ -1,0 +1,210 @@
+// The forms that do not ski: stuck head first, rolled up in a snowball, flying.
+#include "player/PlayerFlyer.h"
+#include "player/PlayerPiledrive.h"
+#include "player/PlayerSnowball.h"
+
+#include "core/Pool.h"
+#include "core/SoundManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+ENGINE_COMPONENT(PlayerPiledrive);
+ENGINE_COMPONENT(PlayerSnowball);
+ENGINE_COMPONENT(PlayerSnowballForPanda2);
+ENGINE_COMPONENT(PlayerFlyer);
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+const Vector3 kUp(0.f, 1.f, 0.f);
+const Quaternion kUpright(1.f, 0.f, 0.f, 0.f);
+}  // namespace
+
+// ================================================================ piledrive
+
+void PlayerPiledrive::Fields(engine::FieldVisitor& f) {
+    Player::Fields(f);
+    f("skierPrefab", skierPrefab);
+    f("recoverDelay", recoverDelay);
+    f("recoverKickForwardSpeed", recoverKickForwardSpeed);
+    f("recoverKickUpSpeed", recoverKickUpSpeed);
+    f("delayDecayPerTap", delayDecayPerTap);
+    f("delayBetweenTaps", delayBetweenTaps);
+    f("recoverEffect", recoverEffect);
+    f("recoverSound", recoverSound);
+}
+
+void PlayerPiledrive::OnEnable() {
+    Player::OnEnable();
+    m_tapping = false;
+    m_recoverTimer = m_recoverTimerOnTap = recoverDelay;
+}
+
+void PlayerPiledrive::FixedUpdate() {
+    PlayerPhysicsStep();
+    if (IsDisabling() || m_recoverTimer <= 0.f) return;
+    m_recoverTimer -= engine::Time::deltaTime();
+    if (m_recoverTimer <= 0.f) GetUp();
+}
+
+void PlayerPiledrive::SetLiftInput(float value) {
+    if (value != 1.f) {
+        m_tapping = false;
+        return;
+    }
+    if (m_tapping) return;
+    m_tapping = true;
+    if (m_recoverTimerOnTap - m_recoverTimer < delayBetweenTaps) return;
+    m_recoverTimer -= delayDecayPerTap;
+    m_recoverTimerOnTap = m_recoverTimer;
+    if (m_recoverTimer <= 0.f) GetUp();
+}
+
+void PlayerPiledrive::GetUp() {
+    Player* prefab = skierPrefab.Get();
+    if (!enabled() || IsDisabling() || !prefab) return;
+    const Vector3 kick = transform().right() * recoverKickForwardSpeed + transform().up() * recoverKickUpSpeed;
+    const Vector3 k = glm::dot(kick, kick) > 0.f ? glm::normalize(kick) : transform().right();
+    if (GameObject* effect = recoverEffect.Get()) Pool::Spawn(effect, transform().position(), transform().rotation());
+    const auto sound = recoverSound.Get();
+    // The stuck rider starts again from the kick alone.
+    Player* next = ChangeForm(*prefab, transform().position() + kUp * 0.1f, FacingAlong(k));
+    if (!next) return;
+    if (CircleCollider* body = next->Collider()) body->velocity = kick;
+    next->SetLiftInput(1.f);
+    if (SoundManager* sm = SoundManager::Instance(); sound && sm && sm->SFXEnabled())
+        if (auto* source = next->GetComponent<engine::AudioSource>()) {
+            source->loop = false;
+            source->PlayOneShot(sound);
+        }
+    if (OnPlayerGetUp.HasSubscribers()) OnPlayerGetUp(this, next);
+}
+
+// ================================================================ snowballs
+
+void SnowballForm::Fields(engine::FieldVisitor& f) {
+    f("skierPrefab", skierPrefab);
+    f("detachedPrefab", detachedPrefab);
+    f("minSpeedToBreak", minSpeedToBreak);
+    f("lifeTime", lifeTime);
+    f("destroyEffect", destroyEffect);
+    f("ballTrail", ballTrail);
+    f("cameraShake", cameraShake);
+}
+
+void SnowballForm::Awake(engine::Component& self) {
+    m_snowball = self.GetComponent<Snowball>();
+    if (const engine::TrailRenderer* trail = ballTrail.Get()) m_ballTrailStartWidth = trail->startWidth;
+    if (const FXCameraShake* shake = cameraShake.Get()) m_cameraShakeDefaultMagnitude = shake->magnitude;
+}
+
+bool SnowballForm::Step(const CircleCollider& body, float dt) {
+    if (engine::TrailRenderer* trail = ballTrail.Get()) trail->startWidth = m_ballTrailStartWidth * body.radius;
+    if (FXCameraShake* shake = cameraShake.Get())
+        shake->magnitude = body.maxSpeed > 0.f ? glm::length(body.velocity) / body.maxSpeed * m_cameraShakeDefaultMagnitude : 0.f;
+    m_lifeTimer += dt;
+    return m_lifeTimer >= lifeTime || glm::length(body.velocity) <= minSpeedToBreak;
+}
+
+void SnowballForm::Break(Player& ballForm) {
+    Player* prefab = skierPrefab.Get();
+    const CircleCollider* body = ballForm.Collider();
+    if (!prefab || !body || ballForm.IsDisabling()) return;
+    const Vector3 position = ballForm.transform().position();
+    const Vector3 velocity = body->velocity;
+    const FlamePowerup::Level level = ballForm.IgnitionLevel();
+    Quaternion spin = ballForm.transform().rotation();
+    if (const Snowball* s = m_snowball.Get())
+        if (const GameObject* node = s->rotationNode.Get()) spin = node->transform().rotation();
+    if (GameObject* effect = destroyEffect.Get()) Pool::Spawn(effect, position, kUpright);
+    auto carried = ballForm.PopAttachments();
+    Pool::Despawn(&ballForm.gameObject());
+    GameObject* spawned = Pool::Spawn(&prefab->gameObject(), position, kUpright);
+    Player* rider = spawned ? spawned->GetComponent<Player>() : nullptr;
+    if (rider) {
+        if (CircleCollider* riderBody = rider->Collider()) riderBody->velocity = velocity;
+        if (level > FlamePowerup::Level::None) rider->Ignite(level);
+        // A carried mountable animal is mounted at once.
+        Player* result = rider->TryMount(carried, false);
+        (result ? result : rider)->PushAttachments(carried);
+    }
+    if (GameObject* remains = detachedPrefab.Get()) Pool::Spawn(remains, position, spin);
+}
+
+void PlayerSnowball::Fields(engine::FieldVisitor& f) {
+    Player::Fields(f);
+    ball.Fields(f);
+}
+
+void PlayerSnowball::Awake() {
+    Player::Awake();
+    ball.Awake(*this);
+}
+
+void PlayerSnowball::OnEnable() {
+    Player::OnEnable();
+    ball.m_lifeTimer = 0.f;
+}
+
+float PlayerSnowball::LiftInput() const { return ball.m_snowball.Get() ? ball.m_snowball->LiftInput() : 0.f; }
+
+void PlayerSnowball::SetLiftInput(float value) {
+    if (::Snowball* s = ball.m_snowball.Get()) s->SetLiftInput(value);
+}
+
+void PlayerSnowball::FixedUpdate() {
+    PlayerPhysicsStep();
+    if (IsDisabling()) return;
+    if (const CircleCollider* body = Collider(); body && ball.Step(*body, engine::Time::deltaTime())) BreakSnowball();
+}
+
+void PlayerSnowballForPanda2::Fields(engine::FieldVisitor& f) {
+    PlayerSkier::Fields(f);
+    ball.Fields(f);
+}
+
+void PlayerSnowballForPanda2::Awake() {
+    PlayerSkier::Awake();
+    ball.Awake(*this);
+}
+
+void PlayerSnowballForPanda2::OnEnable() {
+    PlayerSkier::OnEnable();
+    ball.m_lifeTimer = 0.f;
+}
+
+float PlayerSnowballForPanda2::LiftInput() const { return ball.m_snowball.Get() ? ball.m_snowball->LiftInput() : 0.f; }
+
+void PlayerSnowballForPanda2::SetLiftInput(float value) {
+    if (::Snowball* s = ball.m_snowball.Get()) s->SetLiftInput(value);
+}
+
+void PlayerSnowballForPanda2::FixedUpdate() {
+    PlayerSkier::FixedUpdate();
+    if (IsDisabling()) return;
+    if (const CircleCollider* body = Collider(); body && ball.Step(*body, engine::Time::deltaTime())) BreakSnowball();
+}
+
+// ================================================================ flyer
+
+CircleCollider* PlayerFlyer::Collider() const {
+    if (const Flyer* flyer = m_flyer.Get())
+        if (CircleCollider* body = flyer->Collider()) return body;
+    return Player::Collider();
+}
+
+float PlayerFlyer::LiftInput() const {
+    const Flyer* flyer = m_flyer.Get() ? m_flyer.Get() : GetComponent<Flyer>();
+    return flyer ? flyer->LiftInput() : 0.f;
+}
+
+void PlayerFlyer::SetLiftInput(float value) {
+    if (Flyer* flyer = m_flyer.Get() ? m_flyer.Get() : GetComponent<Flyer>()) flyer->SetLiftInput(value);
+}
