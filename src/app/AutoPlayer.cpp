@@ -2,11 +2,14 @@
 
 #include "app/FrontEnd.h"
 #include "core/SkiGameManager.h"
+#include "player/Player.h"
+#include "world/SpawnManager.h"
 
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -48,13 +51,26 @@ void AutoPlayer::Report() {
     const SkiGameManager* gm = SkiGameManager::Instance();
     if (!gm) return;
     ++m_runsDone;
-    char line[256];
-    std::snprintf(line, sizeof line, "run %d: distance %.0f m, score %.0f, coins %d, ended: %s", m_runsDone,
-                  double(gm->CurrentDistance()), double(gm->CurrentScore()), gm->CoinGetPlaying,
+    std::string forms;
+    for (const auto& f : m_formsTaken) forms += (forms.empty() ? "" : " ") + f;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "run %d: distance %.0f m, score %.0f, coins %d, objects spawned %lld, forms taken: %s, ended: %s",
+                  m_runsDone, double(gm->CurrentDistance()), double(gm->CurrentScore()), gm->CoinGetPlaying,
+                  static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
+                  forms.empty() ? "none" : forms.c_str(),
                   m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche");
     m_lastLine = line;
     std::fprintf(m_out, "%s\n", line);
     std::fflush(m_out);
+}
+
+void AutoPlayer::NoteForm() {
+    if (const Player* p = Player::Instance()) {
+        const std::string category = p->Category();
+        if (std::find(m_formsTaken.begin(), m_formsTaken.end(), category) == m_formsTaken.end())
+            m_formsTaken.push_back(category);
+    }
 }
 
 void AutoPlayer::OnFrame() {
@@ -93,9 +109,14 @@ void AutoPlayer::OnFrame() {
                 m_inRun = true;
                 m_endedByPlayer = false;
             }
+            if (m_lastState != int(State::Spawning)) {
+                m_spawnedAtStart = SpawnManager::TotalSpawned();
+                m_formsTaken.clear();
+            }
             break;
         case State::Playing:
             ReleaseReturn();
+            NoteForm();
             if (m_lastState != int(State::Playing)) {
                 m_runStart = now;
                 m_nextTap = now + m_settings.tapInterval;

@@ -5,7 +5,9 @@
 #include "app/Options.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -44,12 +46,15 @@ private:
     double m_releaseAt = 0.0;
     int m_lastState = -1;
     std::string m_lastLine;
+    int64_t m_spawnedAtStart = 0;
+    std::vector<std::string> m_formsTaken;  // in the order first taken this run
 
     void Press(bool down);
     // Return goes down on one frame and up on the next.
     void TapReturn();
     void ReleaseReturn();
     void Report();
+    void NoteForm();
 };
 
 // Drives the headless loop with an automatic player for `options.runs` runs, then quits; with `--frames`

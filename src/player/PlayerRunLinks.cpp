@@ -15,10 +15,14 @@ Terrain* TerrainOf(int layer) {
 
 // Every terrain enabled first: a following layer builds the layer it follows as it starts.
 void EnableTerrains() {
+    // Spawners load their (slope's) rules when enabled, so they start from disabled; the curves'
+    // fixed spawns and spans reach them while the terrains generate.
+    const auto spawners = engine::FindObjectsOfType<SpawnManager>();
+    for (SpawnManager* s : spawners) s->SetEnabled(false);
     const auto terrains = engine::FindObjectsOfType<Terrain>();
     for (Terrain* t : terrains) t->SetEnabled(true);
     for (Terrain* t : terrains) t->GenerateInitialChunks();
-    for (SpawnManager* s : engine::FindObjectsOfType<SpawnManager>()) s->SetEnabled(true);
+    for (SpawnManager* s : spawners) s->SetEnabled(true);
 }
 
 void DisableTerrains() {
