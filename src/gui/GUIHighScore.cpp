@@ -1,10 +1,14 @@
 #include "gui/GUIHighScore.h"
 
-#include "core/BlackCharManager.h"
-
+#include "gui/GUIContinueButton.h"
 #include "gui/GUINumberText.h"
 
+#include "core/BlackCharManager.h"
+#include "core/LocaleManager.h"
+#include "core/SkiGameManager.h"
+
 #include "engine/Registry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
@@ -20,6 +24,9 @@ void GUIHighScore::Fields(engine::FieldVisitor& f) {
     f("nameText", nameText);
     f("namePrompt", namePrompt);
     f("scoreText", scoreText);
+    f("captionText", captionText);
+    f("bestCaptionKey", bestCaptionKey);
+    f("boardCaptionKey", boardCaptionKey);
     f("transitionAnimator", transitionAnimator);
     f("blinkDuration", blinkDuration);
 }
@@ -49,13 +56,14 @@ void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {
     m_highScoreEntry = std::move(entry);
     m_blinkOn = false;
     ShowName();
+    ShowCaption();
     if (auto* text = scoreText.Get()) text->text = GroupedWholeNumber(Score());
     // A player without a stored name types one straight away.
     if (m_highScoreEntry && m_highScoreEntry->name.empty() && !m_keyboard)
         m_keyboard = engine::TouchScreenKeyboard::Open(std::string(), engine::TouchScreenKeyboardType::URL, false);
 }
 
-void GUIHighScore::TakeTypedName() {
+void GUIHighScore::TakeTypedName(bool confirmOnReturn) {
     if (!m_keyboard || !m_highScoreEntry) return;
     std::string typed = m_keyboard->text();
     const std::string cut = BlackCharManager::FixBlackChar(CutToUtf16(typed, size_t(std::max(0, maxPlayerNameLength))));
@@ -65,7 +73,36 @@ void GUIHighScore::TakeTypedName() {
         m_highScoreEntry->name = cut;
         ShowName();
     }
-    if (m_keyboard->done()) m_keyboard.reset();
+    if (m_keyboard->done()) {
+        const bool confirmed = !m_keyboard->wasCanceled();
+        m_keyboard.reset();
+        if (confirmed && confirmOnReturn && !ConfirmThroughContinueButton()) m_confirmOnContinue = true;
+    }
+}
+
+bool GUIHighScore::ConfirmThroughContinueButton() {
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    if (!gm) {
+        Submit();
+        return true;
+    }
+    auto* button = dynamic_cast<GUIContinueButton*>(gm->continueButton.Get());
+    if (!button) return false;  // the game manager confirms by itself then
+    if (!button->IsShowing()) return false;
+    button->Click(button->transform().position());
+    return true;
+}
+
+void GUIHighScore::ShowCaption() {
+    auto* caption = captionText.Get();
+    if (!caption || !m_highScoreEntry) return;
+    // Every score of the board's five gets this panel; only the first is a new high score.
+    bool best = true;
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    if (const auto* board = gm && GameState::IsInstantiated() ? GameState::GetHighScoreEntries(gm->leaderboardId) : nullptr)
+        best = board->empty() || board->front() == m_highScoreEntry;
+    if (auto* locale = LocaleManager::Current()) locale->ApplyFontSubstitution(*caption, caption->GetComponent<engine::MeshRenderer>());
+    caption->text = LocaleManager::Text(best ? bestCaptionKey : boardCaptionKey);
 }
 
 void GUIHighScore::CloseKeyboard() {
@@ -83,7 +120,8 @@ void GUIHighScore::ShowName() {
 }
 
 void GUIHighScore::Submit() {
-    TakeTypedName();
+    TakeTypedName(false);
+    m_confirmOnContinue = false;
     CloseKeyboard();
     if (m_highScoreEntry) platform::PlayerPrefs::SetString("LastPlayerName", m_highScoreEntry->name);
     GameState::Save();
@@ -98,7 +136,8 @@ void GUIHighScore::OnEnable() { m_blinkTimer = blinkDuration; }
 void GUIHighScore::OnDisable() { CloseKeyboard(); }
 
 void GUIHighScore::Update() {
-    TakeTypedName();
+    TakeTypedName(true);
+    if (m_confirmOnContinue && ConfirmThroughContinueButton()) m_confirmOnContinue = false;
     m_blinkTimer -= engine::Time::deltaTime();
     if (m_blinkTimer > 0.f) return;
     m_blinkTimer = blinkDuration;

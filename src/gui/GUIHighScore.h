@@ -1,8 +1,9 @@
 #pragma once
-// The name panel of a new high score: the entry's name (a prompt while it has none) and its score.
-// An entry without a name opens the keyboard at once; what is typed renames the entry, cut to the
-// longest name. Confirming stores the name for the next high score, saves and slides the panel out;
-// its animator destroys it once it is out.
+// The name panel of a new high score: a caption that says whether the score is the best on the board
+// or one of its top five, the entry's name (a prompt while it has none) and its score. An entry
+// without a name opens the keyboard at once; what is typed renames the entry, cut to the longest
+// name, and Return on the keyboard confirms it as the continue button does. Confirming stores the
+// name for the next high score, saves and slides the panel out; its animator destroys it once it is out.
 #include "core/RunPanels.h"
 #include "gui/GUITransitionAnimator.h"
 
@@ -16,6 +17,9 @@ public:
     engine::Ref<engine::TextMesh> nameText;
     engine::Ref<engine::GameObject> namePrompt;
     engine::Ref<engine::TextMesh> scoreText;
+    engine::Ref<engine::TextMesh> captionText;
+    std::string bestCaptionKey = "GUI_NEW_HIGHSCORE";  // the best score on the board
+    std::string boardCaptionKey = "GUI_TOP_FIVE";      // a score below the best that made the board
     engine::Ref<GUITransitionAnimator> transitionAnimator;
     float blinkDuration = 0.75f;
 
@@ -38,8 +42,12 @@ private:
     Profile::Entry m_highScoreEntry;
     float m_blinkTimer = 0.f;
     bool m_blinkOn = false;
+    bool m_confirmOnContinue = false;  // Return came before the continue button showed
 
     void ShowName();
-    void TakeTypedName();
+    void TakeTypedName(bool confirmOnReturn);
     void CloseKeyboard();
+    void ShowCaption();
+    // Return on the keyboard: the continue button's click, as soon as it shows.
+    bool ConfirmThroughContinueButton();
 };

@@ -1,6 +1,7 @@
 // The end-of-run screens and the run's buttons: the results board's rows, the name panel's typed
 // name, and the pause, home and back-to-menu buttons.
 #include "core/gm_Fixture.h"
+#include "gui/GUIContinueButton.h"
 #include "gui/GUIHighScore.h"
 #include "gui/GUIHomeButton.h"
 #include "gui/GUILeaderboard.h"
@@ -118,6 +119,50 @@ TEST_F(GameManagerTest, TheNamePanelTakesATypedNameCutToSevenCharacters) {
         EXPECT_EQ(engine::TouchScreenKeyboard::Current(), nullptr);
         Frame();
         EXPECT_EQ(engine::GameObject::Find("/HighScore"), nullptr);
+    }
+}
+
+TEST_F(GameManagerTest, TheNamePanelSaysWhatTheScoreDidAndReturnConfirmsItThroughTheContinueButton) {
+    MakeManager();
+    auto* buttonObject = engine::GameObject::Create("Continue");
+    auto* animator = buttonObject->AddComponent<GUITransitionAnimator>();
+    animator->initialState = GUITransitionAnimator::InitialState::Hidden;
+    auto* button = buttonObject->AddComponent<GUIContinueButton>();
+    button->transitionAnimator = animator;
+    gm->continueButton = button;
+    GameState::AddHighScore("high_scores", "Best", 5000.f, 1);
+
+    struct Case {
+        float score;
+        const char* caption;
+        bool buttonShownFirst;  // Return comes before the continue button shows otherwise
+    };
+    const Case cases[] = {{2500.f, "[GUI_TOP_FIVE]", true}, {9000.f, "[GUI_NEW_HIGHSCORE]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto* object = engine::GameObject::Create("HighScore");
+        auto* panel = object->AddComponent<GUIHighScore>();
+        panel->nameText = TextChild(*object, "Name");
+        panel->captionText = TextChild(*object, "Caption");
+        panel->SetHighScoreEntry(GameState::AddHighScore("high_scores", "", c.score, 1));
+        EXPECT_EQ(panel->captionText->text, c.caption);
+
+        int clicks = 0;
+        auto show = [&] { button->Show([&] { ++clicks; panel->Submit(); }); };  // as the game manager wires it
+        if (c.buttonShownFirst) show();
+        engine::TouchScreenKeyboard::FeedText("Kim");
+        ASSERT_TRUE(engine::TouchScreenKeyboard::FeedKey(engine::KeyCode::Return));
+        Frame();
+        if (!c.buttonShownFirst) {
+            EXPECT_EQ(clicks, 0) << "the name waits for the continue button";
+            show();
+            Frame();
+        }
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(button->IsShowing());
+        EXPECT_EQ(platform::PlayerPrefs::GetString("LastPlayerName"), "Kim");
+        for (int i = 0; i < 60; ++i) Frame();
+        EXPECT_EQ(engine::GameObject::Find("/HighScore"), nullptr) << "the panel slid out and went";
     }
 }
 
