@@ -1,6 +1,7 @@
 #include "publisher/KarvexSDKManager.h"
 
 #include "core/GameUtils.h"
+#include "publisher/AdvertPanel.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "persistence/GameState.h"
@@ -56,6 +57,7 @@ void KarvexSDKManager::Fields(engine::FieldVisitor& f) {
     f("tencentGameServerId", tencentGameServerId);
     f("defaultPartnerToken", defaultPartnerToken);
     f("CompulsoryNetworkingArray", CompulsoryNetworkingArray);
+    f("advertPanelPrefab", advertPanelPrefab);
 }
 
 void KarvexSDKManager::Methods(engine::MethodTable& m) {
@@ -86,6 +88,19 @@ void KarvexSDKManager::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
     s_instance = this;
     Pub& sdk = Pub::Get();
+    if (auto* local = LocalSdk(); local && advertPanelPrefab) {
+        engine::Ref<engine::GameObject> prefab = advertPanelPrefab;
+        local->SetAdvertPresenter([prefab](Pub::AdKind, std::function<void(bool)> done) {
+            AdvertPanel* panel = nullptr;
+            if (const engine::GameObject* original = prefab.Get())
+                if (engine::GameObject* copy = engine::Instantiate(*original)) panel = copy->GetComponent<AdvertPanel>();
+            if (!panel) {
+                done(false);
+                return;
+            }
+            panel->Play(std::move(done));
+        });
+    }
     sdk.Init(Karvex_APP_KEY, GameRegionCode, Pub::GameType::Offline, this);
     sdk.InitAds();
     sdk.InitAntiAddiction();

@@ -8,6 +8,7 @@
 #include "platform/PublisherSdk.h"
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 #include <functional>
 #include <map>
@@ -30,6 +31,8 @@ public:
     std::string tencentGameServerId = "1";
     std::string defaultPartnerToken = "karvex";
     std::vector<std::string> CompulsoryNetworkingArray{"OPPO", "4399"};
+    // The desktop SDK's adverts: an AdvertPanel template shown in the game.
+    engine::Ref<engine::GameObject> advertPanelPrefab;
 
     static constexpr const char* ON_VALUE = "on";
     static constexpr const char* ISOPENREDEEMCODE = "ISOPENREDEEMCODE";
