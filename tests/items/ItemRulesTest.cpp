@@ -213,7 +213,7 @@ TEST_F(ItemRulesTest, EquippingByCopy) {
         set->SetCurrentIndex(s.index);
         EXPECT_EQ(g_trace, s.trace);
         EXPECT_EQ(platform::PlayerPrefs::HasKey("current_scarf"), s.stored != nullptr);
-        if (s.stored) EXPECT_EQ(platform::PlayerPrefs::GetString("current_scarf"), s.stored);
+        EXPECT_EQ(platform::PlayerPrefs::GetString("current_scarf"), s.stored ? s.stored : "");
         EXPECT_EQ(set->CurrentItem() ? set->CurrentItem()->Name() : std::string(), s.current ? s.current : "");
         EXPECT_EQ(set->CurrentInstance() ? set->CurrentInstance()->Name() : std::string(), s.current ? s.current : "")
             << "the copy keeps the template's exact name";
