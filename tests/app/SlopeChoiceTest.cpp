@@ -77,3 +77,44 @@ TEST_F(SlopeChoiceTest, AnotherSlopeAndStartingSkierShapeTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every slope of the catalog builds its own world and every starting skier sets off in its own form.
+TEST_F(SlopeChoiceTest, EverySlopeAndStartingSkierPlays) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; }));
+    auto playFromTitle = [] {
+        SkiGameManager::Instance()->Restart(SkiGameManager::RestartMode::Title);
+        if (!StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; })) return false;
+        SkiGameManager::Instance()->StartSkiing();
+        return StepUntil([] { return SkiGameManager::Instance()->state() == State::Playing && PlayerForm::Current(); });
+    };
+    ItemSet& slopes = Set("slope");
+    for (size_t i = 0; i < slopes.items.size(); ++i) {
+        const Item* item = slopes.items[i].Get();
+        const auto* template_ = dynamic_cast<const Slope*>(item);
+        if (!template_ || template_->lockedUntilUpdate) continue;
+        SCOPED_TRACE(item->Name());
+        GameState::SetInt(item->Name(), 1);
+        slopes.SetCurrentIndex(int(i));
+        ASSERT_TRUE(playFromTitle());
+        EXPECT_EQ(Slope::Instance()->Name(), item->Name());
+        EXPECT_EQ(Terrain::GetTerrainForLayer(TerrainLayer::Game)->initialCurveParams.Get(), template_->initialCurveParams.Get());
+        EXPECT_EQ(SkiGameManager::Instance()->gameMusicClip.Name(), template_->gameMusicClip.Name());
+    }
+    ItemSet& skiers = Set("starting_skier");
+    for (size_t i = 0; i < skiers.items.size(); ++i) {
+        const auto* skier = dynamic_cast<const StartingSkier*>(skiers.items[i].Get());
+        ASSERT_NE(skier, nullptr);
+        SCOPED_TRACE(skier->Name());
+        GameState::SetInt(skier->Name(), 1);
+        skiers.SetCurrentIndex(int(i));
+        ASSERT_TRUE(playFromTitle());
+        EXPECT_EQ(StartingSkier::Instance()->Name(), skier->Name());
+        EXPECT_EQ(PlayerForm::Current()->gameObject().name(), skier->skier->gameObject().name());
+    }
+}
+
+}  // namespace
