@@ -39,7 +39,7 @@ TEST_F(SocialManagerTest, SubmissionsCompleteOnceEachInOrder) {
 
 TEST_F(SocialManagerTest, RankLevelFromCompletedChallenges) {
     auto* levels = engine::GameObject::Create("Levels")->AddComponent<LevelManager>();
-    levels->levelDescriptors = {{2}, {3}, {4}};
+    for (int need : {2, 3, 4}) levels->levelDescriptors.push_back({need, {}, {}, {}, {}});
     levels->Load();
     EXPECT_EQ(levels->CurrentLevel(), 1);
     EXPECT_EQ(LevelManager::Instance(), levels);
