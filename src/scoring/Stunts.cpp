@@ -3,6 +3,7 @@
 #include "scoring/StuntForms.h"
 #include "scoring/StuntManager.h"
 
+#include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
 #include "core/TransformUtils.h"
 #include "player/Avalanche.h"
@@ -438,7 +439,4 @@ void Stunt::AddScore(float points, const std::string& description, int comboIncr
     if (m_manager) m_manager->AddScore(points, description, comboIncrease);
 }
 
-std::string Stunt::Localised(const std::string& key) {
-    // Until the locale arrives the keys are the English texts themselves.
-    return key;
-}
+std::string Stunt::Localised(const std::string& key) { return LocaleManager::Text(key); }

@@ -78,7 +78,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerBackflip(t.form);
              Player::OnPlayerLand(t.form);
          },
-         200, 2, {"2 Backflips! +100"}},
+         200, 2, {"2 [Backflips!] +100"}},
         {"flips name themselves from the list, then by number", [](auto& t) { Backflips(t, {"Backflip!", "Double!", "Triple!"}); },
          [](auto& t) {
              Player::OnPlayerBackflip(t.form);
@@ -86,7 +86,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              for (int i = 0; i < 5; ++i) Player::OnPlayerBackflip(t.form);
              Player::OnPlayerLand(t.form);
          },
-         50 + 250 * 4, 4, {"Backflip! +50", "5 Backflips! +250"}},
+         50 + 250 * 4, 4, {"[Backflip!] +50", "5 [Backflips!] +250"}},
         {"damage before landing discards the flips", [](auto& t) { Backflips(t); },
          [](auto& t) {
              Player::OnPlayerBackflip(t.form);
@@ -99,20 +99,20 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerBackflip(t.form);
              Player::OnPlayerMount(t.form, t.form);
          },
-         50, 1, {"1 Backflips! +50"}},
+         50, 1, {"1 [Backflips!] +50"}},
         {"a 7 s glide ignites twice, then the flame has no further level", GlideLevels,
          [](auto& t) {
              t.form->maxLevel = FlameLevel::Red;
              t.Glide(true, 7.f);
          },
-         200 + 400, 2, {"Re-entry! +200", "Re-entry! +200"}},
+         200 + 400, 2, {"[Re-entry!] +200", "[Re-entry!] +200"}},
         {"a glide broken for 0.2 s keeps its time", GlideLevels,
          [](auto& t) {
              t.Glide(true, 2.8f);
              t.Glide(false, 0.2f);
              t.Glide(true, 0.3f);
          },
-         200, 1, {"Re-entry! +200"}},
+         200, 1, {"[Re-entry!] +200"}},
         {"a glide broken for 0.3 s starts again", GlideLevels,
          [](auto& t) {
              t.Glide(true, 2.8f);
@@ -135,7 +135,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              t.Collect(9.f);
              EXPECT_EQ(t.form->ignitions, std::vector<int>{1});
          },
-         50, 1, {"Gold rush! +50"}},
+         50, 1, {"[Gold rush!] +50"}},
         {"coins too far apart, or not chaining, make no chain",
          [](auto& t) { t.template AddStunt<Stunt_Collect>([](Stunt_Collect& s) { s.chainScores.resize(1); }); },
          [](auto& t) {
@@ -149,13 +149,13 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerContact(t.form, Contact(rail));
              Player::OnPlayerContact(t.form, Contact(nullptr));
          },
-         50 + 100, 2, {"Rail slide! +50", "Ceiling tap! +50"}},
+         50 + 100, 2, {"[Rail slide!] +50", "[Ceiling tap!] +50"}},
         {"a takeoff from a rail without allowTakeoff scores only the ceiling tap", [](auto& t) { LineStunts(t, false); },
          [](auto& t) {
              Player::OnPlayerContact(t.form, Contact(t.MakeLine("rail")));
              Player::OnPlayerTakeoff(t.form);
          },
-         50, 1, {"Ceiling tap! +50"}},
+         50, 1, {"[Ceiling tap!] +50"}},
         {"moving from rail to rail scores once; a downward line is no slide", [](auto& t) { LineStunts(t, true); },
          [](auto& t) {
              Player::OnPlayerContact(t.form, Contact(t.MakeLine("rail")));
@@ -164,7 +164,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerContact(t.form, Contact(t.MakeLine("rail"), Vector3(0.f, -1.f, 0.f)));
              Player::OnPlayerTakeoff(t.form);
          },
-         50 + 100, 2, {"Rail slide! +50", "Ceiling tap! +50"}},
+         50 + 100, 2, {"[Rail slide!] +50", "[Ceiling tap!] +50"}},
         {"a rail left too slowly scores nothing",
          [](auto& t) {
              t.template AddStunt<Stunt_LineSlide>([](Stunt_LineSlide& s) {
@@ -189,7 +189,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerBreakLine(t.form, Contact(t.MakeLine("fence")));
              Player::OnPlayerBreakLine(t.form, Contact(t.MakeLine("rope")));
          },
-         50, 1, {"Smash! +50"}},
+         50, 1, {"[Smash!] +50"}},
         {"a mount in the air scores the air entry of its category",
          [](auto& t) {
              t.template AddStunt<Stunt_Mount>([](Stunt_Mount& s) {
@@ -204,7 +204,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              Player::OnPlayerMount(skier, t.form);
              Player::OnPlayerMount(skier, skier);
          },
-         150, 1, {"Penguin air! +150"}},
+         150, 1, {"[Penguin air!] +150"}},
         {"hazards are smashed only when invulnerable, or immune where only immunities count",
          [](auto& t) {
              t.template AddStunt<Stunt_SmashHazard>([](Stunt_SmashHazard& s) {
@@ -228,7 +228,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              t.form->hazardImmunities = {"tree"};
              Player::OnPlayerHitHazard(t.form, hazard("tree"));
          },
-         100 + 200, 2, {"Smashing! +100", "Timber! +100"}},
+         100 + 200, 2, {"[Smashing!] +100", "[Timber!] +100"}},
         {"every descriptor of the trigger's category scores",
          [](auto& t) {
              t.template AddStunt<Stunt_TriggerEffect>([](Stunt_TriggerEffect& s) {
@@ -241,7 +241,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              trigger->effectCategory = "snowman_hat";
              EffectTrigger::OnPlayerTriggerEffect(t.form, trigger);
          },
-         200 + 400, 2, {"Hat Trick! +200", "Hat Trick! +200"}},
+         200 + 400, 2, {"[Hat Trick!] +200", "[Hat Trick!] +200"}},
         {"riding the avalanche scores on escaping after 0.5 s, not after 0.4 s",
          [](auto& t) { t.template AddStunt<Stunt_RideAvalanche>(); },
          [](auto& t) {
@@ -256,7 +256,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              ride(0.4f);
              ride(0.6f);
          },
-         400, 1, {"White Powder Rush! +400"}},
+         400, 1, {"[White Powder Rush!] +400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
