@@ -4,6 +4,9 @@
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
 #include "world/SpawnManager.h"
+#include "player/PlayerSkier.h"
+#include "scoring/StuntManager.h"
+#include "world/Terrain.h"
 
 #include "engine/Application.h"
 #include "engine/Time.h"
@@ -53,11 +56,15 @@ void AutoPlayer::Report() {
     ++m_runsDone;
     std::string forms;
     for (const auto& f : m_formsTaken) forms += (forms.empty() ? "" : " ") + f;
+    const StuntManager* stunts = StuntManager::Instance();
+    const float stuntPoints = stunts ? stunts->RunPoints() : 0.f;
+    m_results.push_back({gm->CurrentDistance(), gm->CurrentScore(), stuntPoints});
     char line[512];
     std::snprintf(line, sizeof line,
-                  "run %d: distance %.0f m, score %.0f, coins %d, objects spawned %lld, forms taken: %s, ended: %s",
-                  m_runsDone, double(gm->CurrentDistance()), double(gm->CurrentScore()), gm->CoinGetPlaying,
-                  static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
+                  "run %d: distance %.0f m, score %.0f, stunt points %.0f, coins %d, objects spawned %lld, forms taken: %s, "
+                  "ended: %s",
+                  m_runsDone, double(gm->CurrentDistance()), double(gm->CurrentScore()), double(stuntPoints),
+                  gm->CoinGetPlaying, static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
                   forms.empty() ? "none" : forms.c_str(),
                   m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche");
     m_lastLine = line;
@@ -70,6 +77,100 @@ void AutoPlayer::NoteForm() {
         const std::string category = p->Category();
         if (std::find(m_formsTaken.begin(), m_formsTaken.end(), category) == m_formsTaken.end())
             m_formsTaken.push_back(category);
+    }
+}
+
+namespace {
+
+struct Flight {
+    bool lands = false;
+    float time = 0.f;       // until the body meets the slope
+    float speedInto = 0.f;  // into the slope at the landing
+};
+
+// The ballistic path of a body from `p` with velocity `v` until it meets the game layer's slope.
+Flight PredictFlight(engine::Vector3 p, engine::Vector3 v, float gravity, float radius) {
+    const Terrain* game = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+    if (!game) return {};
+    const float dt = 1.f / 30.f;
+    for (float t = dt; t < 6.f; t += dt) {
+        v.y += gravity * dt;
+        p += v * dt;
+        float h = 0.f;
+        if (!game->GetHeight(p.x, h)) return {};
+        if (p.y - radius > h) continue;
+        float left = h, right = h;
+        game->GetHeight(p.x - 0.5f, left);
+        game->GetHeight(p.x + 0.5f, right);
+        const engine::Vector3 n = glm::normalize(engine::Vector3(left - right, 1.f, 0.f));
+        return {true, t, -glm::dot(v, n)};
+    }
+    return {};
+}
+
+// Seconds the rider needs to come round from `z` degrees with the input held from now.
+float FlipTime(float z, const Skier& skier) {
+    const float remaining = 360.f - (z > 300.f ? z - 360.f : z);
+    return skier.inputRotationSpeedRampDuration + remaining / skier.maxInputRotationSpeed;
+}
+
+}  // namespace
+
+// Jumps only where the landing will not be hard, holds through a backflip when the flight is long
+// enough to come round, and lets go once the rider is upright again.
+void AutoPlayer::PlayStunts(double now) {
+    auto* form = dynamic_cast<PlayerSkier*>(Player::Instance());
+    CircleCollider* body = form ? form->Collider() : nullptr;
+    Skier* skier = form ? form->skier() : nullptr;
+    if (!body || !skier) {
+        Press(false);
+        return;
+    }
+    const float margin = 0.2f;
+    const float z = form->transform().EulerZ();
+    if (body->OnGround()) {
+        if (m_airborne) m_landedAt = now;
+        m_airborne = false;
+        m_flipping = false;
+        if (m_pressed) {
+            // Still on the ground a moment after the press: the jump did not come; let go.
+            if (now - m_pressedAt > 0.25) Press(false);
+            return;
+        }
+        if (now - m_landedAt < 0.3) return;
+        const float r = engine::math::Clamp01(glm::dot(form->transform().right(), body->velocity) / body->maxSpeed);
+        const float impulse = engine::math::Lerp(skier->minJumpImpulse, skier->maxJumpImpulse, r);
+        const Flight f = PredictFlight(form->transform().position(), body->velocity + engine::Vector3(0.f, impulse, 0.f),
+                                       body->gravity, body->radius);
+        if (f.lands && f.time > FlipTime(0.f, *skier) + margin && f.speedInto < form->hardLandingSpeed * 0.8f) {
+            Press(true);
+            m_pressedAt = now;
+            m_flipping = true;
+            m_passedHalf = false;
+        }
+        return;
+    }
+    m_airborne = true;
+    if (!m_flipping) {
+        Press(false);
+        return;
+    }
+    if (z > 180.f && z < 270.f) m_passedHalf = true;
+    const Flight f = PredictFlight(form->transform().position(), body->velocity, body->gravity, body->radius);
+    if (m_passedHalf && (z >= 330.f || z < 30.f)) {
+        // Upright again: another flip if the flight still allows one, else ride it down.
+        if (f.lands && f.time > FlipTime(0.f, *skier) + margin) {
+            m_passedHalf = false;
+        } else {
+            Press(false);
+            m_flipping = false;
+        }
+        return;
+    }
+    // Not yet past the top and the slope is coming too soon: give up the flip and land on the skis.
+    if (!m_passedHalf && z < 120.f && f.lands && f.time < FlipTime(z, *skier)) {
+        Press(false);
+        m_flipping = false;
     }
 }
 
@@ -121,11 +222,15 @@ void AutoPlayer::OnFrame() {
                 m_runStart = now;
                 m_nextTap = now + m_settings.tapInterval;
             }
-            if (m_pressed && now >= m_releaseAt) Press(false);
-            if (!m_pressed && now >= m_nextTap) {
-                Press(true);
-                m_releaseAt = now + m_settings.tapLength;
-                m_nextTap = now + m_settings.tapInterval;
+            if (m_settings.style == Style::Stunts) {
+                PlayStunts(now);
+            } else if (m_settings.style == Style::Timer) {
+                if (m_pressed && now >= m_releaseAt) Press(false);
+                if (!m_pressed && now >= m_nextTap) {
+                    Press(true);
+                    m_releaseAt = now + m_settings.tapLength;
+                    m_nextTap = now + m_settings.tapInterval;
+                }
             }
             if (m_settings.runTimeLimit > 0.f && now - m_runStart >= m_settings.runTimeLimit) {
                 Press(false);

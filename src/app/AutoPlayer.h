@@ -1,7 +1,8 @@
 #pragma once
-// A simple automatic player for headless runs: it starts a run from the title, taps on a timer until
-// the avalanche catches the skier, confirms the name of a new high score, restarts from the results
-// and prints one line per run.
+// An automatic player for headless runs: it starts a run from the title, skis until the avalanche
+// catches the skier, confirms the name of a new high score, restarts from the results and prints one
+// line per run. By default it jumps where the landing will be soft and backflips when the flight is
+// long enough to come round; it can also tap on a timer, or never touch the screen.
 #include "app/Options.h"
 
 #include <cstdio>
@@ -13,8 +14,14 @@ namespace app {
 
 class AutoPlayer {
 public:
+    enum class Style {
+        Stunts,  // jumps that land softly, backflips when the flight allows
+        Timer,   // a tap every tapInterval
+        Idle,    // never touches the screen during a run
+    };
     struct Settings {
         int runs = 1;  // 0: no end of its own
+        Style style = Style::Stunts;
         float tapInterval = 1.5f;    // seconds of game time between presses
         float tapLength = 0.35f;     // how long each press is held
         float runTimeLimit = 0.f;    // above 0: game seconds after which the player ends a run itself
@@ -26,6 +33,13 @@ public:
     // Called after each frame: reads the game manager and feeds the next frame's input.
     void OnFrame();
     int RunsDone() const { return m_runsDone; }
+    // The distance and stunt points of each finished run.
+    struct RunResult {
+        float distance = 0.f;
+        float score = 0.f;
+        float stuntPoints = 0.f;
+    };
+    const std::vector<RunResult>& Results() const { return m_results; }
     bool Done() const { return m_done; }
     // It stopped waiting before the runs were played.
     bool GaveUp() const { return m_gaveUp; }
@@ -48,6 +62,15 @@ private:
     std::string m_lastLine;
     int64_t m_spawnedAtStart = 0;
     std::vector<std::string> m_formsTaken;  // in the order first taken this run
+    std::vector<RunResult> m_results;
+    // The stunt pilot.
+    double m_pressedAt = 0.0;
+    double m_landedAt = 0.0;
+    bool m_airborne = false;
+    bool m_flipping = false;
+    bool m_passedHalf = false;
+
+    void PlayStunts(double now);
 
     void Press(bool down);
     // Return goes down on one frame and up on the next.

@@ -45,7 +45,8 @@ struct ManagerLinks {
         std::function<void()> loadProgress;
         std::function<int()> combo;
         std::function<void()> resetStunts;
-        std::function<void(int)> setForgivenComboBreaks;
+        // A run starts playing: the combo shields worn forgive their breaks.
+        std::function<void()> armComboShields;
         std::function<bool()> achievementListShowing;
         std::function<void(bool)> showAchievementList;
         std::function<void()> reloadActiveAchievements;
@@ -90,8 +91,8 @@ struct ManagerLinks {
         // Whether the equipped slope is owned; nullopt without a slope.
         std::function<std::optional<bool>()> slopeUnlocked;
         std::function<engine::Vector3()> sleepingEffectOffset;
-        // The first item of either combo-shield item set is equipped.
-        std::function<bool()> comboShieldsEquipped;
+        // The named item is the one its set has equipped.
+        std::function<bool(const std::string& itemName)> itemEquipped;
         std::function<void()> showShop;
         std::function<void()> hideShop;
         std::function<bool()> freeMapPanelShowing;

@@ -241,7 +241,7 @@ void SkiGameManager::EnterActions(State state) {
             IsFreeMap = true;
             break;
         case State::Playing:
-            CallLink(links.scoring.setForgivenComboBreaks, AskLink<bool>(links.items.comboShieldsEquipped, false) ? 3 : 0);
+            CallLink(links.scoring.armComboShields);
             ReleaseFingers();
             engine::AudioListener::SetVolume(1.f);
             CallLink(links.scoring.showAchievementList, false);

@@ -1,5 +1,7 @@
 #include "gui/GUIContinueButton.h"
 
+#include "core/SkiGameManager.h"
+
 #include "engine/Log.h"
 #include "engine/Registry.h"
 
@@ -22,6 +24,8 @@ bool GUIContinueButton::IsShowing() const {
 }
 
 void GUIContinueButton::Click(engine::Vector3) {
+    // Under a blocking popup the click waits: the callback stays for a later one.
+    if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->panduanPingbi()) return;
     if (!OnClick.HasSubscribers()) {
         engine::Debug::Log("-------GUIContinueButton OnClick ====== null");
         return;

@@ -21,7 +21,7 @@ void GUIDistance::Update() {
         const int d = int(std::floor(gm->CurrentDistance()));
         if (d != m_lastDistance) {
             m_lastDistance = d;
-            if (auto* text = distanceText.Get()) text->text = std::to_string(d);
+            if (auto* text = distanceText.Get()) text->SetText(std::to_string(d));
         }
     }
     if (m_autoHideTimer > 0.f) {

@@ -1,12 +1,11 @@
 #pragma once
 // The in-run distance display: the run's whole metres, refreshed when they change.
+#include "gui/GUIDropShadowText.h"
 #include "gui/GUITransitionAnimator.h"
-
-#include "engine/render/TextMesh.h"
 
 class GUIDistance : public engine::Behaviour {
 public:
-    engine::Ref<engine::TextMesh> distanceText;
+    engine::Ref<GUIDropShadowText> distanceText;
     engine::Ref<GUITransitionAnimator> transitionAnimator;
     float autoHideDelay = 0.f;  // 0: never hides itself
 

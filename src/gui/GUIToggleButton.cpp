@@ -1,5 +1,9 @@
 #include "gui/GUIToggleButton.h"
 
+#include "core/LocaleManager.h"
+
+#include "engine/render/TextMesh.h"
+
 void GUIToggleButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("activeSprite", activeSprite);
@@ -31,4 +35,19 @@ void GUIToggleButton::UpdateToggled() {
 void GUIToggleButton::OnActivate() {
     GUIButton::OnActivate();
     UpdateToggled();
+}
+
+void GUIToggleButton::Start() {
+    GUIButton::Start();
+    Locale* locale = LocaleManager::Current();
+    engine::Renderer* label = text.Get();
+    if (!localeFontSub || !locale || !label) return;
+    const auto* mesh = label->GetComponent<engine::TextMesh>();
+    const Locale::FontSub* sub = mesh ? locale->GetSubstitutedFont(mesh->font.Get().get()) : nullptr;
+    if (!sub || !sub->dest.Get()) return;
+    // The two label looks draw the substitute font's glyphs.
+    if (activeTextMaterial.Get())
+        activeTextMaterial = locale->GetSubstitutedMaterial(*sub->dest.Get(), activeTextMaterial.Get());
+    if (inactiveTextMaterial.Get())
+        inactiveTextMaterial = locale->GetSubstitutedMaterial(*sub->dest.Get(), inactiveTextMaterial.Get());
 }

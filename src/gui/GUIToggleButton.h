@@ -24,4 +24,7 @@ public:
 
     void Click(engine::Vector3 position) override;
     void OnActivate() override;
+
+protected:
+    void Start() override;
 };

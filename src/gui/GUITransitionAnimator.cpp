@@ -1,6 +1,7 @@
 #include "gui/GUITransitionAnimator.h"
 
 #include "core/SkiGameManager.h"
+#include "core/SoundManager.h"
 #include "gui/GUIButton.h"
 
 #include "engine/Registry.h"
@@ -84,10 +85,15 @@ void GUITransitionAnimator::PlaceAt(const engine::Vector3& viewport) {
     if (auto world = WorldPoint(viewport)) transform().SetPosition(*world);
 }
 
+void GUITransitionAnimator::PlayTransitionSound(const engine::AudioClipRef& clip) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(clip.Get());
+}
+
 void GUITransitionAnimator::Show() {
     if (!m_showing) {
         m_initialising = false;
         CancelInvoke("Initialise");
+        PlayTransitionSound(transitionInSound);
         if (!gameObject().activeInHierarchy()) {
             gameObject().SetActive(true);
             if (initialState != InitialState::Visible) PlaceAt(offScreenPos);
@@ -106,6 +112,7 @@ void GUITransitionAnimator::Hide() {
     if (!m_showing) return;
     m_initialising = false;
     CancelInvoke("Initialise");
+    PlayTransitionSound(transitionOutSound);
     engine::Tween::Stop(gameObject());
     SlideTo(offScreenPos, transitionOutTime);
     Invoke("Deactivate", transitionOutTime);

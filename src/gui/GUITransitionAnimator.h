@@ -92,6 +92,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static void PlayTransitionSound(const engine::AudioClipRef& clip);
     bool m_showing = false;
     bool m_initialising = true;
 

@@ -18,14 +18,6 @@ StartingSkier* EquippedStartingSkier() {
     return StartingSkier::Instance();
 }
 
-// The first item of either combo-shield set is worn.
-bool FirstItemEquipped(const ItemManager& manager, size_t setIndex) {
-    if (setIndex >= manager.itemSets.size()) return false;
-    const ItemSet* set = manager.itemSets[setIndex].Get();
-    if (!set || set->items.empty() || !set->CurrentItem() || !set->items.front()) return false;
-    return set->CurrentItem()->UsedKey() == set->items.front()->UsedKey();
-}
-
 [[maybe_unused]] const bool linked = [] {
     auto& items = ManagerLinks::Get().items;
     items.load = [] {
@@ -58,9 +50,13 @@ bool FirstItemEquipped(const ItemManager& manager, size_t setIndex) {
         if (!slope) return std::nullopt;
         return slope->Unlocked();
     };
-    items.comboShieldsEquipped = [] {
+    items.itemEquipped = [](const std::string& itemName) {
         const ItemManager* manager = ItemManager::Instance();
-        return manager && (FirstItemEquipped(*manager, 26) || FirstItemEquipped(*manager, 8));
+        if (!manager) return false;
+        for (const auto& set : manager->itemSets)
+            if (const ItemSet* s = set.Get())
+                if (const Item* current = s->CurrentItem(); current && current->Name() == itemName) return true;
+        return false;
     };
     return true;
 }();

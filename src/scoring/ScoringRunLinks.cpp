@@ -1,7 +1,8 @@
-// Scoring as the game manager reaches it: the rank level and the commentator.
+// Scoring as the game manager reaches it: the rank level, the combo and the commentator.
 #include "core/ManagerLinks.h"
 #include "scoring/CommentManager.h"
 #include "scoring/LevelManager.h"
+#include "scoring/StuntManager.h"
 
 namespace {
 
@@ -13,6 +14,19 @@ namespace {
     scoring.currentLevel = [] {
         const LevelManager* levels = LevelManager::Instance();
         return levels ? levels->CurrentLevel() : 1;
+    };
+    scoring.combo = [] {
+        const StuntManager* stunts = StuntManager::Instance();
+        return stunts ? stunts->Combo() : 0;
+    };
+    scoring.resetStunts = [] {
+        if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
+    };
+    scoring.armComboShields = [] {
+        StuntManager* stunts = StuntManager::Instance();
+        if (!stunts) return;
+        const auto& equipped = ManagerLinks::Get().items.itemEquipped;
+        stunts->ArmComboShields([&](const std::string& name) { return equipped && equipped(name); });
     };
     scoring.hideCommentator = [] {
         if (CommentManager* comments = CommentManager::Instance()) comments->HideGUI();

@@ -59,6 +59,7 @@ void StuntManager::AddScore(float points, const std::string& description, int co
         m_combo = std::min(m_maxCombo, m_combo + comboIncrease);
         OnComboChanged(m_combo);
     }
+    m_runPoints += points * float(m_combo);
     if (gm) gm->AddScore(points, m_combo, description);
 }
 
@@ -77,6 +78,7 @@ void StuntManager::BreakCombo() {
 
 void StuntManager::Reset() {
     m_combo = 0;
+    m_runPoints = 0.f;
     // Levels without a multiplier for the current rank keep the cap they had (1 before any).
     if (const LevelManager* levels = LevelManager::Instance())
         if (const LevelManager::ScoreMultiplier* multiplier = levels->CurrentScoreMultiplier())

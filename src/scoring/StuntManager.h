@@ -45,6 +45,8 @@ public:
 
     int Combo() const { return m_combo; }
     int MaxCombo() const { return m_maxCombo; }
+    // The stunt points (x combo) this run has added to the score; cleared by Reset.
+    float RunPoints() const { return m_runPoints; }
     const std::vector<engine::Ref<Stunt>>& StuntInstances() const { return m_stuntInstances; }
 
 protected:
@@ -59,6 +61,7 @@ private:
     std::vector<engine::Ref<Stunt>> m_stuntInstances;
     int m_combo = 0;
     int m_maxCombo = 1;
+    float m_runPoints = 0.f;
 
     void OnPlayerTakeDamage(Player* previous, Player* next);
 };
