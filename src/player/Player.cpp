@@ -129,7 +129,7 @@ bool Player::IsInvulnerable() const {
 
 FlamePowerup::Level Player::IgnitionLevel() const {
     const FlamePowerup* flame = m_flamePowerup.Get();
-    return flame ? flame->ActiveLevel() : ignitionLevelOverride;
+    return flame ? flame->IgnitionLevel() : ignitionLevelOverride;
 }
 
 bool Player::CanIgniteToLevel(FlamePowerup::Level ignitionLevel) const {
@@ -149,7 +149,7 @@ bool Player::Ignite(FlamePowerup::Level minIgnitionLevel) {
         PlayIgniteVO();
     // The burning flame makes the form invulnerable from now on.
     m_invulnerabilityTimer = 0.f;
-    if (OnPlayerIgnite.HasSubscribers()) OnPlayerIgnite(this, flame->ActiveLevel());
+    if (OnPlayerIgnite.HasSubscribers()) OnPlayerIgnite(this, flame->IgnitionLevel());
     return true;
 }
 
