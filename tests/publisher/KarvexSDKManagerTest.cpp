@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TempFolder.h"
+#include "publisher/KarvexOnlineManager.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/wdjAdManager.h"
 
@@ -48,6 +49,40 @@ TEST_F(KarvexSDKManagerTest, TheLauncherMakesAClosedChannelAdvertManager) {
     EXPECT_FALSE(Launcher::m_wdjAdManager->m_isOpen);
     engine::World::Reset();
     Launcher::m_wdjAdManager.reset();
+    platform::Folders::Configure(std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The typed online getters and their defaults, and the upgrade mark.
+TEST(KarvexOnlineManagerTest, TypedReadsAndDefaults) {
+    KarvexSDKManager::SetOnlineParams({{"RewardAdInterval", "30"}, {"RewardAdCount", "many"}, {"ExitAdSwitch", "true"},
+                                       {"PauseAdSwitch", "ON"}, {"ISOPENREDEEMCODE", "yes?"}, {"NoviceGiftSwitch", "1"}});
+    EXPECT_EQ(KarvexOnlineManager::GetRewardAdInterval(), 30);
+    EXPECT_EQ(KarvexOnlineManager::GetRewardAdCount(), 10) << "not a number: the default";
+    EXPECT_EQ(KarvexOnlineManager::GetRewardAdAmount(), 100) << "missing: the default";
+    EXPECT_TRUE(KarvexOnlineManager::GetExitAdSwitch());
+    EXPECT_TRUE(KarvexOnlineManager::GetPauseAdSwitch());
+    EXPECT_FALSE(KarvexOnlineManager::GetRewardAdSwitch());
+    EXPECT_FALSE(KarvexSDKManager::IsOpenRedeemCode()) << "a text that is no flag keeps the default";
+    EXPECT_TRUE(KarvexSDKManager::NoviceGiftSwitch());
+    KarvexSDKManager::ResetForTesting();
+
+    platform_test::TempFolder root;
+    platform::Folders::Configure(root.path());
+    platform::PlayerPrefs::ResetForTesting();
+    for (auto [before, after] : {std::pair{-1, 2}, std::pair{0, 2}, std::pair{1, 2}, std::pair{5, 5}}) {
+        SCOPED_TRACE(before);
+        if (before < 0)
+            platform::PlayerPrefs::DeleteKey("upgrade_performed");
+        else
+            platform::PlayerPrefs::SetInt("upgrade_performed", before);
+        AnalyticsManager::SendUpgradeEvent();
+        EXPECT_EQ(platform::PlayerPrefs::GetInt("upgrade_performed"), after);
+    }
+    platform::PlayerPrefs::ResetForTesting();
     platform::Folders::Configure(std::nullopt);
 }
 
