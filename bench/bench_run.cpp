@@ -1,7 +1,10 @@
 // A run in progress in the real game scene (the game manager, the player's skier, the terrains),
 // headless on the null device: one physics step, and one frame at the game's frame rate.
+#include "core/Pool.h"
 #include "core/SkiGameManager.h"
+#include "player/Avalanche.h"
 #include "player/Player.h"
+#include "world/Terrain.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -22,6 +25,7 @@
 #include <string>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,60 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// Twenty AI actors, skiers and birds, kept around the player.
+struct Actors {
+    std::vector<engine::GameObject*> actors;
+    std::vector<engine::GameObject*> prefabs;
+    Actors() {
+        // Without the avalanche the run goes on for as long as the benchmark does.
+        Avalanche::DestroyAll();
+        engine::GameObject* skier = engine::World::Get().LoadTemplate("animals/AISkier");
+        engine::GameObject* bird = engine::World::Get().LoadTemplate("animals/Bird");
+        if (!skier || !bird) std::abort();
+        for (int i = 0; i < 20; ++i) prefabs.push_back(i % 2 ? bird : skier);
+        actors.assign(prefabs.size(), nullptr);
+        Place();
+    }
+    void Place() {
+        const engine::Vector3 at = Player::Instance() ? Player::Instance()->transform().position() : engine::Vector3(0.f);
+        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+        for (size_t i = 0; i < actors.size(); ++i) {
+            // A body keeps its own place, so an actor is placed by spawning it there afresh.
+            if (actors[i] && actors[i]->activeSelf()) Pool::Despawn(actors[i]);
+            const float x = at.x - 10.f + float(i) * 2.f;
+            float h = at.y;
+            if (terrain) terrain->GetHeight(x, h);
+            actors[i] = Pool::Spawn(prefabs[i], {x, h + (i % 2 ? 12.f : 0.6f), 0.f}, engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+            if (auto* body = actors[i]->GetComponent<CircleCollider>()) body->velocity = engine::Vector3(25.f, 0.f, 0.f);
+        }
+    }
+};
+
+template <int kFramesPerStep>
+void RunWithActors(benchmark::State& state) {
+    Run run;
+    Actors actors;
+    int n = 0;
+    for (auto _ : state) {
+        run.Step(engine::Time::fixedDeltaTime() / float(kFramesPerStep), 1);
+        if (++n % 20 == 0) {  // keep them beside the player
+            state.PauseTiming();
+            actors.Place();
+            state.ResumeTiming();
+        }
+    }
+    int alive = 0;
+    for (auto* a : actors.actors) alive += a->activeSelf();
+    state.counters["actors"] = alive;
+    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+    state.counters["playing"] = SkiGameManager::Instance()->state() == SkiGameManager::State::Playing;
+}
+// One physics step of a run with twenty AI actors, and a drawn frame of it at 45 frames per second.
+void BM_RunFixedStepWith20Actors(benchmark::State& state) { RunWithActors<1>(state); }
+void BM_RunFrameWith20Actors(benchmark::State& state) { RunWithActors<2>(state); }
+BENCHMARK(BM_RunFixedStepWith20Actors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
