@@ -2,6 +2,7 @@
 // The fallen rider on its belly after a crash: it tumbles for a moment, then gets up by itself or
 // by taps and skis on.
 #include "player/PlayerSkier.h"
+#include "player/TapCounter.h"
 
 class PlayerSkierBellyslide : public PlayerSkier {
 public:
@@ -43,7 +44,6 @@ private:
     float m_initialKickTimer = 0.f;
     float m_tumbleTimer = 0.f;
     float m_detachTimer = 0.f;
-    float m_tapTimer = 0.f;
-    bool m_tapping = false;
+    TapCounter m_taps;
     float m_getUpTimer = 0.f;
 };

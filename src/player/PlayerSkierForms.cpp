@@ -192,8 +192,7 @@ void PlayerSkierBellyslide::OnEnable() {
     PlayerSkier::OnEnable();
     m_getUpTimer = 0.f;
     m_initialKickGiven = false;
-    m_tapTimer = 0.f;
-    m_tapping = false;
+    m_taps.Reset();
     m_initialKickTimer = initialKickTimeout;
     m_tumbleTimer = minTumbleTime;
     m_detachTimer = detachDelay;
@@ -214,7 +213,7 @@ void PlayerSkierBellyslide::FixedUpdate() {
             m_initialKickTimer -= dt;
         }
     }
-    if (m_tapTimer > 0.f) m_tapTimer -= dt;
+    m_taps.Step(dt);
     if (m_getUpTimer > 0.f) {
         m_getUpTimer -= dt;
         if (m_getUpTimer <= 0.f) FinishGettingUp();
@@ -236,15 +235,7 @@ void PlayerSkierBellyslide::FixedUpdate() {
 
 void PlayerSkierBellyslide::SetLiftInput(float value) {
     PlayerSkier::SetLiftInput(value);
-    if (m_getUpTimer > 0.f) return;
-    if (value != 1.f) {
-        m_tapping = false;
-        return;
-    }
-    if (m_tapping) return;
-    m_tapping = true;
-    if (m_tapTimer > 0.f) return;
-    m_tapTimer = delayBetweenTaps;
+    if (m_getUpTimer > 0.f || !m_taps.Counts(value, delayBetweenTaps)) return;
     m_detachTimer -= detachDecayPerTap;
     if (m_detachTimer <= 0.f) GetUp();
 }
@@ -299,8 +290,7 @@ void PlayerSkierFrozen::Fields(engine::FieldVisitor& f) {
 
 void PlayerSkierFrozen::OnEnable() {
     PlayerSkier::OnEnable();
-    m_tapTimer = 0.f;
-    m_tapping = false;
+    m_taps.Reset();
     m_freezeTimer = freezeTime;
     if (engine::Renderer* cracks = cracksSprite.Get())
         if (auto material = cracks->material()) material->SetFloat("_Cutoff", 1.f);
@@ -318,7 +308,7 @@ void PlayerSkierFrozen::FixedUpdate() {
     PlayerSkier::FixedUpdate();
     if (IsDisabling()) return;
     const float dt = engine::Time::deltaTime();
-    if (m_tapTimer > 0.f) m_tapTimer -= dt;
+    m_taps.Step(dt);
     ShowCracks();
     if (m_freezeTimer > 0.f) {
         m_freezeTimer -= dt;
@@ -328,14 +318,7 @@ void PlayerSkierFrozen::FixedUpdate() {
 
 void PlayerSkierFrozen::SetLiftInput(float value) {
     PlayerSkier::SetLiftInput(value);
-    if (value != 1.f) {
-        m_tapping = false;
-        return;
-    }
-    if (m_tapping) return;
-    m_tapping = true;
-    if (m_tapTimer > 0.f) return;
-    m_tapTimer = delayBetweenTaps;
+    if (!m_taps.Counts(value, delayBetweenTaps)) return;
     m_freezeTimer -= freezeDecayPerTap;
     if (m_freezeTimer <= 0.f) {
         BreakOut();

@@ -2,6 +2,7 @@
 // The rider in a block of ice: taps crack it, and when it breaks or its time runs out the rider
 // bursts out burning.
 #include "player/PlayerSkier.h"
+#include "player/TapCounter.h"
 
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
@@ -40,8 +41,7 @@ protected:
 
 private:
     float m_freezeTimer = 0.f;
-    float m_tapTimer = 0.f;
-    bool m_tapping = false;
+    TapCounter m_taps;
 
     void ShowCracks();
 };
