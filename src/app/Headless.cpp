@@ -9,7 +9,10 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "persistence/SaveStatus.h"
 #include "platform/Folders.h"
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <csignal>
@@ -22,6 +25,12 @@ FrameObserver g_observer;
 // Set by SIGTERM or SIGINT: the loop ends after its frame and the game saves as it quits.
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+std::string SaveFailureNote() {
+    const int failed = SaveStatus::FailureCount();
+    if (failed == 0) return {};
+    return fmt::format(", {} save{} failed (progress was not saved): {}", failed, failed == 1 ? "" : "s", SaveStatus::LastFailure());
+}
 }
 
 void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
@@ -58,9 +67,11 @@ int RunHeadless(const Options& options) {
     const int limit = options.frames.value_or(options.autoplay ? -1 : 600);
     const auto wallStart = std::chrono::steady_clock::now();
     int frame = 0;
+    g_stopSignal = 0;  // a signal of an earlier run in this process is not this run's
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
-    while ((limit < 0 || frame < limit) && !engine::Application::QuitRequested() && !g_stopSignal) {
+    while ((limit < 0 || frame < limit) && !engine::Application::QuitRequested() && !g_stopSignal &&
+           !world.SceneLoadFailure()) {
         // Real time is simulated too: a headless run with a seed repeats exactly.
         int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
         world.Step(1.f / float(fps));
@@ -70,14 +81,22 @@ int RunHeadless(const Options& options) {
     if (options.autoplay && options.runs && frame < limit && engine::Application::QuitRequested() && !AutoPlayerGaveUp())
         std::printf("ski: the automatic player played its %d run%s; stopping at frame %d of %d\n", *options.runs,
                     *options.runs == 1 ? "" : "s", frame, limit);
+    if (world.SceneLoadFailure()) {
+        // Logged as it failed: the start ends there, with no summary of a game that never began.
+        world.ApplicationQuit();
+        engine::World::Shutdown();
+        return 2;
+    }
     const bool shot = !options.screenshot || WriteScreenshot(*options.screenshot);
     world.ApplicationQuit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // Real time is simulated in a headless run; the wall time is what the run took.
-    std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, wall time %.2f s, %zu objects\n",
+    std::printf("ski: %d frames, scene '%s', game time %.2f s, real time %.2f s, wall time %.2f s, %zu objects%s\n",
                 frame, world.ActiveSceneName().c_str(), engine::Time::time(), engine::Time::realtimeSinceStartup(), wall,
-                engine::Object::LiveCount());
+                engine::Object::LiveCount(), SaveFailureNote().c_str());
     engine::World::Shutdown();
+    // Progress that did not reach the disk is a failed session, whatever else went well.
+    if (SaveStatus::FailureCount() > 0) return 5;
     if (options.autoplay && AutoPlayerGaveUp()) return 4;
     return shot ? 0 : 3;
 }

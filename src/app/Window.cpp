@@ -10,11 +10,14 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "persistence/SaveStatus.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace app {
 namespace {
@@ -29,6 +32,39 @@ struct Sdl {
         SDL_Quit();
     }
 };
+
+// The player sees why the game cannot start before it closes; the terminal has the same line.
+void ShowStartFailure(SDL_Window* window, const std::string& error) {
+    // Message boxes do not wrap: long paths and parser texts are broken at spaces.
+    std::string wrapped;
+    size_t column = 0;
+    for (char c : error) {
+        if (c == ' ' && column >= 80) {
+            wrapped += '\n';
+            column = 0;
+            continue;
+        }
+        wrapped += c;
+        column = c == '\n' ? 0 : column + 1;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ski cannot start", wrapped.c_str(), window);
+}
+
+// Told once, and the game goes on: closing the notice is all the player has to do.
+void NoticeSaveFailure() {
+    auto page = std::make_shared<int>(0);
+    const std::string reason = SaveStatus::LastFailure();
+    *page = engine::DevGui::AddPage([page, reason] {
+        const ImGuiViewport* view = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(ImVec2(view->WorkPos.x + view->WorkSize.x * 0.5f, view->WorkPos.y + 24.f),
+                                ImGuiCond_Appearing, ImVec2(0.5f, 0.f));
+        ImGui::Begin("Progress cannot be saved", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+        ImGui::TextUnformatted("Your progress cannot be saved, so it may be lost when the game closes.");
+        ImGui::TextUnformatted(reason.c_str());
+        if (ImGui::Button("Play on")) engine::DevGui::RemovePage(*page);
+        ImGui::End();
+    });
+}
 
 void ToggleFullscreen(SDL_Window* window) {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -67,6 +103,7 @@ int RunWindow(const Options& options) {
     std::string error;
     if (!StartGame(options, error)) {
         std::fprintf(stderr, "ski: %s\n", error.c_str());
+        ShowStartFailure(sdl.window, error);
         code = 2;
     } else {
         auto& world = engine::World::Get();
@@ -74,6 +111,7 @@ int RunWindow(const Options& options) {
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
         bool running = true;
+        bool toldSaveFailure = false;
         while (running && !engine::Application::QuitRequested()) {
             engine::Input::BeginFrame();
             int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -103,6 +141,15 @@ int RunWindow(const Options& options) {
             const float dt = float(double(now - last) / double(frequency));
             last = now;
             world.Step(dt);
+            if (const auto& failure = world.SceneLoadFailure()) {
+                ShowStartFailure(sdl.window, *failure);
+                code = 2;
+                break;
+            }
+            if (!toldSaveFailure && SaveStatus::FailureCount() > 0) {
+                NoticeSaveFailure();
+                toldSaveFailure = true;
+            }
             graphics.device().Flush();
             engine::DevGui::Draw();
             SDL_RenderPresent(sdl.renderer);

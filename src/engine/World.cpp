@@ -369,7 +369,12 @@ void World::EndOfFrame() {
         std::string name = std::move(*m_pendingScene);
         m_pendingScene.reset();
         std::string error;
-        if (!LoadSceneNow(name, &error)) Debug::LogError(error);
+        if (LoadSceneNow(name, &error)) {
+            m_sceneLoadFailure.reset();
+        } else {
+            Debug::LogError(error);
+            m_sceneLoadFailure = error;
+        }
     }
 }
 

@@ -75,12 +75,15 @@ public:
     // Scene data lives in <data>/scenes/<name>.json; <data>/scenes/index.json lists the names in order.
     void SetDataPath(std::string path) { m_dataPath = std::move(path); }
     const std::string& DataPath() const { return m_dataPath; }
-    // Loads at the end of the current frame, as scene changes take effect between frames.
+    // Loads at the end of the current frame, as scene changes take effect between frames. A load
+    // that fails is logged, keeps the current scene and leaves its error in SceneLoadFailure: the
+    // game cannot go on without the scene it asked for, so whoever runs the frames ends there.
     void LoadScene(std::string_view name);
     void LoadScene(int index);
     // Loads now; false (with the error logged) on bad scene data.
     bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
     const std::string& ActiveSceneName() const { return m_sceneName; }
+    const std::optional<std::string>& SceneLoadFailure() const { return m_sceneLoadFailure; }
     std::optional<std::string> SceneNameAt(int index) const;
     Event<const std::string&> OnSceneLoaded;
 
@@ -146,6 +149,7 @@ private:
     std::string m_dataPath;
     std::string m_sceneName;
     std::optional<std::string> m_pendingScene;
+    std::optional<std::string> m_sceneLoadFailure;
     int m_iterating = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "persistence/CloudFileManager.h"
+#include "persistence/SaveStatus.h"
 #include "persistence/ScoreOrder.h"
 #include "persistence/UUIDUtils.h"
 #include "platform/DeviceInfo.h"
@@ -275,7 +276,7 @@ void GameState::SubmitScores() {
 void GameState::Save() {
     if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) p->Save(true);
     // Migrations and the device identifier live in the device preferences.
-    platform::PlayerPrefs::Save();
+    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
 }
 
 void GameState::RefreshNeighbours() {
@@ -371,7 +372,7 @@ void GameState::RunItemMigration(ItemCatalog& catalog) {
     p.MigrateStartingSkierAndSlope(catalog);
     for (const char* key : {"current_costume", "current_gizmo", "current_powerup", "LastPlayerName"}) p.UnmigrateString(key);
     p.Save(true);
-    platform::PlayerPrefs::Save();
+    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
 }
 
 void GameState::ProcessProfile(const std::string& filePath) {

@@ -4,6 +4,7 @@
 #include "persistence/BinaryStream.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/Neighbours.h"
+#include "persistence/SaveStatus.h"
 #include "persistence/ScoreOrder.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -420,6 +421,7 @@ bool Profile::Save(bool saveToCloud) {
         WriteToStreamAndEncrypt(stream);
     } catch (const std::exception& e) {
         engine::Debug::LogError("Error saving profile (" + m_udid + "): " + e.what());
+        SaveStatus::Failed("profile " + m_udid + ": " + e.what());
         return false;
     }
     DateTime date = m_cloudDate;
@@ -427,6 +429,7 @@ bool Profile::Save(bool saveToCloud) {
     if (!CloudFileManager::WriteAllBytes(m_udid + Extension, stream.Buffer(), saveToCloud, date, savedToCloud)) {
         // Still modified: the next save point tries again.
         engine::Debug::LogError("Error saving profile (" + m_udid + "): " + CloudFileManager::LastError());
+        SaveStatus::Failed("profile " + m_udid + ": " + CloudFileManager::LastError());
         return false;
     }
     m_cloudDate = date;

@@ -1,6 +1,8 @@
 #include "persistence/UUIDUtils.h"
 
 #include "engine/Log.h"
+#include "persistence/SaveStatus.h"
+#include "platform/File.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
 
@@ -33,7 +35,10 @@ std::string UUIDUtils::GetUniqueDeviceId() {
     const std::string udid = GenerateUUID();
     platform::PlayerPrefs::SetString("udid", udid);
     // Kept at once: losing it would make this device's progress look like another device's.
-    if (!platform::PlayerPrefs::Save()) engine::Debug::LogError("Failed to store the device identifier");
+    if (!platform::PlayerPrefs::Save()) {
+        engine::Debug::LogError("Failed to store the device identifier");
+        SaveStatus::Failed("device identifier: " + platform::File::LastError());
+    }
     return udid;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/GameState.h"
+#include "persistence/SaveStatus.h"
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TempFolder.h"
@@ -34,6 +35,7 @@ protected:
         platform::PlayerPrefs::ResetForTesting();
         CloudFileManager::ResetForTesting();
         GameState::ResetForTesting();
+        SaveStatus::ResetForTesting();
     }
     app::Options GameOptions() const {
         app::Options options;

@@ -211,15 +211,22 @@ TEST_F(GameStateTest, AFailedSaveKeepsTheProfileModifiedUntilASaveWorks) {
     }
     EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
     EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), before);  // the previous file stays whole
+    // Each failure is counted for the front end, which must not report the session as a success.
+    EXPECT_EQ(SaveStatus::FailureCount(), 1);
+    EXPECT_NE(SaveStatus::LastFailure().find("profile " + me), std::string::npos) << SaveStatus::LastFailure();
 
     std::filesystem::remove_all(platform::Folders::PersistentDataPath());
+    PlayerPrefs::SetInt("SFXDisabled", 1);
     GameState::Save();
     EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(SaveStatus::FailureCount(), 3);  // the profile and the device preferences
+    EXPECT_NE(SaveStatus::LastFailure().find("device preferences"), std::string::npos) << SaveStatus::LastFailure();
 
     ASSERT_TRUE(File::CreateDirectory(platform::Folders::PersistentDataPath()));
     GameState::Save();
     EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
     EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 25);
+    EXPECT_EQ(SaveStatus::FailureCount(), 3);
 }
 
 TEST_F(GameStateTest, AnOwnProfileThatDoesNotReadWholeIsSetAsideAndTheBackupTried) {

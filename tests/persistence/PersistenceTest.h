@@ -6,6 +6,7 @@
 #include "persistence/GameState.h"
 #include "persistence/Neighbours.h"
 #include "persistence/Profile.h"
+#include "persistence/SaveStatus.h"
 #include "platform/DateTime.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -33,6 +34,7 @@ inline void ResetAll() {
     GameState::ResetForTesting();
     BuildChannel::SetProvider(nullptr);
     DateTime::SetNowForTesting(std::nullopt);
+    SaveStatus::ResetForTesting();
 }
 
 class PersistenceTest : public ::testing::Test {
