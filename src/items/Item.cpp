@@ -8,6 +8,7 @@
 #include "platform/PlayerPrefs.h"
 #include "player/PlayerSkier.h"
 #include "scoring/LevelManager.h"
+#include "world/MaterialManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -57,7 +58,7 @@ const std::map<std::string, std::string, std::less<>>& Christmas2022Items() {
 
 void SetSkinTexture(const std::string& materialName, const std::string& textureName) {
     if (materialName.empty()) return;
-    NotYetLinked("the material manager's skin textures (" + materialName + " " + textureName + ")");
+    if (MaterialManager* materials = MaterialManager::Instance()) materials->SetSkinTexture(materialName, textureName);
 }
 
 void SetCoinMultiplier(int multiplier) {

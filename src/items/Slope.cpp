@@ -7,6 +7,7 @@
 #include "items/ItemManager.h"
 #include "items/NotYetLinked.h"
 #include "world/MaterialManager.h"
+#include "world/MaterialManager.h"
 #include "world/SpawnManager.h"
 #include "world/Terrain.h"
 

@@ -9,6 +9,9 @@
 #include "items/Slope.h"
 #include "world/Terrain.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
 #include "engine/Time.h"
 
 namespace {
@@ -103,6 +106,10 @@ TEST_F(SlopeChoiceTest, EverySlopeAndStartingSkierPlays) {
         EXPECT_EQ(Slope::Instance()->Name(), item->Name());
         EXPECT_EQ(Terrain::GetTerrainForLayer(TerrainLayer::Game)->initialCurveParams.Get(), template_->initialCurveParams.Get());
         EXPECT_EQ(SkiGameManager::Instance()->gameMusicClip.Name(), template_->gameMusicClip.Name());
+        // The theme retextures the world: the glacier's snow is ice.
+        auto snow = engine::Material::Find("world/slope_snow");
+        ASSERT_TRUE(snow && snow->mainTexture());
+        EXPECT_EQ(snow->mainTexture()->name() == "world_snow_ice", template_->theme == "glacier") << snow->mainTexture()->name();
     }
     ItemSet& skiers = Set("starting_skier");
     for (size_t i = 0; i < skiers.items.size(); ++i) {
