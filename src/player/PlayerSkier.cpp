@@ -32,6 +32,8 @@ Quaternion RightAlong(const Vector3& direction) { return FacingAlong(direction);
 void PlayerSkier::Fields(engine::FieldVisitor& f) {
     Player::Fields(f);
     f("sprite", sprite);
+    f("airEffectPrefab", airEffectPrefab);
+    f("backflipEffectPrefab", backflipEffectPrefab);
     f("useAttachmentsAsShields", useAttachmentsAsShields);
     f("glideTrailTransitionDuration", glideTrailTransitionDuration);
     f("invulnerabilityGlowPrefab", invulnerabilityGlowPrefab);
@@ -69,6 +71,8 @@ void PlayerSkier::Validate(engine::FieldErrors& e) const {
 void PlayerSkier::Awake() {
     Player::Awake();
     m_skier = GetComponent<Skier>();
+    m_airEffect = TransformUtils::Instantiate(airEffectPrefab.Get(), transform());
+    m_backflipEffect = TransformUtils::Instantiate(backflipEffectPrefab.Get(), transform());
     m_voSource = GetComponent<VOSource>();
     if (FlamePowerup* flame = m_flamePowerup.Get()) flame->SetSkier(m_skier.Get());
     if (engine::ParticleEmitter* prefab = invulnerabilityGlowPrefab.Get()) {
@@ -143,6 +147,9 @@ void PlayerSkier::FixedUpdate() {
         m_state.glideTrailTimer = std::min(glideTrailTransitionDuration, m_state.glideTrailTimer + dt);
     else
         m_state.glideTrailTimer = std::max(0.f, m_state.glideTrailTimer - dt);
+    if (FXAirEffect* air = m_airEffect.Get()) air->SetGlidingRatio(m_state.glideTrailTimer / glideTrailTransitionDuration);
+    if (FXBackflipEffect* flip = m_backflipEffect.Get())
+        if (const Skier* s = m_skier.Get()) flip->SetBackflipRatio(std::clamp(s->AirInputRatio(), 0.f, 1.f));
 
     if (engine::ParticleEmitter* glow = m_invulnerabilityGlow.Get())
         glow->emit = m_invulnerabilityTimer > invulnerabilityGlowFadeDuration && IgnitionLevel() == FlamePowerup::Level::None;

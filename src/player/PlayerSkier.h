@@ -6,6 +6,7 @@
 #include "player/Player.h"
 #include "player/Skier.h"
 #include "world/AnimatedSprite.h"
+#include "world/PlayerEffects.h"
 
 #include "core/VOSource.h"
 
@@ -27,6 +28,8 @@ public:
 
     // ---- tuned values ----
     engine::Ref<AnimatedSprite> sprite;  // the rider's animated sprite
+    engine::Ref<FXAirEffect> airEffectPrefab;            // made a child when created
+    engine::Ref<FXBackflipEffect> backflipEffectPrefab;  // made a child when created
     bool useAttachmentsAsShields = true;
     float glideTrailTransitionDuration = 0.25f;
     engine::Ref<engine::ParticleEmitter> invulnerabilityGlowPrefab;
@@ -97,6 +100,8 @@ protected:
 
 private:
     engine::Ref<engine::ParticleEmitter> m_invulnerabilityGlow;
+    engine::Ref<FXAirEffect> m_airEffect;
+    engine::Ref<FXBackflipEffect> m_backflipEffect;
     bool m_jumpAttached = false;
 
     void GroundStep(CircleCollider& body);

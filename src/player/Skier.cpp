@@ -1,5 +1,7 @@
 #include "player/Skier.h"
 
+#include "core/TransformUtils.h"
+
 #include "core/VOSource.h"
 
 #include "player/Player.h"
@@ -68,6 +70,9 @@ void Skier::Fields(engine::FieldVisitor& f) {
     f("jumpVO", jumpVO);
     f("forcePlayJumpVO", forcePlayJumpVO);
     f("landVO", landVO);
+    f("surfaceEffectPrefabs", surfaceEffectPrefabs);
+    f("defaultSurfaceType", defaultSurfaceType);
+    f("maxTimeOffGroundForEffects", maxTimeOffGroundForEffects);
     f("badLandVO", badLandVO);
     f("badLandSpeed", badLandSpeed);
 }
@@ -78,6 +83,7 @@ void Skier::Validate(engine::FieldErrors& e) const {
               "minHeightAboveTerrainForInput", "must differ from maxHeightAboveTerrainForInput");
     e.Require(!(initialSpeedLimitDuration > 0.f) || initialSpeedLimit > 0.f, "initialSpeedLimit",
               "must be above 0 while initialSpeedLimitDuration is");
+    e.Require(maxTimeOffGroundForEffects > 0.f, "maxTimeOffGroundForEffects", "must be above 0");
     e.Require(airDrag >= 0.f && airDrag <= 1.f, "airDrag", "must lie between 0 and 1");
     e.Require(groundDrag >= 0.f && groundDrag <= 1.f, "groundDrag", "must lie between 0 and 1");
 }
@@ -86,6 +92,9 @@ void Skier::Awake() {
     m_collider = GetComponent<CircleCollider>();
     m_voSource = GetComponent<VOSource>();
     if (CircleCollider* body = m_collider.Get()) m_maxSpeed = body->maxSpeed;
+    for (const auto& prefab : surfaceEffectPrefabs)
+        if (FXSurfaceEffect* effect = TransformUtils::Instantiate(prefab.Get(), transform()))
+            m_surfaceEffects[effect->surfaceType] = effect;
 }
 
 void Skier::OnEnable() {
@@ -100,6 +109,10 @@ void Skier::OnEnable() {
         m_speedLimitTimer = 0.f;
         if (body) body->maxSpeed = m_maxSpeed;
     }
+    m_lastContactCollider.Reset();
+    m_hadContact = false;
+    auto it = m_surfaceEffects.find(defaultSurfaceType);
+    m_currentSurfaceEffect = it != m_surfaceEffects.end() ? it->second.Get() : nullptr;
     s_allSkiers.push_back(this);
 }
 
@@ -164,6 +177,7 @@ void Skier::FixedUpdate() {
         }
         const GeometryUtils::ContactInfo ground = body->GroundContactInfo();
         if (!ground.isOffScreen && m_airTimer > 0.f) {
+            if (FXSurfaceEffect* effect = m_currentSurfaceEffect.Get()) effect->Land(-ground.normalSpeed);
             if (VOSource* vo = m_voSource.Get()) {
                 const bool hard = !badLandVO.empty() && badLandSpeed < -ground.normalSpeed;
                 vo->PlayRandomVO(hard ? badLandVO : landVO);
@@ -252,8 +266,10 @@ void Skier::Jump(float forwardSpeedRatio) {
         t.SetRotation(t.rotation() * snap);
     }
 
-    if (!body->LastContactInfo().isOffScreen)
+    if (!body->LastContactInfo().isOffScreen) {
         if (VOSource* vo = m_voSource.Get()) vo->PlayRandomVO(jumpVO, forcePlayJumpVO);
+        if (FXSurfaceEffect* effect = m_currentSurfaceEffect.Get(); effect && body->OnGround()) effect->Jump();
+    }
 
     const float j = m::Lerp(minJumpImpulse, maxJumpImpulse, forwardSpeedRatio);
     body->ApplyJumpImpulse((applyJumpInLocalSpace ? t.up() : kUp) * j);
@@ -262,6 +278,34 @@ void Skier::Jump(float forwardSpeedRatio) {
 }
 
 void Skier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
-    (void)contactInfo;
+    LineCollider* line = contactInfo.collider.Get();
+    if (!m_hadContact || line != m_lastContactCollider.Get()) {
+        m_hadContact = true;
+        m_lastContactCollider = line;
+        SetSurfaceType(line ? line->surfaceType : defaultSurfaceType);
+    }
     if (rotateTowardsVelocityOnCollision) FaceVelocity();
+}
+
+void Skier::SetSurfaceType(SurfaceType type) {
+    auto it = m_surfaceEffects.find(type);
+    FXSurfaceEffect* next = it != m_surfaceEffects.end() ? it->second.Get() : nullptr;
+    FXSurfaceEffect* current = m_currentSurfaceEffect.Get();
+    if (next == current) return;
+    const bool wasActive = current && current->Active();
+    if (current) current->SetActive(false);
+    m_currentSurfaceEffect = next;
+    if (next) next->SetActive(wasActive);
+}
+
+void Skier::UpdateSurfaceEffects() {
+    FXSurfaceEffect* effect = m_currentSurfaceEffect.Get();
+    if (!effect) return;
+    if (m_airTimer >= maxTimeOffGroundForEffects) {
+        effect->SetActive(false);
+        return;
+    }
+    if (CircleCollider* body = m_collider.Get()) effect->SetPosition(transform().position() - body->LastContactInfo().normal * body->radius);
+    effect->SetActive(true);
+    effect->SetTrailScale(1.f - m_airTimer / maxTimeOffGroundForEffects);
 }

@@ -5,11 +5,15 @@
 // of the lift input jumps.
 #include "world/CircleCollider.h"
 #include "world/GeometryUtils.h"
+#include "world/LineCollider.h"
+#include "world/PlayerEffects.h"
+#include "world/SurfaceType.h"
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/Event.h"
 
+#include <map>
 #include <vector>
 
 class VOSource;
@@ -55,6 +59,9 @@ public:
     std::vector<engine::AudioClipRef> landVO;
     std::vector<engine::AudioClipRef> badLandVO;
     float badLandSpeed = 20.f;  // impact speed above which a landing counts as hard
+    std::vector<engine::Ref<FXSurfaceEffect>> surfaceEffectPrefabs;  // one per surface type
+    SurfaceType defaultSurfaceType = SurfaceType::Snow;
+    float maxTimeOffGroundForEffects = 0.15f;
 
     using OnSkierJumpDelegate = engine::Event<Skier*>;
     using OnJumpDelegate = engine::Event<>;
@@ -76,6 +83,10 @@ public:
     float AirInputRatio() const { return m_airLiftInputTimer / inputRotationSpeedRampDuration; }
 
     void Jump(float forwardSpeedRatio);
+    // The effect under the skis follows the surface being touched.
+    void SetSurfaceType(SurfaceType type);
+    void UpdateSurfaceEffects();
+    FXSurfaceEffect* CurrentSurfaceEffect() const { return m_currentSurfaceEffect.Get(); }
     virtual void OnCollision(GeometryUtils::ContactInfo contactInfo);
 
 protected:
@@ -85,6 +96,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    void Update() override { UpdateSurfaceEffects(); }
 
 private:
     static inline std::vector<engine::Ref<Skier>> s_allSkiers;
@@ -101,6 +113,10 @@ private:
     float m_airJumpTimer = 0.f;
     float m_speedLimitTimer = 0.f;
     bool m_attached = false;
+    std::map<SurfaceType, engine::Ref<FXSurfaceEffect>> m_surfaceEffects;
+    engine::Ref<FXSurfaceEffect> m_currentSurfaceEffect;
+    engine::Ref<LineCollider> m_lastContactCollider;
+    bool m_hadContact = false;
 
     void FaceVelocity();
 };
