@@ -402,3 +402,45 @@ TEST_F(ItemRulesTest, TheSlopeHandsOverItsSpawnLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ten-entry slope set is cut to eight in this build; an open season makes its slope current at
+// the first load only, and a set of nothing but skipped names does not cycle for ever.
+TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
+    std::vector<Item*> slopes;
+    for (const char* n : {"Slope_01", "Slope_07", "Slope_02", "Product_ThreeMap1", "Slope_03", "Product_ThreeMap", "Slope_China1",
+                          "Slope_04", "Slope_05", "Slope_06"})
+        slopes.push_back(Template<Slope>(n, 100));
+    GameState::SetInt("Slope_01", 1);
+    ItemSet* slopeSet = nullptr;
+    struct Case {
+        const char* name;
+        int season;  // the index the open season asks for; -1 outside every season
+        const char* current;
+    };
+    const Case cases[] = {{"Halloween", 5, "Slope_04"}, {"Christmas", 6, "Slope_05"}, {"Chinese New Year", 4, "Slope_China1"},
+                          {"no season", -1, "Slope_01"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PlayerPrefs::DeleteKey("current_slope");
+        if (manager) engine::DestroyImmediate(&manager->gameObject());
+        manager = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+        for (int i = 0; i < 7; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
+        slopeSet = MakeSet("slope", slopes);
+        const int season = c.season;
+        ItemPublisherFacts::seasonalSlopeIndex = [season] { return season; };
+        ItemPublisherFacts::seasonalSlopeOpen = [&](std::string_view name) { return season >= 0 && name == c.current; };
+        manager->Load();
+        ASSERT_EQ(slopeSet->items.size(), 8u);
+        EXPECT_EQ(slopeSet->items[1]->Name(), "Slope_02");
+        EXPECT_EQ(slopeSet->CurrentItem()->Name(), c.current);
+    }
+    ItemPublisherFacts::seasonalSlopeIndex = nullptr;
+
+    ItemSet* hidden = MakeSet("hidden", {Template<TracedItem>("Slope_06"), Template<TracedItem>("Product_ThreeMap1")});
+    hidden->Load();
+    EXPECT_FALSE(hidden->SelectNextItem_slope());
+}
+
+}  // namespace
