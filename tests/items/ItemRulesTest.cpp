@@ -444,3 +444,49 @@ TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new slope has the world rebuilt in the way that suits where the game stands (before any run).
+TEST_F(ItemRulesTest, ANewSlopeRebuildsTheWorld) {
+    MakeManager();
+    ASSERT_TRUE(RunUntil(gmtest::State::Title));
+    int worldBuilds = 0;
+    auto enable = ManagerLinks::Get().world.enable;
+    ManagerLinks::Get().world.enable = [&] {
+        ++worldBuilds;
+        if (enable) enable();
+    };
+    std::vector<gmtest::State> states;
+    gm->OnStateChanged.Add(this, [&](gmtest::State s) { states.push_back(s); });
+    auto* a = Template<Slope>("Slope_A");
+    auto* b = Template<Slope>("Slope_B");
+    GameState::SetInt("Slope_A", 1);
+    ItemSet* slopes = MakeSet("slope", {a, b});
+    slopes->Load();
+
+    struct Case {
+        const char* name;
+        gmtest::State state;
+        bool reset;   // the whole game manager starts again
+        int rebuilds; // the world built again in place
+    };
+    const Case cases[] = {
+        {"on the title: everything starts again (the world is built in its first state)", gmtest::State::Title, true, 0},
+        {"in the shop before a run: rebuilt in place, the shop stays", gmtest::State::Shop, false, 1},
+        {"while the world is being built: nothing more", gmtest::State::Initialising, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->SetState(c.state);
+        states.clear();
+        worldBuilds = 0;
+        slopes->SetCurrentIndex(slopes->CurrentIndex() == 0 ? 1 : 0);
+        EXPECT_EQ(std::count(states.begin(), states.end(), gmtest::State::Initialising) > 0, c.reset);
+        EXPECT_EQ(worldBuilds, c.rebuilds);
+        if (!c.reset) EXPECT_EQ(gm->state(), c.state);
+    }
+    gm->OnStateChanged.Remove(this);
+}
+
+}  // namespace
