@@ -61,6 +61,15 @@ void SetSkinTexture(const std::string& materialName, const std::string& textureN
     if (MaterialManager* materials = MaterialManager::Instance()) materials->SetSkinTexture(materialName, textureName);
 }
 
+// A worn item's device preference: 1 while it is worn, gone when it comes off.
+void HoldPreference(const std::string& key, bool worn) {
+    if (key.empty()) return;
+    if (worn)
+        platform::PlayerPrefs::SetInt(key, 1);
+    else
+        platform::PlayerPrefs::DeleteKey(key);
+}
+
 void SetCoinMultiplier(int multiplier) {
     if (SkiGameManager* gm = SkiGameManager::Instance()) gm->coinMultiplier = multiplier;
 }
@@ -204,23 +213,15 @@ void Item_Key::Fields(engine::FieldVisitor& f) {
     Item::Fields(f);
     f("key", key);
 }
-void Item_Key::OnEnable() {
-    if (!key.empty()) platform::PlayerPrefs::SetInt(key, 1);
-}
-void Item_Key::OnDisable() {
-    if (!key.empty()) platform::PlayerPrefs::DeleteKey(key);
-}
+void Item_Key::OnEnable() { HoldPreference(key, true); }
+void Item_Key::OnDisable() { HoldPreference(key, false); }
 
 void Item_Coinsuit::Fields(engine::FieldVisitor& f) {
     Item_Product::Fields(f);
     f("key", key);
 }
-void Item_Coinsuit::OnEnable() {
-    if (!key.empty()) platform::PlayerPrefs::SetInt(key, 1);
-}
-void Item_Coinsuit::OnDisable() {
-    if (!key.empty()) platform::PlayerPrefs::DeleteKey(key);
-}
+void Item_Coinsuit::OnEnable() { HoldPreference(key, true); }
+void Item_Coinsuit::OnDisable() { HoldPreference(key, false); }
 
 void Item_Skin::Fields(engine::FieldVisitor& f) {
     Item_Key::Fields(f);
