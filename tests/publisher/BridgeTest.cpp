@@ -225,6 +225,26 @@ TEST_F(BridgeTest, TheAntiAddictionServiceEndsPlayAfterTheRun) {
     EXPECT_FALSE(GameState::PersistentProfile()->IsModified()) << "what the run earned was saved first";
 }
 
+TEST_F(BridgeTest, AForcedExitComesBackWithTheGame) {
+    MakeBridge();
+    fake->SendTimeLimitNotice(Sdk::TimeLimitAction::EndGame, "time is up");
+    Frame();
+    ASSERT_EQ(fake->alerts.size(), 1u);
+    // Left through the home key: the alert shows again a second after the game is back.
+    engine::World::Get().ApplicationPause(true);
+    engine::World::Get().ApplicationPause(false);
+    Run(0.9f);
+    EXPECT_EQ(fake->alerts.size(), 1u);
+    Run(0.2f);
+    EXPECT_EQ(fake->alerts.size(), 2u);
+    // Leaving again within that second cancels it.
+    engine::World::Get().ApplicationPause(false);
+    Run(0.5f);
+    engine::World::Get().ApplicationPause(true);
+    Run(1.f);
+    EXPECT_EQ(fake->alerts.size(), 2u);
+}
+
 TEST_F(BridgeTest, NoticesOutsideARunAndTheirTexts) {
     MakeBridge();
     fake->SendTimeLimitNotice(Sdk::TimeLimitAction::EndGame, "");
