@@ -3,6 +3,7 @@
 #include "items/ItemManager.h"
 #include "items/Slope.h"
 #include "items/StartingSkier.h"
+#include "player/PlayerSkierMountTrigger.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ StartingSkier* EquippedStartingSkier() {
 }
 
 [[maybe_unused]] const bool linked = [] {
+    // A mount with a dragon form takes it while the dragon snowmobile is equipped.
+    PlayerSkierMountTrigger::dragonSnowmobileEquipped = [] {
+        const Item* snowmobile = Current("snowmobile");
+        return snowmobile && snowmobile->name() == "Snowmobile_Dragon";
+    };
     auto& items = ManagerLinks::Get().items;
     items.load = [] {
         if (ItemManager* manager = ItemManager::Instance()) manager->Load();

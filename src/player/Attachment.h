@@ -2,6 +2,8 @@
 // Something that rides along with the player in one of its sockets: a hat, a small animal in the
 // arms, a passenger on a mount. Copied from its template onto a socket; knocked off or dropped, it
 // leaves its detached template in the world to be picked up again.
+#include "world/AnimatedSprite.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
@@ -47,6 +49,7 @@ public:
     std::string attachmentCategory;  // "hat" attaches silently; "skier" is never knocked off
     engine::Ref<engine::GameObject> detachedPrefab;
     std::vector<engine::Ref<Player>> leaderPrefabs;
+    engine::Ref<AnimatedSprite> sprite;  // plays the rider's animations too
     float autoDetachDelay = -1.f;
     engine::AudioClipRef attachSound;
     engine::AudioClipRef igniteSound;

@@ -2,6 +2,8 @@
 // What stands for a form that joined a leader's chain: it walks the leader's recorded path at its
 // follow distance, carries sockets of its own, and knows the form to restore when the chain loses
 // its leader.
+#include "world/AnimatedSprite.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
@@ -14,6 +16,7 @@ class AttachNode;
 class Follower : public engine::Behaviour {
 public:
     std::string followerCategory;
+    engine::Ref<AnimatedSprite> sprite;  // plays the rider's animations too
     engine::Ref<Player> leaderPrefab;
     engine::Ref<engine::GameObject> detachedPrefab;
     float followDistance = 2.f;

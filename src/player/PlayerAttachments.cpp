@@ -34,6 +34,7 @@ void Attachment::Fields(engine::FieldVisitor& f) {
     f("attachmentCategory", attachmentCategory);
     f("detachedPrefab", detachedPrefab);
     f("leaderPrefabs", leaderPrefabs);
+    f("sprite", sprite);
     f("autoDetachDelay", autoDetachDelay);
     f("attachSound", attachSound);
     f("igniteSound", igniteSound);
@@ -51,6 +52,7 @@ void AttachNode::Fields(engine::FieldVisitor& f) {
 
 void Follower::Fields(engine::FieldVisitor& f) {
     f("followerCategory", followerCategory);
+    f("sprite", sprite);
     f("leaderPrefab", leaderPrefab);
     f("detachedPrefab", detachedPrefab);
     f("followDistance", followDistance);
@@ -92,6 +94,7 @@ void AttachNode::Attach(Attachment& prefab) {
     if (!copy) return;
     if (copy->autoDetachDelay > 0.f) Invoke("Detach", copy->autoDetachDelay);
     if (!broadcastMessage.empty()) copy->BroadcastMessage(broadcastMessage);
+    if (AnimatedSprite* s = copy->sprite.Get(); s && !initialAnimation.empty()) s->PlayAnimation(initialAnimation, false);
 }
 
 void AttachNode::Detach() {

@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "core/TransformUtils.h"
 #include "core/VOSource.h"
+#include "player/AttachNode.h"
 #include "player/Hazard.h"
 #include "player/PlayerSkierFrozen.h"
 #include "player/PlayerSnowball.h"
@@ -119,10 +120,18 @@ void PlayerSkier::OnJump() {
     if (!PlayAnimation("jump", true)) PlayAnimation("glide", false);
 }
 
-// Followers and attachments play the rider's animations too once they exist.
+// The rider's followers and what it wears play its animations too.
 bool PlayerSkier::PlayAnimation(const std::string& animation, bool forceReset) {
-    AnimatedSprite* s = sprite.Get();
-    return s && s->PlayAnimation(animation, forceReset);
+    bool known = false;
+    if (AnimatedSprite* s = sprite.Get()) known = s->PlayAnimation(animation, forceReset);
+    for (const auto& f : m_followers)
+        if (const Follower* follower = f.Get())
+            if (AnimatedSprite* s = follower->sprite.Get()) known = s->PlayAnimation(animation, forceReset) || known;
+    for (const auto& n : attachNodes)
+        if (const AttachNode* node = n.Get())
+            if (const Attachment* held = node->attachment())
+                if (AnimatedSprite* s = held->sprite.Get()) known = s->PlayAnimation(animation, forceReset) || known;
+    return known;
 }
 
 bool PlayerSkier::CurrentAnimationIs(std::string_view name) const {

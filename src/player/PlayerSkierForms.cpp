@@ -40,6 +40,7 @@ void PlayerSkierMounted::Fields(engine::FieldVisitor& f) {
     f("skierPrefab", skierPrefab);
     f("ignitionLevelOnRelease", ignitionLevelOnRelease);
     f("mounteePrefab", mounteePrefab);
+    f("mounteeSprite", mounteeSprite);
     f("detachDelay", detachDelay);
     f("maxJumpsUntilDetach", maxJumpsUntilDetach);
     f("jumpFeedbackVO", jumpFeedbackVO);
@@ -53,6 +54,16 @@ void PlayerSkierMounted::Fields(engine::FieldVisitor& f) {
 void PlayerSkierMounted::Validate(engine::FieldErrors& e) const {
     PlayerSkier::Validate(e);
     e.Require(skierPrefab.Get() != nullptr, "skierPrefab", "must name the rider's form after a dismount");
+}
+
+void PlayerSkierMounted::OnSoftLanding() {
+    if (AnimatedSprite* mount = mounteeSprite.Get()) mount->PlayAnimation("land", false);
+}
+
+bool PlayerSkierMounted::PlayAnimation(const std::string& animation, bool forceReset) {
+    bool known = PlayerSkier::PlayAnimation(animation, forceReset);
+    if (AnimatedSprite* mount = mounteeSprite.Get()) known = mount->PlayAnimation(animation, forceReset) || known;
+    return known;
 }
 
 void PlayerSkierMounted::OnEnable() {
@@ -353,6 +364,7 @@ bool PlayerSkierFrozen::Ignite(FlamePowerup::Level minIgnitionLevel) {
 
 void PlayerSkierSleeping::Fields(engine::FieldVisitor& f) {
     PlayerSkier::Fields(f);
+    f("bedSprite", bedSprite);
     f("delayBeforeWake", delayBeforeWake);
 }
 
@@ -365,5 +377,6 @@ void PlayerSkierSleeping::FixedUpdate() {
     PlayerSkier::FixedUpdate();
     if (IsDisabling() || m_wakeTimer <= 0.f) return;
     m_wakeTimer -= engine::Time::deltaTime();
-    if (m_wakeTimer <= 0.f) PlayAnimation("wake", false);
+    if (m_wakeTimer <= 0.f)
+        if (AnimatedSprite* bed = bedSprite.Get()) bed->PlayAnimation("wake", false);
 }

@@ -17,6 +17,7 @@ public:
     engine::Ref<Player> skierPrefab;
     FlamePowerup::Level ignitionLevelOnRelease = FlamePowerup::Level::None;
     engine::Ref<engine::GameObject> mounteePrefab;
+    engine::Ref<AnimatedSprite> mounteeSprite;
     float detachDelay = -1.f;       // no time limit
     int maxJumpsUntilDetach = -1;   // no limit
     std::vector<engine::AudioClipRef> jumpFeedbackVO;
@@ -32,7 +33,8 @@ public:
     std::string Category() const override { return mountCategory; }
     void OnJump() override;
     void OnTakeDamage(float speedImpact) override;
-    void OnSoftLanding() override { PlayAnimation("land", false); }
+    void OnSoftLanding() override;
+    bool PlayAnimation(const std::string& animation, bool forceReset) override;
     Player* OnMount(Player* player) override;
     void OnDespawnAsLeader() override;
     Player* Detach(PlayerSkierMountTrigger* mountTrigger, bool allowTransferToAttachments, bool transferIgnition);

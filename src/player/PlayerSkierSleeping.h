@@ -4,6 +4,7 @@
 
 class PlayerSkierSleeping : public PlayerSkier {
 public:
+    engine::Ref<AnimatedSprite> bedSprite;
     float delayBeforeWake = 2.f;
 
     void Fields(engine::FieldVisitor& f) override;
