@@ -7,6 +7,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <vector>
+
 class Flyer : public engine::Behaviour {
 public:
     float defaultSpeed = 5.f;
@@ -36,13 +38,17 @@ public:
     // Felt in the next step: the wind's upward speed is raised to at least this.
     void SetUpdraftSpeed(float speed) { m_windVelocity.y = std::max(m_windVelocity.y, speed); }
     virtual void OnCollision(GeometryUtils::ContactInfo) {}
+    // Every enabled flyer, for the updrafts that lift them.
+    static const std::vector<Flyer*>& AllFlyers() { return s_allFlyers; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
 private:
+    static inline std::vector<Flyer*> s_allFlyers;
     engine::Ref<CircleCollider> m_collider;
     float m_liftInput = 0.f;
     float m_throttleInput = 1.f;

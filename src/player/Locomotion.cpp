@@ -145,7 +145,10 @@ void Flyer::OnEnable() {
     m_liftInput = 0.f;
     m_throttleInput = 1.f;
     m_windVelocity = Vector3(0.f);
+    s_allFlyers.push_back(this);
 }
+
+void Flyer::OnDisable() { std::erase(s_allFlyers, this); }
 
 void Flyer::FixedUpdate() {
     CircleCollider* body = m_collider.Get();
