@@ -5,7 +5,7 @@
 
 #include "player/Avalanche.h"
 #include "player/Collectable.h"
-#include "player/EffectTrigger.h"
+#include "player/LevelTriggers.h"
 #include "player/Hazard.h"
 #include "player/Skier.h"
 #include "world/LineCollider.h"
