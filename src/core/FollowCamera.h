@@ -34,6 +34,7 @@ public:
     void Snap();
     void UpdatePosition();
     void AddPlayerChangeOffset(const engine::Vector3& offset) { m_playerChangeOffset -= offset; }
+    const engine::Vector3& PlayerChangeOffset() const { return m_playerChangeOffset; }
     void Shake(float duration, float magnitude);
     // The running shake's strength: its magnitude, decaying linearly to 0 over its duration.
     float ShakeStrength() const;

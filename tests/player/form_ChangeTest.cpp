@@ -12,6 +12,8 @@
 #include "player/PlayerSkierMounted.h"
 #include "player/PlayerSnowball.h"
 
+#include "core/FollowCamera.h"
+
 #include "engine/Registry.h"
 
 using namespace playertest;
@@ -146,6 +148,8 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
         bool followersKept;      // the old follower is still in the new form's chain
         Level flame;
         std::vector<std::string> events;
+        bool cameraOffset = false;  // the camera is kept from jumping
+        bool settled = false;       // one physics step of the new body at once
     };
     const Vector3 v0(10.f, -1.f, 0.f);
     auto same = [](const Player&, Vector3 v) { return v; };
@@ -165,7 +169,7 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
              return old.Mount(*t.target, old.transform().position(), old.transform().rotation(), false, Vector3(0.f),
                               nullptr, true, true);
          },
-         Vector3(0.f, 0.5f, 0.f), same, Kept::Carried, false, Level::Red, {"mount"}},
+         Vector3(0.f, 0.5f, 0.f), same, Kept::Carried, false, Level::Red, {"mount"}, true, true},
         {"follow",
          [&](FormChangeTest& t) { return skierOld(t, std::function<void(PlayerSkier&, CircleCollider&)>{}); },
          [](FormChangeTest& t, Player& old) {
@@ -173,11 +177,11 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
              source->transform().SetPosition(old.transform().position() + Vector3(3.f, 0.5f, 0.f));
              return old.TryFollow(t.target, source->transform());
          },
-         Vector3(3.f, 0.5f, 0.f), same, Kept::Carried, true, Level::Red, {"follow"}},
+         Vector3(3.f, 0.5f, 0.f), same, Kept::Carried, true, Level::Red, {"follow"}, true, true},
         {"lose leader",
          [&](FormChangeTest& t) { return skierOld(t, std::function<void(PlayerSkier&, CircleCollider&)>{}); },
          [](FormChangeTest&, Player& old) { return old.TryLoseLeader(); },
-         Vector3(-2.f, 0.5f, 0.f), same, Kept::Carried, false, Level::None, {}},
+         Vector3(-2.f, 0.5f, 0.f), same, Kept::Carried, false, Level::None, {}, true, true},
         {"freeze",
          [&](FormChangeTest& t) {
              return skierOld(t, std::function<void(PlayerSkier&, CircleCollider&)>(
@@ -246,7 +250,7 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
              static_cast<PlayerSkierBellyslide&>(old).FinishGettingUp();
              return Player::Instance();
          },
-         Vector3(0.f, 0.1f, 0.f), kick(20.f, 10.f, true), Kept::Lost, false, Level::Red, {"getup"}},
+         Vector3(0.f, 0.1f, 0.f), kick(20.f, 10.f, true), Kept::Lost, false, Level::Red, {"getup"}, true, false},
         {"break-out",
          [](FormChangeTest& t) -> Player* {
              auto* prefab = t.MakeForm<PlayerSkierFrozen>("Old", [&t](PlayerSkierFrozen& f, CircleCollider&) { f.skierPrefab = t.target; });
@@ -285,6 +289,7 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
     for (const Row& row : rows) {
         TearDown();
         SetUp();
+        FollowCamera* followCamera = GameObject::Create("Follow")->AddComponent<FollowCamera>();
         Player* old = row.makeOld(*this);
         ASSERT_TRUE(old) << row.change;
         Step();
@@ -297,6 +302,8 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
         const Vector3 expectedV = row.velocity(*old, v0);
         events.clear();
         InstanceProbe::enabledWithAPlayer = 0;
+        const Vector3 offsetBefore = followCamera->PlayerChangeOffset();
+        const Vector3 lookBefore = old->LookAtPos();
 
         Player* next = row.act(*this, *old);
         ASSERT_TRUE(next) << row.change;
@@ -305,8 +312,12 @@ TEST_F(FormChangeTest, EveryChangeCarriesWhatItShould) {
         EXPECT_EQ(Player::Instance(), next) << row.change;
         EXPECT_EQ(InstanceProbe::enabledWithAPlayer, 0) << row.change << ": the old form was the player still";
         EXPECT_FALSE(old->gameObject().activeSelf()) << row.change;
-        // Some changes settle the new body with one physics step (10/22.5 units along x here).
-        EXPECT_NEAR(next->transform().position().x - oldPos.x, row.offset.x, 0.5f) << row.change;
+        // The settling step moves the new body 10/22.5 units along x here.
+        const float moved = next->transform().position().x - oldPos.x - row.offset.x;
+        EXPECT_NEAR(moved, row.settled ? 10.f / 22.5f : 0.f, 0.1f) << row.change;
+        const Vector3 cameraShift = followCamera->PlayerChangeOffset() - offsetBefore;
+        const Vector3 expectedShift = row.cameraOffset ? lookBefore - next->LookAtPos() : Vector3(0.f);
+        EXPECT_NEAR(glm::length(cameraShift - expectedShift), 0.f, 1e-4f) << row.change;
         EXPECT_NEAR(next->transform().position().y - oldPos.y, row.offset.y, 0.05f) << row.change;
         EXPECT_NEAR(next->Collider()->velocity.x, expectedV.x, 1.f) << row.change;
         EXPECT_NEAR(next->Collider()->velocity.y, expectedV.y, 1.f) << row.change;
