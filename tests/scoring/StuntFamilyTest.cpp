@@ -308,3 +308,134 @@ TEST_F(StuntFamilyTest, GlideShowsItsBuildUpAndTellsTheIgnition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The forms the stunts tell apart: mounted, frozen and belly-slide forms, with no body of their own.
+template <class F>
+F* MakeFormOf(const std::string& mountCategory = {}) {
+    auto* go = engine::GameObject::Create("Form");
+    go->SetActive(false);
+    F* form = go->AddComponent<F>();
+    if constexpr (requires { form->mountCategory; }) form->mountCategory = mountCategory;
+    go->SetActive(true);
+    return form;
+}
+
+}  // namespace
+
+#include "player/Attachment.h"
+#include "player/DoorTrigger.h"
+#include "player/PlayerSkierBellyslide.h"
+#include "player/PlayerSkierFrozen.h"
+#include "player/PlayerSkierMounted.h"
+
+namespace {
+
+TEST_F(StuntFamilyTest, MountsFormsAndDoorsPickTheirDescriptors) {
+    const Case cases[] = {
+        {"a flip while frozen is not counted", [](auto& t) { Backflips(t); },
+         [](auto& t) {
+             Player::OnPlayerBackflip(MakeFormOf<PlayerSkierFrozen>("penguin"));
+             Player::OnPlayerLand(t.form);
+         },
+         0, 0, {}},
+        {"a flip on a mount names itself from the mount's descriptor",
+         [](auto& t) {
+             t.template AddStunt<Stunt_Backflip>([](Stunt_Backflip& s) {
+                 s.mountDescriptors.resize(1);
+                 s.mountDescriptors[0].mountCategory = "penguin";
+                 s.mountDescriptors[0].descriptions = {"Penguin flip!"};
+                 s.mountDescriptors[0].score = 80.f;
+             });
+         },
+         [](auto&) {
+             auto* penguin = MakeFormOf<PlayerSkierMounted>("penguin");
+             Player::OnPlayerBackflip(penguin);
+             Player::OnPlayerLand(penguin);
+             auto* yeti = MakeFormOf<PlayerSkierMounted>("yeti");
+             Player::OnPlayerBackflip(yeti);
+             Player::OnPlayerLand(yeti);
+         },
+         80 + 100, 2, {"[Penguin flip!] +80", "1 [Backflips!] +50"}},
+        {"a transfer in the air scores the air transfer",
+         [](auto& t) {
+             t.template AddStunt<Stunt_Mount>([](Stunt_Mount& s) {
+                 s.mountDescriptors.resize(1);
+                 s.mountDescriptors[0].mountCategory = "yeti";
+                 s.mountDescriptors[0].airTransfer = {"Air transfer!", 300.f};
+             });
+         },
+         [](auto&) { Player::OnPlayerMount(MakeFormOf<PlayerSkierMounted>("penguin"), MakeFormOf<PlayerSkierMounted>("yeti")); },
+         300, 1, {"[Air transfer!] +300"}},
+        {"an attachment scores by its category",
+         [](auto& t) {
+             t.template AddStunt<Stunt_Attach>([](Stunt_Attach& s) {
+                 s.attachmentDescriptors.resize(1);
+                 s.attachmentDescriptors[0].attachmentCategory = "passenger";
+             });
+         },
+         [](auto& t) {
+             auto* go = engine::GameObject::Create("Passenger");
+             go->SetActive(false);
+             auto* passenger = go->AddComponent<Attachment>();
+             passenger->attachmentCategory = "passenger";
+             Player::OnPlayerAttach(t.form, passenger);
+             passenger->attachmentCategory = "hat";
+             Player::OnPlayerAttach(t.form, passenger);
+         },
+         100, 1, {"[Taxi!] +100"}},
+        {"a belly-slide on a rail is no slide", [](auto& t) { LineStunts(t, true); },
+         [](auto& t) {
+             auto* belly = MakeFormOf<PlayerSkierBellyslide>();
+             Player::OnPlayerContact(belly, Contact(t.MakeLine("rail")));
+             Player::OnPlayerTakeoff(belly);
+         },
+         0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.stunts(*this);
+        MakeStuntManager(4);
+        MakeForm();
+        const float before = Score();
+        c.events(*this);
+        EXPECT_FLOAT_EQ(Score() - before, c.points);
+        EXPECT_EQ(stunts->Combo(), c.combo);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+TEST_F(StuntFamilyTest, ADoorScoresForAMountFromTenMetres) {
+    AddStunt<Stunt_PassThroughDoor>([](Stunt_PassThroughDoor& s) {
+        s.mountDescriptors.resize(1);
+        s.mountDescriptors[0].mountCategory = "yeti";
+    });
+    MakeStuntManager(4);
+    StartPlaying();
+    auto* door = engine::GameObject::Create("Door")->AddComponent<DoorTrigger>();
+    auto* yeti = MakeFormOf<PlayerSkierMounted>("yeti");
+    int told = 0;
+    Stunt_PassThroughDoor::OnPassThroughDoor.Add(this, [&](Player*, const Stunt_PassThroughDoor::MountDescriptor*) { ++told; });
+    auto ride = [&](float metres) {
+        // The run's distance follows the player form, now the yeti.
+        yeti->transform().SetPosition(gm->StartPos() + Vector3(metres, 0.f, 0.f));
+        Frame();
+        const float before = Score();
+        DoorTrigger::OnPlayerOpenDoor(yeti, door);
+        return Score() - before;
+    };
+    EXPECT_FLOAT_EQ(ride(9.5f), 0.f);
+    EXPECT_EQ(told, 0);
+    EXPECT_FLOAT_EQ(ride(10.f), 100.f);
+    EXPECT_EQ(told, 1);
+    // A skier on foot opens doors for nothing.
+    const float before = Score();
+    DoorTrigger::OnPlayerOpenDoor(MakeForm(), door);
+    EXPECT_FLOAT_EQ(Score(), before);
+    Stunt_PassThroughDoor::OnPassThroughDoor.Remove(this);
+}
+
+}  // namespace
