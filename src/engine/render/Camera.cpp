@@ -46,9 +46,16 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Enabled();
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& Camera::allCameras() {
+    // Rebuilt in place each frame: a stable insertion sort of the few cameras allocates nothing.
+    static std::vector<Camera*> out;
+    out.assign(Enabled().begin(), Enabled().end());
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->depth > c->depth; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 

@@ -39,7 +39,8 @@ public:
 
     static Camera* main();
     // Enabled cameras, in increasing depth.
-    static std::vector<Camera*> allCameras();
+    // Enabled cameras by rising depth; valid until the next call.
+    static const std::vector<Camera*>& allCameras();
 
     float aspect() const;
     float pixelWidth() const;

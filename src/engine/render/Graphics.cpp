@@ -330,7 +330,7 @@ void Graphics::RenderFrame() {
     if (!m_device->DrawsFrames()) return;
     ++m_frame;
     const int W = m_device->OutputWidth(), H = m_device->OutputHeight();
-    auto cameras = Camera::allCameras();
+    const auto& cameras = Camera::allCameras();
     if (cameras.empty()) m_device->Clear({0, 0, W, H}, 0, 0, 0);
 
     // Far to near; equal depths in the order the renderers were enabled: one integer key per item,
