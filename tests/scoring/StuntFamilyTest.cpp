@@ -3,10 +3,14 @@
 #include "scoring/scoring_Fixture.h"
 #include "scoring/Stunts.h"
 
+#include "player/Attachment.h"
 #include "player/Avalanche.h"
 #include "player/Collectable.h"
-#include "player/LevelTriggers.h"
 #include "player/Hazard.h"
+#include "player/LevelTriggers.h"
+#include "player/PlayerSkierBellyslide.h"
+#include "player/PlayerSkierFrozen.h"
+#include "player/PlayerSkierMounted.h"
 #include "player/Skier.h"
 #include "world/LineCollider.h"
 
@@ -323,12 +327,6 @@ F* MakeFormOf(const std::string& mountCategory = {}) {
 }
 
 }  // namespace
-
-#include "player/Attachment.h"
-#include "player/DoorTrigger.h"
-#include "player/PlayerSkierBellyslide.h"
-#include "player/PlayerSkierFrozen.h"
-#include "player/PlayerSkierMounted.h"
 
 namespace {
 
