@@ -2,8 +2,10 @@
 // The two ways the game runs: in a window, or headless on the null render device.
 #include "app/Options.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -18,6 +20,8 @@ int RunWindow(const Options& options);
 
 // Draws the scene as it stands with SDL's software renderer into a PNG; false (printed) on failure.
 bool WriteScreenshot(const std::string& file);
+// The same picture as rows of RGBA bytes, top row first.
+bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
 // Called once per headless frame, after the frame, by whoever drives the game (an automatic player).
 using FrameObserver = std::function<void(int frame)>;

@@ -10,7 +10,7 @@
 
 namespace app {
 
-bool WriteScreenshot(const std::string& file) {
+bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     auto& graphics = engine::Graphics::Get();
     // The picture the game sees: the headless screen's size.
     const int w = graphics.ScreenWidth(), h = graphics.ScreenHeight();
@@ -19,16 +19,21 @@ bool WriteScreenshot(const std::string& file) {
     graphics.SetDevice(std::move(device));
     graphics.RenderFrame();
     graphics.device().Present();
+    const bool ok = graphics.device().ReadPixels(rgba, width, height);
+    graphics.SetDevice(std::make_unique<engine::NullDevice>(w, h));
+    return ok;
+}
+
+bool WriteScreenshot(const std::string& file) {
     std::vector<uint8_t> pixels;
     int pw = 0, ph = 0;
-    bool ok = graphics.device().ReadPixels(pixels, pw, ph);
+    bool ok = CaptureFrame(pixels, pw, ph);
     if (ok) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), pw, ph, 32, pw * 4, SDL_PIXELFORMAT_RGBA32);
         ok = s && IMG_SavePNG(s, file.c_str()) == 0;
         if (!ok) std::fprintf(stderr, "ski: cannot write %s: %s\n", file.c_str(), SDL_GetError());
         if (s) SDL_FreeSurface(s);
     }
-    graphics.SetDevice(std::make_unique<engine::NullDevice>(w, h));
     return ok;
 }
 

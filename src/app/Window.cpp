@@ -122,6 +122,11 @@ int RunWindow(const Options& options) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                    // Touches after a resize or a fullscreen switch in the same batch map to the new size.
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GetWindowSize(sdl.window, &ww, &wh);
+                        SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph);
+                    }
                     // Minimised or left for another window: the game goes to the background.
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                         world.ApplicationPause(true);
@@ -131,6 +136,8 @@ int RunWindow(const Options& options) {
                 if (e.type == SDL_JOYDEVICEADDED) SDL_JoystickOpen(e.jdevice.which);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     ToggleFullscreen(sdl.window);
+                    SDL_GetWindowSize(sdl.window, &ww, &wh);
+                    SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph);
                     continue;
                 }
                 if (engine::DevGui::ProcessEvent(e)) continue;

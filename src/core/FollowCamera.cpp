@@ -9,6 +9,10 @@
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
 
 ENGINE_COMPONENT(FollowCamera);
 
@@ -32,11 +36,13 @@ void FollowCamera::Fields(engine::FieldVisitor& f) {
     f("positionFilter", positionFilter);
     f("audioListener", audioListener);
     f("audioListenerOffset", audioListenerOffset);
+    f("designAspect", designAspect);
 }
 
 void FollowCamera::Validate(engine::FieldErrors& e) const {
     e.Require(avalancheFarDistance > avalancheCloseDistance, "avalancheFarDistance", "must be above avalancheCloseDistance");
     e.Require(terrainHeightMax > terrainHeightMin, "terrainHeightMax", "must be above terrainHeightMin");
+    e.Require(designAspect > 0.f, "designAspect", "must be above 0");
 }
 
 void FollowCamera::Awake() {
@@ -46,6 +52,20 @@ void FollowCamera::Awake() {
 
 void FollowCamera::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void FollowCamera::KeepGroundInView(const Vector3& followed) {
+    if (!PlayerForm::Current()) return;
+    const auto* camera = GetComponent<engine::Camera>();
+    const auto& world = ManagerLinks::Get().world;
+    float ground = 0.f;
+    if (!camera || camera->orthographic || !world.height || !world.height(0, followed.x, ground)) return;
+    // The framings reach only so far below the skier; in a higher flight the camera backs off until the
+    // ground under the skier shows above the bottom edge, and eases in again with the framing's filter.
+    const float k = std::tan(camera->fieldOfView * 0.5f * m::kDeg2Rad);
+    const float drop = followed.y + m_filteredOffset.y - ground;
+    const float distance = drop / (k * (1.f - 2.f * kGroundMargin));
+    if (k > 0.f && -m_filteredOffset.z < distance) m_filteredOffset.z = -distance;
 }
 
 bool FollowCamera::IsStationary() const {
@@ -77,6 +97,13 @@ Vector3 FollowCamera::GetTargetPos() const {
 }
 
 Vector3 FollowCamera::WantedOffset(const Vector3& target) const {
+    Vector3 offset = FramingFor(target);
+    if (const auto* camera = GetComponent<engine::Camera>(); camera && designAspect > 0.f)
+        offset.x *= std::min(1.f, camera->aspect() / designAspect);
+    return offset;
+}
+
+Vector3 FollowCamera::FramingFor(const Vector3& target) const {
     const SkiGameManager* gm = SkiGameManager::Instance();
     const PlayerForm* player = PlayerForm::Current();
     if (gm && gm->TitleScreenActive()) return titleOffset;
@@ -128,6 +155,7 @@ void FollowCamera::UpdatePosition() {
             followed.z = m::Lerp(m_lastTargetPos.z, target.z, positionFilter.z * dt);
         }
     }
+    KeepGroundInView(followed);
     if (engine::AudioListener* listener = audioListener.Get())
         if (&listener->gameObject() != &gameObject()) listener->transform().SetPosition(followed + audioListenerOffset);
     transform().SetPosition(followed + m_filteredOffset);

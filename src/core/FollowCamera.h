@@ -24,6 +24,9 @@ public:
     engine::Vector3 positionFilter{15.f, 15.f, 15.f};
     engine::Ref<engine::AudioListener> audioListener;  // its object is carried along with the followed point
     engine::Vector3 audioListenerOffset{0.f, 0.f, -10.f};
+    // The width-to-height ratio the framings were made for; on a narrower screen (a portrait window)
+    // their look-ahead in x shrinks with the view, so the followed point stays on screen.
+    float designAspect = 16.f / 9.f;
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;
@@ -57,4 +60,8 @@ private:
     float m_shakeMagnitude = 0.f;
 
     engine::Vector3 WantedOffset(const engine::Vector3& target) const;
+    engine::Vector3 FramingFor(const engine::Vector3& target) const;
+    // Share of the view's height kept below the ground under the skier.
+    static constexpr float kGroundMargin = 0.06f;
+    void KeepGroundInView(const engine::Vector3& followed);
 };

@@ -177,6 +177,12 @@ void GUITransitionAnimator::Initialise() {
     }
 }
 
+void GUITransitionAnimator::Relayout() {
+    if (!gameObject().activeInHierarchy()) return;
+    engine::Tween::Stop(gameObject());
+    PlaceAt(m_showing ? onScreenPos : offScreenPos);
+}
+
 void GUITransitionAnimator::DebugSnap() {
     if (m_showing) PlaceAt(onScreenPos);
 }

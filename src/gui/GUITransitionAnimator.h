@@ -83,6 +83,8 @@ public:
     void Deactivate();
     void Initialise();
     void DebugSnap();
+    // The screen changed size: the panel goes at once to where it is showing or hiding for the new size.
+    void Relayout();
 
     // The world point of a viewport position of the game manager's GUI camera; none without one.
     static std::optional<engine::Vector3> WorldPoint(const engine::Vector3& viewport);

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,46 @@ TEST_F(FollowCameraTest, FramingBlendsByAvalancheDistanceAndTheHeightOfTheSlopeA
         ExpectNear(CameraPos(), skier + c.framing);
         ExpectNear(heightAskedAt, skier + Vector3(20.f, 0.f, 0.f));
     }
+}
+
+TEST_F(FollowCameraTest, AHighFlightBacksTheCameraOffUntilTheGroundUnderTheSkierShows) {
+    camera->orthographic = false;
+    camera->fieldOfView = 44.f;
+    slopeHeight = 80.f;  // the full air framing, (40, -30, -80)
+    ManagerLinks::Get().world.height = [](int, float, float& h) {
+        h = 0.f;
+        return true;
+    };
+    struct Case {
+        float skierHeight;
+        bool backsOff;
+    };
+    for (const Case c : {Case{20.f, false}, Case{150.f, true}, Case{400.f, true}}) {
+        SCOPED_TRACE(c.skierHeight);
+        const Vector3 skier(30.f, c.skierHeight, 0.f);
+        auto* form = PlacePlayer(skier);
+        follow->Snap();
+        const Vector3 ground = camera->WorldToViewportPoint(Vector3(skier.x, 0.f, 0.f));
+        const Vector3 seen = camera->WorldToViewportPoint(skier);
+        EXPECT_GE(ground.y, 0.05f);
+        EXPECT_LE(seen.y, 1.f);
+        EXPECT_EQ(CameraPos().z < -80.f - 1e-3f, c.backsOff) << CameraPos().z;
+        ExpectNear(Vector3(CameraPos().x, CameraPos().y, 0.f), skier + Vector3(40.f, -30.f, 0.f));
+        engine::DestroyImmediate(&form->gameObject());
+    }
+}
+
+TEST_F(FollowCameraTest, OnANarrowScreenTheFramingLooksAheadByTheViewsShareOfTheWidth) {
+    slopeHeight = 80.f;
+    const Vector3 skier(30.f, 4.f, 0.f);
+    PlacePlayer(skier);
+    for (float aspect : {16.f / 9.f, 2.4f, 0.5f}) {
+        SCOPED_TRACE(aspect);
+        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(int(720 * aspect), 720));
+        follow->Snap();
+        ExpectNear(CameraPos(), skier + Vector3(40.f * std::min(1.f, aspect * 9.f / 16.f), -30.f, -80.f));
+    }
+    engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>());
 }
 
 TEST_F(FollowCameraTest, WithoutAPlayerTheCameraHoldsItsPointWithTheIdleFraming) {

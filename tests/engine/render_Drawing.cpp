@@ -97,6 +97,22 @@ TEST_F(DrawingTest, TexturesKeepTheirTopRowAtTheTopAndRepeatPastTheirEdge) {
     ExpectColor(At(60, 50), {255, 0, 0}, "right quarter, wrapped round");
 }
 
+TEST_F(DrawingTest, QuadsFarLargerThanTheScreenAreCutToItAndKeepTheirTexture) {
+    // A backdrop a million units wide: the software renderer would work over its whole bounding box.
+    Quad({0, 0, 5}, 1e6f, Flat({0, 0, 1, 1}));
+    // Five screens wide, left half red and right half green: cut, its texture still turns in the middle.
+    std::vector<std::array<uint8_t, 4>> halves(256, {255, 0, 0, 255});
+    for (size_t i = 128; i < 256; ++i) halves[i] = {0, 255, 0, 255};
+    Quad({0, -52, 0}, 100.f, engine::Material::Create("halves", Picture(256, 1, halves)));  // its top edge 3 units below the middle
+    Draw();
+    ExpectColor(At(5, 5), {0, 0, 255}, "backdrop, top left");
+    ExpectColor(At(195, 5), {0, 0, 255}, "backdrop, top right");
+    ExpectColor(At(10, 95), {255, 0, 0}, "left of the middle");
+    ExpectColor(At(90, 95), {255, 0, 0}, "just left of the middle");
+    ExpectColor(At(110, 95), {0, 255, 0}, "just right of the middle");
+    ExpectColor(At(190, 95), {0, 255, 0}, "at the right edge");
+}
+
 TEST_F(DrawingTest, NearerThingsDrawOverFartherOnesWhateverTheirOrder) {
     Quad({0, 0, 0}, 4, Flat({0, 1, 0, 1}));
     Quad({0, 0, 3}, 6, Flat({1, 0, 0, 1}));

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -89,11 +91,70 @@ void SdlRenderDevice::Clear(const PixelRect& area, uint8_t r, uint8_t g, uint8_t
     m_commands.push_back({true, 0, BlendMode::Normal, area, r, g, b, 0, 0, 0, 0});
 }
 
+namespace {
+DeviceVertex Between(const DeviceVertex& a, const DeviceVertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto mixByte = [t](uint8_t p, uint8_t q) { return uint8_t(std::lround(float(p) + (float(q) - float(p)) * t)); };
+    return {mix(a.x, b.x), mix(a.y, b.y), mixByte(a.r, b.r), mixByte(a.g, b.g), mixByte(a.b, b.b),
+            mixByte(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
+}
+
+// The part of a polygon on the inside of one edge of the band (Sutherland-Hodgman).
+template <class Inside, class Cross>
+void ClipEdge(std::vector<DeviceVertex>& poly, std::vector<DeviceVertex>& out, Inside inside, Cross cross) {
+    out.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const DeviceVertex& a = poly[i];
+        const DeviceVertex& b = poly[(i + 1) % poly.size()];
+        const bool ina = inside(a), inb = inside(b);
+        if (ina) out.push_back(a);
+        if (ina != inb) out.push_back(Between(a, b, cross(a, b)));
+    }
+    poly.swap(out);
+}
+}  // namespace
+
 void SdlRenderDevice::DrawTriangles(uint32_t texture, BlendMode blend, const PixelRect& clip,
                                     std::span<const DeviceVertex> vertices, std::span<const int> indices) {
-    m_commands.push_back({false, texture, blend, clip, 0, 0, 0, m_vertices.size(), vertices.size(), m_indices.size(), indices.size()});
+    const size_t firstVertex = m_vertices.size(), firstIndex = m_indices.size();
     m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
-    m_indices.insert(m_indices.end(), indices.begin(), indices.end());
+    // SDL's software renderer works over a triangle's whole bounding box, so a triangle reaching far past
+    // the screen (a backdrop, a vertex close to the camera) costs gigabytes: such a triangle is cut to a
+    // band around the screen first. Texture and colour run linearly across the screen either way.
+    const float band = float(std::max(clip.w, clip.h));
+    const float x0 = float(clip.x) - band, x1 = float(clip.x + clip.w) + band;
+    const float y0 = float(clip.y) - band, y1 = float(clip.y + clip.h) + band;
+    auto outside = [&](const DeviceVertex& v) { return v.x < x0 || v.x > x1 || v.y < y0 || v.y > y1; };
+    std::vector<DeviceVertex> poly, scratch;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        if (a < 0 || b < 0 || c < 0 || size_t(a) >= vertices.size() || size_t(b) >= vertices.size() ||
+            size_t(c) >= vertices.size())
+            continue;
+        if (!outside(vertices[size_t(a)]) && !outside(vertices[size_t(b)]) && !outside(vertices[size_t(c)])) {
+            for (int i : {a, b, c}) m_indices.push_back(i);
+            continue;
+        }
+        poly = {vertices[size_t(a)], vertices[size_t(b)], vertices[size_t(c)]};
+        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.x >= x0; },
+                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (x0 - p.x) / (q.x - p.x); });
+        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.x <= x1; },
+                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (x1 - p.x) / (q.x - p.x); });
+        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.y >= y0; },
+                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (y0 - p.y) / (q.y - p.y); });
+        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.y <= y1; },
+                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (y1 - p.y) / (q.y - p.y); });
+        if (poly.size() < 3) continue;
+        const int base = int(m_vertices.size() - firstVertex);
+        m_vertices.insert(m_vertices.end(), poly.begin(), poly.end());
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            m_indices.push_back(base);
+            m_indices.push_back(base + int(k));
+            m_indices.push_back(base + int(k + 1));
+        }
+    }
+    m_commands.push_back({false, texture, blend, clip, 0, 0, 0, firstVertex, m_vertices.size() - firstVertex, firstIndex,
+                          m_indices.size() - firstIndex});
 }
 
 void SdlRenderDevice::Flush() {
