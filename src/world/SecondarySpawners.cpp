@@ -231,7 +231,10 @@ void RandomSpawner::Fields(engine::FieldVisitor& f) {
 }
 
 void RandomSpawner::OnEnable() {
-    if (!RunStarted()) return;
+    if (RunStarted()) TrySpawn();
+}
+
+engine::GameObject* RandomSpawner::TrySpawn() {
     if (!m_built) {
         for (const Item& item : items)
             for (int i = 0; i < item.weighting; ++i) m_shuffledItems.push_back(&item);
@@ -239,7 +242,7 @@ void RandomSpawner::OnEnable() {
     }
     ListUtils::Shuffle(m_shuffledItems);
     SpawnManager* manager = SpawnManager::ForegroundInstance();
-    if (!manager) return;
+    if (!manager) return nullptr;
     for (const Item* item : m_shuffledItems) {
         engine::GameObject* go = manager->ManualSpawn(item->spawnParams.Get(), transform().position(), transform().rotation(), spawnFlags);
         if (!go) continue;
@@ -247,8 +250,9 @@ void RandomSpawner::OnEnable() {
         if (auto* body = go->GetComponent<CircleCollider>()) body->SetEnabled(false);
         for (const auto& c : go->components())
             if (engine::ComponentRegistry::NameOf(*c) == "Skier") c->SetEnabled(false);
-        break;
+        return go;
     }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- DistanceSpawner

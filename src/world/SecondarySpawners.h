@@ -94,6 +94,9 @@ public:
     SpawnManager::SpawnFlags spawnFlags = SpawnManager::SpawnFlags::None;
 
     void Fields(engine::FieldVisitor& f) override;
+    // The entries tried in a fresh shuffle until one is placed; none when every one is refused.
+    engine::GameObject* TrySpawn();
+    size_t ShuffledCount() const { return m_shuffledItems.size(); }
 
 protected:
     void OnEnable() override;
