@@ -266,17 +266,15 @@ void Item_CoinMagnet::Fields(engine::FieldVisitor& f) {
     f("prefab", prefab);
 }
 void Item_CoinMagnet::OnEnable() {
-    if (prefab) m_magnet = engine::Instantiate(*prefab);
+    if (prefab) engine::Instantiate(prefab->gameObject());
 }
 void Item_CoinMagnet::OnDisable() {
-    if (engine::GameObject* magnet = m_magnet.Get()) engine::Destroy(magnet);
-    m_magnet.Reset();
+    if (CoinMagnet* magnet = CoinMagnet::Instance()) engine::Destroy(&magnet->gameObject());
 }
 void Item_CoinMagnet::Destroy() {
-    engine::GameObject* magnet = m_magnet.Get();
+    CoinMagnet* magnet = CoinMagnet::Instance();
     if (!magnet) return;
-    engine::Destroy(magnet);
-    m_magnet.Reset();
+    engine::Destroy(&magnet->gameObject());
     Item::Destroy();
 }
 

@@ -4,6 +4,8 @@
 // by making a copy of its template (ItemSet); the copy's enabling applies the item's effect and its
 // disabling takes it back.
 #include "core/PlayerForm.h"
+#include "player/Booster.h"
+#include "player/CoinMagnet.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
@@ -111,7 +113,7 @@ public:
 
 class Item_Booster : public Item_ConsumableProduct {
 public:
-    engine::Ref<engine::GameObject> booster;
+    engine::Ref<Booster> booster;
     int count = 5;
     std::string commonIconTextureName = "gui_item_booster_";
     std::string description_popupbuy = "buy";
@@ -195,7 +197,7 @@ protected:
 // Brings the coin magnet while it is worn.
 class Item_CoinMagnet : public Item {
 public:
-    engine::Ref<engine::GameObject> prefab;
+    engine::Ref<CoinMagnet> prefab;
     void Fields(engine::FieldVisitor& f) override;
     // The magnet and then the item's own copy; nothing while no magnet exists.
     void Destroy() override;
@@ -203,9 +205,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    engine::Ref<engine::GameObject> m_magnet;
 };
 
 class Item_ReplacePrefab : public Item {

@@ -65,14 +65,10 @@ void ItemManager::TrimSlopes() {
 
 void ItemManager::OnStateChanged(int state) {
     using S = SkiGameManager::State;
-    const char* message = nullptr;
-    if (state == int(S::Spawning) || state == int(S::FreeMapSpawning))
-        message = "OnGameStarted";
-    else if (state == int(S::Restarting))
-        message = "OnGameStopped";
-    if (!message) return;
+    const bool started = state == int(S::Spawning) || state == int(S::FreeMapSpawning);
+    if (!started && state != int(S::Restarting)) return;
     for (const auto& booster : boosters)
-        if (booster) booster->SendMessage(message);
+        if (Booster* b = booster.Get()) started ? b->OnGameStarted() : b->OnGameStopped();
 }
 
 void ItemManager::Load() {

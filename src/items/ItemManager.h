@@ -5,6 +5,7 @@
 // 2 is the "upgrade" set, 7 the "slope" set, 8 the "powerup" set.
 #include "items/ItemSet.h"
 #include "persistence/Neighbours.h"
+#include "player/Booster.h"
 
 #include "engine/Event.h"
 
@@ -18,8 +19,8 @@ public:
     static constexpr size_t kUpgradeSet = 2, kSlopeSet = 7, kPowerupSet = 8;
 
     std::vector<engine::Ref<ItemSet>> itemSets;  // catalog order
-    // The pre-run boosters whose per-run counters the manager resets (objects carrying them).
-    std::vector<engine::Ref<engine::GameObject>> boosters;
+    // The pre-run boosters whose per-run counters the manager resets.
+    std::vector<engine::Ref<Booster>> boosters;
 
     // Raised when a product's contents are to be granted (product, success, error).
     static inline engine::Event<Item_Product*, bool, std::string> OnBuyProductResponse;

@@ -6,6 +6,7 @@
 #include "items/ItemManager.h"
 #include "items/Slope.h"
 #include "persistence/Profile.h"
+#include "player/CoinMagnet.h"
 #include "player/PlayerSkier.h"
 #include "world/SpawnManager.h"
 
@@ -287,7 +288,7 @@ TEST_F(ItemRulesTest, EffectsOfEquippedCopiesAndOfOwnership) {
     secondChance->secondChancePlayerPrefab = skierTemplate->GetComponent<PlayerForm>();
     auto* magnetTemplate = engine::GameObject::Create("Magnet", &catalogTemplates->transform());
     auto* magnet = Template<Item_CoinMagnet>("Gizmo_CoinMagnet", 3000);
-    magnet->prefab = magnetTemplate;
+    magnet->prefab = magnetTemplate->AddComponent<CoinMagnet>();
     auto* key = Template<Item_Key>("Costume_Key");
     key->key = "costume_key_worn";
     ItemSet* gizmos = MakeSet("gizmo", {doubler, otherDoubler, wornDoubler, secondChance, magnet, key});
@@ -316,7 +317,7 @@ TEST_F(ItemRulesTest, EffectsOfEquippedCopiesAndOfOwnership) {
 
     auto magnets = [] {
         engine::GameObject* m = engine::GameObject::Find("Magnet");
-        return m && m->activeInHierarchy() ? 1 : 0;
+        return m && m->activeInHierarchy() && CoinMagnet::Instance() == m->GetComponent<CoinMagnet>() ? 1 : 0;
     };
     gizmos->SetCurrentIndex(4);
     EXPECT_EQ(magnets(), 1);
