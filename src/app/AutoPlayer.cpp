@@ -86,6 +86,7 @@ struct Flight {
     bool lands = false;
     float time = 0.f;       // until the body meets the slope
     float speedInto = 0.f;  // into the slope at the landing
+    float slope = 0.f;      // the rotation, in degrees, of skis lying on the slope there
 };
 
 // The ballistic path of a body from `p` with velocity `v` until it meets the game layer's slope.
@@ -103,15 +104,18 @@ Flight PredictFlight(engine::Vector3 p, engine::Vector3 v, float gravity, float 
         game->GetHeight(p.x - 0.5f, left);
         game->GetHeight(p.x + 0.5f, right);
         const engine::Vector3 n = glm::normalize(engine::Vector3(left - right, 1.f, 0.f));
-        return {true, t, -glm::dot(v, n)};
+        return {true, t, -glm::dot(v, n), std::atan2(n.y, n.x) * engine::math::kRad2Deg - 90.f};
     }
     return {};
 }
 
-// Seconds the rider needs to come round from `z` degrees with the input held from now.
+// Seconds the rider needs, with the input held from now, to come round from `z` degrees to 300,
+// where the flip has counted and the skis meet the snow.
 float FlipTime(float z, const Skier& skier) {
-    const float remaining = 360.f - (z > 300.f ? z - 360.f : z);
-    return skier.inputRotationSpeedRampDuration + remaining / skier.maxInputRotationSpeed;
+    const float ramp = skier.inputRotationSpeedRampDuration;
+    const float rampAngle = 0.5f * (skier.minInputRotationSpeed + skier.maxInputRotationSpeed) * ramp;
+    const float remaining = std::max(0.f, 300.f - (z > 300.f ? z - 360.f : z) - rampAngle);
+    return ramp + remaining / skier.maxInputRotationSpeed;
 }
 
 }  // namespace
@@ -129,12 +133,18 @@ void AutoPlayer::PlayStunts(double now) {
     const float margin = 0.2f;
     const float z = form->transform().EulerZ();
     if (body->OnGround()) {
-        if (m_airborne) m_landedAt = now;
+        if (m_airborne) {
+            m_landedAt = now;
+            m_flipping = false;
+        }
         m_airborne = false;
-        m_flipping = false;
         if (m_pressed) {
-            // Still on the ground a moment after the press: the jump did not come; let go.
-            if (now - m_pressedAt > 0.25) Press(false);
+            // The jump comes at the next physics step; a press still held after that, or held from
+            // the air, is let go.
+            if (now - m_pressedAt > 0.25) {
+                Press(false);
+                m_flipping = false;
+            }
             return;
         }
         if (now - m_landedAt < 0.3) return;
@@ -151,27 +161,31 @@ void AutoPlayer::PlayStunts(double now) {
         return;
     }
     m_airborne = true;
-    if (!m_flipping) {
-        Press(false);
-        return;
-    }
-    if (z > 180.f && z < 270.f) m_passedHalf = true;
     const Flight f = PredictFlight(form->transform().position(), body->velocity, body->gravity, body->radius);
-    if (m_passedHalf && (z >= 330.f || z < 30.f)) {
-        // Upright again: another flip if the flight still allows one, else ride it down.
-        if (f.lands && f.time > FlipTime(0.f, *skier) + margin) {
-            m_passedHalf = false;
-        } else {
-            Press(false);
+    // A long flight is a chance for a flip, whether it began with a jump or off a crest.
+    if (!m_flipping && f.lands && f.time > FlipTime(z, *skier) + margin && (z < 60.f || z > 300.f)) {
+        m_flipping = true;
+        m_passedHalf = false;
+    }
+    if (m_flipping) {
+        if (z > 180.f && z < 270.f) m_passedHalf = true;
+        if (m_passedHalf && (z >= 300.f || z < 30.f)) {
+            // Round again: another flip if the flight still allows one, else the skis go level.
+            if (f.lands && f.time > FlipTime(0.f, *skier) + margin)
+                m_passedHalf = false;
+            else
+                m_flipping = false;
+        } else if (!m_passedHalf && z < 120.f && f.lands && f.time < FlipTime(z, *skier)) {
+            // Not yet past the top and the slope is coming too soon: give up the flip.
             m_flipping = false;
         }
-        return;
+        if (m_flipping) {
+            Press(true);
+            return;
+        }
     }
-    // Not yet past the top and the slope is coming too soon: give up the flip and land on the skis.
-    if (!m_passedHalf && z < 120.f && f.lands && f.time < FlipTime(z, *skier)) {
-        Press(false);
-        m_flipping = false;
-    }
+    // Skis level with the slope where they will land: hold to lift the tips, let go to drop them.
+    Press(f.lands && engine::math::DeltaAngle(z, f.slope) > 4.f);
 }
 
 void AutoPlayer::OnFrame() {
