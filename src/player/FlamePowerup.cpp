@@ -37,7 +37,7 @@ void FlamePowerup::Flame::Fields(engine::FieldVisitor& f) {
 void FlamePowerup::Flame::Init(FlamePowerup& owner, engine::Transform& pivot) {
     if (!available) return;
     m_fireParticles = InstantiateUnder(fireParticlesPrefab.Get(), pivot);
-    if (engine::TrailRenderer* trail = InstantiateUnder(fireTrailPrefab.Get(), pivot)) {
+    if (FXTrail* trail = InstantiateUnder(fireTrailPrefab.Get(), pivot)) {
         m_fireTrail = trail;
         engine::Transform& t = trail->transform();
         t.SetLocalPosition(t.localPosition() + owner.flameTrailOffset);
@@ -52,12 +52,12 @@ void FlamePowerup::Flame::Reset() {
         p->emit = false;
         p->ClearParticles();
     }
-    if (engine::TrailRenderer* trail = m_fireTrail.Get()) trail->gameObject().SetActive(false);
+    if (FXTrail* trail = m_fireTrail.Get()) trail->gameObject().SetActive(false);
 }
 
 void FlamePowerup::Flame::Ignite() {
     if (engine::ParticleEmitter* p = m_fireParticles.Get()) p->emit = true;
-    if (engine::TrailRenderer* trail = m_fireTrail.Get()) trail->gameObject().SetActive(true);
+    if (FXTrail* trail = m_fireTrail.Get()) trail->gameObject().SetActive(true);
     engine::AudioSource* audio = m_audio.Get();
     if (audio && SoundManager::EffectsOn()) {
         audio->loop = false;
@@ -76,13 +76,13 @@ void FlamePowerup::Flame::SetRatio(float r) {
 }
 
 void FlamePowerup::Flame::UpdateFlames(float r) {
-    engine::TrailRenderer* trail = m_fireTrail.Get();
+    FXTrail* trail = m_fireTrail.Get();
     if (r > 0.f) {
         if (trail) {
-            const engine::TrailRenderer* tmpl = fireTrailPrefab.Get();
+            const FXTrail* tmpl = fireTrailPrefab.Get();
             const float grow = 1.f - (1.f - r) * (1.f - r);
-            trail->startWidth = grow * (tmpl ? tmpl->startWidth : trail->startWidth);
-            trail->startColor = engine::Color(1.f, 1.f, 1.f, engine::math::Lerp(0.3f, 1.f, r));
+            trail->SetStartWidth(grow * (tmpl ? tmpl->StartWidth() : trail->StartWidth()));
+            trail->SetStartColor(engine::Color(1.f, 1.f, 1.f, engine::math::Lerp(0.3f, 1.f, r)));
         }
         if (engine::AudioSource* audio = m_audio.Get()) audio->volume = r;
         return;

@@ -4,6 +4,7 @@
 // after an ignition, so a flame lit in the air lasts until the landing and then burns down.
 #include "player/Skier.h"
 #include "world/CircleCollider.h"
+#include "world/PlayerEffects.h"
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -11,7 +12,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/TrailRenderer.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ public:
         float minSpeedRatioOnIgnite = 0.65f;
         float lateralDragIncrease = 0.f;
         engine::Ref<engine::ParticleEmitter> fireParticlesPrefab;
-        engine::Ref<engine::TrailRenderer> fireTrailPrefab;  // carries the looping flame sound's source
+        engine::Ref<FXTrail> fireTrailPrefab;  // carries the looping flame sound's source
         engine::AudioClipRef igniteSound;
 
         void Fields(engine::FieldVisitor& f);
@@ -40,7 +40,7 @@ public:
 
     private:
         engine::Ref<engine::ParticleEmitter> m_fireParticles;
-        engine::Ref<engine::TrailRenderer> m_fireTrail;
+        engine::Ref<FXTrail> m_fireTrail;
         engine::Ref<engine::AudioSource> m_audio;
         bool m_isFlaming = false;
     };

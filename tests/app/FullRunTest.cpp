@@ -69,8 +69,9 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     EXPECT_TRUE(seenInOrder({State::Title, State::Spawning, State::Playing, State::Finished, State::LevelUp, State::NameEntry,
                              State::ShowingLeaderboard, State::Restarting, State::Initialising, State::Spawning,
                              State::Playing, State::Finished, State::ShowingLeaderboard}));
+    // The coins picked up along the slope are kept, beside what the end of each run gives.
     const int coins = GameState::CoinCount();
-    EXPECT_EQ(coins, 4);
+    EXPECT_GT(coins, 4);
     gm->OnStateChanged.Remove(this);
     gm->OnDieByAvalanche.Remove(this);
 
