@@ -10,6 +10,8 @@ namespace {
     auto& scoring = ManagerLinks::Get().scoring;
     scoring.loadProgress = [] {
         if (LevelManager* levels = LevelManager::Instance()) levels->Load();
+        // A stunt manager that started before the levels were loaded takes its cap now.
+        if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
     };
     scoring.currentLevel = [] {
         const LevelManager* levels = LevelManager::Instance();
