@@ -108,6 +108,10 @@ void SetPushLimits(PlayerSkier* skier, float limit) {
 }
 }  // namespace
 
+PlayerSkier* PocketRocket::Form() const {
+    return playerSkier.Get() ? playerSkier.Get() : GetComponent<PlayerSkier>();
+}
+
 void PocketRocket::OnEnable() {
     m_playedUnfoldSound = false;
     m_launchTimer = launchDelay;
@@ -116,7 +120,7 @@ void PocketRocket::OnEnable() {
         node->transform().SetLocalScale(Vector3(0.f));
         engine::Tween::ScaleTo(*node, Vector3(1.f), launchDelay);
     }
-    SetPushLimits(playerSkier.Get(), 10.f);
+    SetPushLimits(Form(), 10.f);
     if (engine::GameObject* fx = effects.Get()) fx->SetActive(false);
 }
 
@@ -134,7 +138,7 @@ void PocketRocket::Update() {
         engine::Tween::Stop(*node);
         node->transform().SetLocalScale(Vector3(1.f));
     }
-    PlayerSkier* skier = playerSkier.Get();
+    PlayerSkier* skier = Form();
     if (CircleCollider* body = skier ? skier->Collider() : GetComponent<CircleCollider>()) {
         const float s = glm::length(body->velocity);
         // The direction of motion, or the rocket's nose when it stands still.

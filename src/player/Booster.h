@@ -87,5 +87,7 @@ protected:
 
 private:
     float m_launchTimer = 0.f;
+    // The rocket form: the one named, else the form on this object.
+    PlayerSkier* Form() const;
     bool m_playedUnfoldSound = false;
 };

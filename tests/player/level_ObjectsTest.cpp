@@ -7,6 +7,7 @@
 #include "player/Collectable.h"
 #include "player/LevelHazards.h"
 #include "player/LevelTriggers.h"
+#include "player/PlayerSkierMounted.h"
 
 #include "persistence/CloudFileManager.h"
 #include "persistence/GameState.h"
@@ -260,6 +261,44 @@ TEST_F(BoosterTest, NoStockNoUse) {
     EXPECT_EQ(boost->CurrentCount(), 1);
     go->SendMessage("OnGameStopped");
     EXPECT_EQ(boost->UsesSinceGameStarted(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoosterTest, TheRocketClampsItsPitchAndGivesAMinimumForwardSpeed) {
+    auto* go = GameObject::Create("Rocket", &holder->transform());
+    go->AddComponent<Skier>();
+    go->AddComponent<CircleCollider>()->gravity = 0.f;
+    auto* rocketForm = go->AddComponent<PlayerSkierMounted>();
+    rocketForm->mountCategory = "rocket";
+    auto* rocket = go->AddComponent<PocketRocket>();
+    rocket->speed = 80.f;
+
+    auto* boosterObject = GameObject::Create("Booster_PocketRocket");
+    auto* booster = boosterObject->AddComponent<Booster_Mount>();
+    booster->playerPrefab = rocketForm;
+    booster->excludedCategories = {"rocket"};
+    booster->SetCurrentCount(3);
+
+    // 80 degrees nose down, slow, in the air: the rocket starts 60 degrees down at 10 units/s along
+    // its nose.
+    MovePlayer(Vector3(0.f, 30.f, 0.f));
+    player->transform().SetRotation(engine::math::AngleAxisZ(-80.f));
+    ASSERT_TRUE(booster->Use());
+    auto* mounted = dynamic_cast<PlayerSkierMounted*>(Player::Instance());
+    ASSERT_NE(mounted, nullptr);
+    EXPECT_NEAR(engine::math::EulerZ(mounted->transform().rotation()), 300.f, 0.5f);
+    const Vector3 nose = mounted->transform().right();
+    EXPECT_NEAR(glm::dot(mounted->Collider()->velocity, nose), 10.f, 1e-3f);
+    EXPECT_FALSE(booster->CanUse()) << "a rocket cannot take another rocket";
+    EXPECT_EQ(booster->CurrentCount(), 2);
+
+    // Half a second later it launches along its motion at its speed.
+    for (int i = 0; i < 40; ++i) engine::World::Get().Step(1.f / 60.f);
+    EXPECT_TRUE(rocket->Launched());
+    EXPECT_GT(glm::length(mounted->Collider()->velocity), 40.f);
 }
 
 }  // namespace
