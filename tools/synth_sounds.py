@@ -81,6 +81,11 @@ def melody(notes, beat, shape="triangle", volume=0.25):
     return out
 
 
+def fit(samples, n):
+    """Exactly n samples: layers of one piece must be the same length to keep time with each other."""
+    return (samples + [0.0] * n)[:n]
+
+
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = min(1.0, 0.95 / peak)
@@ -110,23 +115,28 @@ def sounds():
     yield "sfx_crash", mix(noise(0.8, 1.0, 0.5, 7, 0.001, 0.7), noise(0.8, 0.6, 0.97, 8, 0.001, 0.7))
     beat = 0.25
     yield "sting_finish", melody([(72, 1), (67, 1), (64, 1), (60, 3)], 0.2, "square", 0.25)
-    yield "music_title", mix(melody([(60, 2), (64, 2), (67, 2), (72, 2), (69, 2), (67, 2), (64, 4)], beat),
-                             melody([(48, 4), (53, 4), (55, 4), (48, 4)], beat, "sine", 0.2))
+    # The title music is one piece of 16 beats: the default layer and each slope's layer share its length
+    # and beat, so a slope's title music, asked for in keep-time, comes in on the bar.
+    title_length = int(16 * beat * RATE)
+    yield "music_title", fit(mix(melody([(60, 2), (64, 2), (67, 2), (72, 2), (69, 2), (67, 2), (64, 4)], beat),
+                                 melody([(48, 4), (53, 4), (55, 4), (48, 4)], beat, "sine", 0.2)), title_length)
     yield "music_game", mix(melody([(64, 1), (67, 1), (71, 1), (72, 1), (71, 1), (67, 1), (64, 2)] * 2, beat * 0.8),
                             melody([(40, 2), (47, 2), (45, 2), (43, 2)] * 2, beat * 0.8, "square", 0.12))
-    # Each slope's own title and run music: a tune and a bass line in its key, tempo and timbre.
+    # Each slope's own title layer and run music: a tune and a bass line in its key and timbre; the run
+    # music keeps the slope's tempo.
     slopes = {
-        "forest": (-2, 1.1, "triangle", [(0, 2), (3, 1), (5, 1), (7, 2), (5, 1), (3, 1), (0, 4)]),
-        "glacier": (3, 0.9, "sine", [(0, 1), (7, 1), (12, 2), (11, 1), (7, 1), (4, 2), (0, 4)]),
-        "lantern": (2, 1.0, "square", [(0, 1), (2, 1), (4, 2), (7, 1), (9, 1), (7, 2), (4, 4)]),
-        "pumpkin": (-5, 1.2, "square", [(0, 2), (1, 1), (3, 1), (6, 2), (3, 1), (1, 1), (0, 4)]),
+        "forest": (-2, 1.1, "triangle", [(0, 2), (3, 1), (5, 1), (7, 2), (5, 1), (3, 1), (0, 4), (0, 4)]),
+        "glacier": (3, 0.9, "sine", [(0, 1), (7, 1), (12, 2), (11, 1), (7, 1), (4, 2), (0, 4), (7, 4)]),
+        "lantern": (2, 1.0, "square", [(0, 1), (2, 1), (4, 2), (7, 1), (9, 1), (7, 2), (4, 4), (0, 4)]),
+        "pumpkin": (-5, 1.2, "square", [(0, 2), (1, 1), (3, 1), (6, 2), (3, 1), (1, 1), (0, 4), (0, 4)]),
         "holly": (5, 1.0, "triangle", [(0, 2), (4, 2), (7, 2), (12, 2), (9, 2), (7, 2), (4, 4)]),
     }
     for name, (key, tempo, wave, tune) in slopes.items():
         t = beat * tempo
-        yield f"music_title_{name}", mix(melody([(60 + key + n, d) for n, d in tune], t, wave),
-                                         melody([(48 + key, 4), (53 + key, 4), (55 + key, 4), (48 + key, 4)], t, "sine", 0.2))
-        yield f"music_game_{name}", mix(melody([(64 + key + n, max(1, d // 2)) for n, d in tune] * 2, t * 0.8, wave),
+        yield f"music_title_{name}", fit(mix(melody([(60 + key + n, d) for n, d in tune], beat, wave),
+                                             melody([(48 + key, 4), (53 + key, 4), (55 + key, 4), (48 + key, 4)], beat,
+                                                    "sine", 0.2)), title_length)
+        yield f"music_game_{name}", mix(melody([(64 + key + n, max(1, d // 2)) for n, d in tune[:7]] * 2, t * 0.8, wave),
                                         melody([(40 + key, 2), (47 + key, 2), (45 + key, 2), (43 + key, 2)] * 2, t * 0.8,
                                                "square", 0.12))
 

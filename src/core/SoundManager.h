@@ -1,6 +1,6 @@
 #pragma once
-// The game scene's one audio service: one shared source for one-shot effects, the music and sting
-// sources, the player's two switches (effects, music) kept in the device preferences, and the global
+// The game scene's one audio service: one shared source for one-shot effects, four music layers
+// (current, next, last and sting), the player's two switches (effects, music) kept in the device preferences, and the global
 // mute that the publisher layer sets while an advert plays.
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -8,8 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "core/MusicLayer.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SoundManager : public engine::Behaviour {
@@ -20,7 +22,7 @@ public:
     float fadeOutDuration = 1.f;
     float crossFadeDuration = 2.f;
     float stingFadeOutDuration = 0.5f;
-    // Copied for each music source; it needs no more than an audio source (one is added if missing).
+    // Copied for each music layer; it needs no more than an audio source (the layer is added if missing).
     engine::Ref<engine::GameObject> layerPrefab;
     int syncQueueSamples = 1000;
     int syncDelaySamples = 1900;
@@ -53,14 +55,22 @@ public:
     void UpdatePitch() {}
     void initQudao() {}
 
-    // Music: one looping source plays the current piece, another the stings.
+    // Music. A change preloads the clip on the next layer and cross-fades to it; with `syncTime` it waits
+    // for the playing clip's loop and starts at the matching sample, so layers of one piece keep time.
     void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip, bool syncTime = false);
     void StopMusic();
+    // A sting silences the music while it sounds; the music stays silent until the next PlayMusic.
     void PlaySting(const std::shared_ptr<engine::AudioClip>& clip, bool loop = false);
     void StopSting(const std::shared_ptr<engine::AudioClip>& clip = nullptr);
-    engine::AudioSource* GetCurrentMusicLayer() const { return m_currentMusicLayer.Get(); }
-    engine::AudioSource* StingLayer() const { return stingLayer.Get(); }
+    void DuckMusic(float volumeRatio);
+    void SetMusicVolumeScale(float scale);
+    MusicLayer* GetCurrentMusicLayer() const { return m_currentMusicLayer.Get(); }
+    MusicLayer* NextMusicLayer() const { return m_nextMusicLayer.Get(); }
+    MusicLayer* LastMusicLayer() const { return m_lastMusicLayer.Get(); }
+    MusicLayer* StingLayer() const { return stingLayer.Get(); }
     engine::AudioSource* EffectsSource() const { return m_audio.Get(); }
+    void SwapMusicLayers();
+    void UpdateMusicLayers();
 
 protected:
     void Awake() override;
@@ -72,12 +82,19 @@ private:
     static inline engine::Ref<SoundManager> s_instance;
 
     engine::Ref<engine::AudioSource> m_audio;
-    engine::Ref<engine::AudioSource> stingLayer;
-    engine::Ref<engine::AudioSource> m_currentMusicLayer;
+    engine::Ref<MusicLayer> stingLayer;
+    engine::Ref<MusicLayer> m_currentMusicLayer;
+    engine::Ref<MusicLayer> m_nextMusicLayer;
+    engine::Ref<MusicLayer> m_lastMusicLayer;
+    bool m_syncNextMusicLayer = false;
+    float m_musicVolumeScale = 1.f;
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;
     std::shared_ptr<engine::AudioClip> m_lastMusicClip;  // to play when music is switched on
     bool m_soundStoped = false;
 
-    engine::AudioSource* MakeLayer(const char* name);
+    MusicLayer* MakeLayer(const char* name);
+    float LayerVolume() const { return musicVolume * m_musicVolumeScale; }
+    // How far into the next clip a keep-time change starts; nothing while it must wait.
+    std::optional<int> SyncStart() const;
 };

@@ -168,59 +168,67 @@ TEST_F(SoundTest, OneShotEffectsPlayOnlyWithTheEffectsSwitchOnAndAClip) {
 
 TEST_F(SoundTest, MusicFollowsItsSwitchAndComesBackWhenSwitchedOn) {
     SoundManager* sm = MakeManager();
-    AudioSource* music = sm->GetCurrentMusicLayer();
-    ASSERT_NE(music, nullptr);
+    const auto heard = [sm] {
+        const MusicLayer* music = sm->GetCurrentMusicLayer();
+        return music && music->IsFadingInOrPlaying() && music->Source()->isPlaying() ? music->GetClip() : nullptr;
+    };
     sm->SetMusicEnabled(false);
     sm->PlayMusic(second);
-    Frames(1);
-    EXPECT_FALSE(music->isPlaying());
+    Frames(2);
+    EXPECT_EQ(heard(), nullptr);
     sm->SetMusicEnabled(true);
-    Frames(1);
-    EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->clip.Get(), second);
-    EXPECT_TRUE(music->loop);
-    EXPECT_FLOAT_EQ(music->volume, sm->musicVolume);
+    Frames(2);  // preloaded, then faded in
+    EXPECT_EQ(heard(), second);
+    EXPECT_TRUE(sm->GetCurrentMusicLayer()->Source()->loop);
+    Frames(70);
+    EXPECT_FLOAT_EQ(sm->GetCurrentMusicLayer()->Source()->volume, sm->musicVolume);
 
     sm->SetMusicEnabled(false);
-    Frames(1);
-    EXPECT_FALSE(music->isPlaying());
+    Frames(70);  // faded out over a second
+    EXPECT_EQ(heard(), nullptr);
     sm->SetMusicEnabled(true);
-    Frames(1);
-    EXPECT_TRUE(music->isPlaying());
+    Frames(2);
+    EXPECT_EQ(heard(), second);
 
     sm->StopMusic();
     sm->SetMusicEnabled(false);
     sm->SetMusicEnabled(true);
-    Frames(1);
-    EXPECT_FALSE(music->isPlaying());  // stopped music is forgotten
+    Frames(70);
+    EXPECT_EQ(heard(), nullptr);  // stopped music is forgotten
 }
 
 TEST_F(SoundTest, PlayingTheMusicThatPlaysDoesNotRestartIt) {
     SoundManager* sm = MakeManager();
-    AudioSource* music = sm->GetCurrentMusicLayer();
     sm->PlayMusic(second);
     Frames(30);
-    const int at = music->timeSamples();
+    MusicLayer* music = sm->GetCurrentMusicLayer();
+    const int at = music->Source()->timeSamples();
     ASSERT_GT(at, 0);
     sm->PlayMusic(second);
-    EXPECT_GE(music->timeSamples(), at);
+    Frames(1);
+    EXPECT_EQ(sm->GetCurrentMusicLayer(), music);
+    EXPECT_GE(music->Source()->timeSamples(), at);
     sm->PlayMusic(blip);
-    EXPECT_EQ(music->clip.Get(), blip);
+    Frames(1);
+    EXPECT_EQ(sm->GetCurrentMusicLayer()->GetClip(), blip);
 }
 
-TEST_F(SoundTest, AStingPlaysOnItsOwnSourceAndStopsByItsClip) {
+TEST_F(SoundTest, AStingPlaysOnItsOwnLayerAndStopsByItsClip) {
     SoundManager* sm = MakeManager();
-    AudioSource* sting = sm->StingLayer();
+    MusicLayer* sting = sm->StingLayer();
     sm->PlaySting(blip);
-    EXPECT_TRUE(sting->isPlaying());
-    EXPECT_FLOAT_EQ(sting->volume, sm->stingVolume);
+    Frames(2);
+    EXPECT_TRUE(sting->IsFadingInOrPlaying());
+    EXPECT_FLOAT_EQ(sting->Source()->volume, sm->stingVolume);
     sm->StopSting(second);
-    EXPECT_TRUE(sting->isPlaying());
+    EXPECT_TRUE(sting->IsFadingInOrPlaying());
     sm->StopSting(blip);
-    EXPECT_FALSE(sting->isPlaying());
+    Frames(40);  // its half-second fade
+    EXPECT_FALSE(sting->Source()->isPlaying());
     sm->SetMusicEnabled(false);
     sm->PlaySting(blip);
-    EXPECT_FALSE(sting->isPlaying());
+    Frames(1);
+    EXPECT_FALSE(sting->Source()->isPlaying());
 }
 
 TEST_F(SoundTest, ASoundEffectRestartsAOneShotButLeavesAPlayingLoopAlone) {
