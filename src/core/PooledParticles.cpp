@@ -10,6 +10,8 @@ using engine::Ref;
 
 void PooledParticles::Apply(engine::GameObject& root) {
     PooledParticles* self = root.AddComponent<PooledParticles>();
+    // The set-up belongs to the attaching itself; an inactive instance wakes only later.
+    self->GatherAnimators();
     for (auto& ref : self->animators) {
         ParticleAnimator* animator = ref.Get();
         if (!animator) continue;
@@ -24,7 +26,10 @@ void PooledParticles::Apply(engine::GameObject& root) {
     }
 }
 
-void PooledParticles::Awake() {
+void PooledParticles::Awake() { GatherAnimators(); }
+
+void PooledParticles::GatherAnimators() {
+    if (!animators.empty()) return;
     for (ParticleAnimator* a : gameObject().GetComponentsInChildren<ParticleAnimator>(true)) animators.push_back(a);
 }
 

@@ -373,4 +373,30 @@ TEST_F(PoolTest, AOneShotEffectReturnsOnceItsParticlesAreGoneFromItsThirdFrameOn
     EXPECT_EQ(Pool::GetTable(puff)->FreeCount(), 1);
 }
 
+TEST_F(PoolTest, AOneShotBurstComesAgainWithEverySpawnOfTheEffect) {
+    GameObject* burst = MakeTemplate("Burst");
+    auto* emitter = burst->AddComponent<engine::ParticleEmitter>();
+    emitter->emit = true;
+    emitter->oneShot = true;
+    emitter->minEmission = emitter->maxEmission = 5.f;
+    emitter->minEnergy = emitter->maxEnergy = 0.05f;
+    burst->AddComponent<engine::ParticleAnimator>()->autodestruct = true;
+    MakePool();
+
+    for (int spawn = 1; spawn <= 3; ++spawn) {
+        SCOPED_TRACE(spawn);
+        GameObject* a = Pool::Spawn(burst);
+        ASSERT_NE(a, nullptr);
+        auto* pooled = a->GetComponent<PooledParticles>();
+        ASSERT_NE(pooled, nullptr);
+        EXPECT_EQ(pooled->emitOnStart.size(), 1u) << "the emitter that emits in the template starts each spawn";
+        EndFrame();
+        EXPECT_EQ(a->GetComponent<engine::ParticleEmitter>()->particleCount(), 5);
+        for (int frame = 0; frame < 30 && a->activeInHierarchy(); ++frame) EndFrame();
+        EXPECT_FALSE(a->activeInHierarchy()) << "back in the pool once the burst has died out";
+        EndFrame();
+    }
+    EXPECT_EQ(Pool::GetTable(burst)->FreeCount(), 1) << "one instance served every spawn";
+}
+
 }  // namespace

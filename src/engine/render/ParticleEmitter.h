@@ -29,7 +29,11 @@ public:
     void Validate(FieldErrors& e) const override;
 
     int particleCount() const { return int(m_particles.size()); }
-    void ClearParticles() { m_particles.clear(); }
+    // Also readies a one-shot emitter to burst again.
+    void ClearParticles() {
+        m_particles.clear();
+        m_burstDone = false;
+    }
     // A burst: a random count between minEmission and maxEmission, or the given count.
     void Emit();
     void Emit(int count);
