@@ -90,5 +90,3 @@ void BM_Instantiate20ObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate20ObjectTemplate)->Unit(benchmark::kMicrosecond);
 }  // namespace
-
-BENCHMARK_MAIN();

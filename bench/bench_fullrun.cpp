@@ -90,5 +90,3 @@ void BM_FiveMinutesOfPlay(benchmark::State& state) {
 BENCHMARK(BM_FiveMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -103,5 +103,3 @@ void BM_LoadAndMergeTenDevices(benchmark::State& state) {
 BENCHMARK(BM_LoadAndMergeTenDevices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

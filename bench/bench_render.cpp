@@ -115,4 +115,3 @@ void BM_Frame_SoftwareRenderer(benchmark::State& state) {
 BENCHMARK(BM_Frame_NullDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_NullDevice_MeshAndTextUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_SoftwareRenderer)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -148,5 +148,3 @@ BENCHMARK(BM_RunFixedStepWith20Actors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -126,5 +126,3 @@ void BM_FixedStepOfBodies(benchmark::State& state) {
 BENCHMARK(BM_FixedStepOfBodies)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // Checks every scene and template under a data folder: each loads, every reference resolves,
 // every field is known to its component and no tuned value is refused.
+#include "app/Wiring.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ski-datacheck DATA_DIR\n");
         return 2;
     }
+    app::WireGame();
     const fs::path data = argv[1];
     engine::Debug::SetEchoLevel(engine::LogType::Warning);
     int failures = 0, checked = 0;

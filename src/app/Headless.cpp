@@ -1,6 +1,7 @@
 #include "app/FrontEnd.h"
 
 #include "app/AutoPlayer.h"
+#include "app/Wiring.h"
 #include "core/BlackCharManager.h"
 #include "core/LogManager.h"
 
@@ -38,6 +39,7 @@ void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observ
 bool StartGame(const Options& options, std::string& error) {
     // The log keeper starts first, so the first problem report holds everything since start-up.
     LogManager::Initialise();
+    WireGame();
     platform::Folders::Configure(options.dataDir);
     engine::Random::InitState(options.seed);
     auto& world = engine::World::Get();

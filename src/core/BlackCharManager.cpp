@@ -4,10 +4,7 @@
 #include "platform/Text.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
-
-ENGINE_COMPONENT(BlackCharManager);
 
 void BlackCharManager::InitAsyncObject() {
     if (s_instance) return;

@@ -3,11 +3,8 @@
 #include "core/FollowCamera.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(FXCameraShake);
 
 void FXCameraShake::Fields(engine::FieldVisitor& f) {
     f("magnitude", magnitude);

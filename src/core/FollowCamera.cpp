@@ -7,14 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(FollowCamera);
 
 using engine::Vector3;
 namespace m = engine::math;
@@ -59,7 +56,7 @@ void FollowCamera::KeepGroundInView(const Vector3& followed) {
     const auto* camera = GetComponent<engine::Camera>();
     const auto& world = ManagerLinks::Get().world;
     float ground = 0.f;
-    if (!camera || camera->orthographic || !world.height || !world.height(0, followed.x, ground)) return;
+    if (!camera || camera->orthographic || !world.height(0, followed.x, ground)) return;
     // The framings reach only so far below the skier; in a higher flight the camera backs off until the
     // ground under the skier shows above the bottom edge, and eases in again with the framing's filter.
     const float k = std::tan(camera->fieldOfView * 0.5f * m::kDeg2Rad);
@@ -114,13 +111,12 @@ Vector3 FollowCamera::FramingFor(const Vector3& target) const {
 
     const auto& world = ManagerLinks::Get().world;
     float distance = avalancheFarDistance;
-    if (world.avalancheDistance)
-        if (auto d = world.avalancheDistance(target)) distance = *d;
+    if (auto d = world.avalancheDistance(target)) distance = *d;
     const float a = m::Clamp01((distance - avalancheCloseDistance) / (avalancheFarDistance - avalancheCloseDistance));
     const Vector3 ground = m::Lerp(groundOffsetClose, groundOffsetFar, a);
     const Vector3 air = m::Lerp(airOffsetClose, airOffsetFar, a);
     float h = 0.f;
-    if (world.cameraHeight && world.cameraHeight(Vector3(target.x + lookAheadDistance, target.y, target.z), h)) {
+    if (world.cameraHeight(Vector3(target.x + lookAheadDistance, target.y, target.z), h)) {
         const float b = m::Clamp01((h - terrainHeightMin) / (terrainHeightMax - terrainHeightMin));
         return m::Lerp(ground, air, b);
     }

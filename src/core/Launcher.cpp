@@ -1,21 +1,12 @@
 #include "core/Launcher.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
-#include "persistence/Neighbours.h"
+#include "core/ManagerLinks.h"
 #include "platform/DeviceInfo.h"
 
 #include <array>
-
-ENGINE_COMPONENT(Launcher);
-
-namespace {
-// The profile record reads one field only on one channel: it asks the launcher's number.
-int ChannelNumber() { return Launcher::CHANNELID; }
-[[maybe_unused]] const bool g_channelProvided = (BuildChannel::SetProvider(&ChannelNumber), true);
-}  // namespace
 
 bool Launcher::IsFullFrameRateDevice(std::string_view name) {
     static constexpr std::array<std::string_view, 8> devices{
@@ -31,8 +22,7 @@ void Launcher::LoadLevel(std::string_view name) { engine::World::Get().LoadScene
 
 void Launcher::Awake() {
     CHANNELID = 25;
-    BuildChannel::SetProvider(&ChannelNumber);
-    m_wdjAdManager = s_adManagerFactory ? s_adManagerFactory() : nullptr;
+    m_wdjAdManager = ManagerLinks::Get().publisher.makeAdManager();
     if (IsFullFrameRateDevice(platform::DeviceInfo::graphicsDeviceName())) {
         engine::Time::SetTargetFrameRate(60);
     } else {

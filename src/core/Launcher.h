@@ -33,10 +33,6 @@ public:
     static inline bool m_hasday7reward = true;
     static inline int m_dayCount = 0;
 
-    // The publisher layer, above this one, says how its advert manager is made.
-    using AdManagerFactory = std::shared_ptr<wdjAdManager> (*)();
-    static void SetAdManagerFactory(AdManagerFactory factory) { s_adManagerFactory = factory; }
-
     // Older graphics devices that run at 60 frames per second; the rest run at 45.
     static bool IsFullFrameRateDevice(std::string_view graphicsDeviceName);
     static void LoadLevel(std::string_view name);
@@ -49,7 +45,6 @@ protected:
     void Update() override;
 
 private:
-    static inline AdManagerFactory s_adManagerFactory = nullptr;
     float m_timer = 0.f;
     bool m_finishedLoading = false;
 };

@@ -1,8 +1,5 @@
 #include "core/Locale.h"
 
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(Locale);
 
 void Locale::Fields(engine::FieldVisitor& f) {
     f("languageCode", languageCode);

@@ -1,7 +1,6 @@
 #include "core/LocaleManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"
@@ -9,8 +8,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-
-ENGINE_COMPONENT(LocaleManager);
 
 namespace {
 constexpr const char* kLastDay = "lastDay";

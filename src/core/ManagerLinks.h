@@ -1,14 +1,18 @@
 #pragma once
-// What the game manager asks of the subsystems above it (the world and the avalanche, scoring, the
-// screens, the item catalog, the publisher layer), which it cannot include. The side that provides a
-// service fills its slot when it is linked in; an empty slot is skipped, as the game skips every
-// missing optional piece.
+// What the game manager, the camera and the screens ask of the subsystems above them (the world and
+// the avalanche, scoring, the screens, the item catalog, the publisher layer), which they cannot
+// include. src/app/Wiring.cpp fills these at start-up; one nothing fills warns once when called and
+// answers the value given here. To add one: declare it here, then fill it in the wiring. What the
+// profile also asks of the higher layers (the item catalog loading, say) is in persistence/ProfileLinks.h.
 #include "engine/GameObject.h"
+#include "engine/Link.h"
 #include "engine/Math.h"
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class wdjAdManager;
 
 // The equipped starting skier: the form that starts each run and the animal spawned before it.
 struct StartingSkierInfo {
@@ -23,126 +27,117 @@ struct ManagerLinks {
     struct World {
         // Every terrain enabled with its first chunks (a following layer after the one it follows),
         // then every spawner.
-        std::function<void()> enable;
+        engine::Link<void()> enable{"world.enable"};
         // The avalanche destroyed, every spawner and then every terrain disabled.
-        std::function<void()> disable;
+        engine::Link<void()> disable{"world.disable"};
         // Surface height of a terrain layer at x; false when that terrain has no surface there.
-        std::function<bool(int layer, float x, float& height)> height;
+        engine::Link<bool(int layer, float x, float& height)> height{"world.height", false};
         // Depth (z) of a terrain layer.
-        std::function<std::optional<float>(int layer)> depth;
+        engine::Link<std::optional<float>(int layer)> depth{"world.depth"};
         // The terrain layer an avalanche template runs on.
-        std::function<int(engine::GameObject& avalancheTemplate)> avalancheLayer;
+        engine::Link<int(engine::GameObject& avalancheTemplate)> avalancheLayer{"world.avalancheLayer", 0};
         // Distance from a point to the avalanche; none without one.
-        std::function<std::optional<float>(const engine::Vector3&)> avalancheDistance;
+        engine::Link<std::optional<float>(const engine::Vector3&)> avalancheDistance{"world.avalancheDistance"};
         // The height the camera keeps above the slope ahead, from the game layer's terrain.
-        std::function<bool(const engine::Vector3&, float& height)> cameraHeight;
-        std::function<bool()> creditsSpawning;
-        std::function<void(bool)> enableCredits;
+        engine::Link<bool(const engine::Vector3&, float& height)> cameraHeight{"world.cameraHeight", false};
+        engine::Link<bool()> creditsSpawning{"world.creditsSpawning", false};
+        engine::Link<void(bool)> enableCredits{"world.enableCredits"};
     } world;
 
     struct Scoring {
         // Before the first frame: the completed challenges counted, the rank level loaded.
-        std::function<void()> loadProgress;
-        std::function<int()> combo;
-        std::function<void()> resetStunts;
+        engine::Link<void()> loadProgress{"scoring.loadProgress"};
+        engine::Link<int()> combo{"scoring.combo", 0};
+        engine::Link<void()> resetStunts{"scoring.resetStunts"};
         // A run starts playing: the combo shields worn forgive their breaks.
-        std::function<void()> armComboShields;
-        std::function<bool()> achievementListShowing;
-        std::function<void(bool)> showAchievementList;
-        std::function<void()> reloadActiveAchievements;
-        std::function<int()> activeAchievementCount;
-        std::function<int()> completedActiveAchievementCount;
-        std::function<bool()> challengeScreenShowing;
-        std::function<void(bool)> showChallengeScreen;
+        engine::Link<void()> armComboShields{"scoring.armComboShields"};
+        engine::Link<bool()> achievementListShowing{"scoring.achievementListShowing", false};
+        engine::Link<void(bool)> showAchievementList{"scoring.showAchievementList"};
+        engine::Link<void()> reloadActiveAchievements{"scoring.reloadActiveAchievements"};
+        engine::Link<int()> activeAchievementCount{"scoring.activeAchievementCount", 0};
+        engine::Link<int()> completedActiveAchievementCount{"scoring.completedActiveAchievementCount", 0};
+        engine::Link<bool()> challengeScreenShowing{"scoring.challengeScreenShowing", false};
+        engine::Link<void(bool)> showChallengeScreen{"scoring.showChallengeScreen"};
         // The challenge screen will open by itself (completed challenges to collect).
-        std::function<bool()> challengeScreenAutoShow;
-        std::function<int()> currentLevel;
-        std::function<bool()> achievementBannerShowing;
-        std::function<void()> hideCommentator;
-        std::function<void()> countRunForComments;
+        engine::Link<bool()> challengeScreenAutoShow{"scoring.challengeScreenAutoShow", false};
+        engine::Link<int()> currentLevel{"scoring.currentLevel", 0};
+        engine::Link<bool()> achievementBannerShowing{"scoring.achievementBannerShowing", false};
+        engine::Link<void()> hideCommentator{"scoring.hideCommentator"};
+        engine::Link<void()> countRunForComments{"scoring.countRunForComments"};
         // Signs in to the social platform without forcing; the platform answers through OnAuthenticate.
-        std::function<void()> authenticate;
+        engine::Link<void()> authenticate{"scoring.authenticate"};
     } scoring;
 
     struct Screens {
-        std::function<void(float score, bool highlight)> setScore;
-        std::function<void(float points, int combo, const std::string& description)> addStyle;
-        std::function<void()> breakCombo;
-        std::function<void(int)> showAddedCoinCount;
-        std::function<void()> titleFadeIn;
-        std::function<bool()> titleFinishedTransition;
-        std::function<void()> deactivateTitle;
+        engine::Link<void(float score, bool highlight)> setScore{"screens.setScore"};
+        engine::Link<void(float points, int combo, const std::string& description)> addStyle{"screens.addStyle"};
+        engine::Link<void()> breakCombo{"screens.breakCombo"};
+        engine::Link<void(int)> showAddedCoinCount{"screens.showAddedCoinCount"};
+        engine::Link<void()> titleFadeIn{"screens.titleFadeIn"};
+        engine::Link<bool()> titleFinishedTransition{"screens.titleFinishedTransition", true};
+        engine::Link<void()> deactivateTitle{"screens.deactivateTitle"};
         // The tutorials show, or are about to show themselves.
-        std::function<bool()> tutorialsShowingOrDue;
-        std::function<bool()> tutorialsShowing;
+        engine::Link<bool()> tutorialsShowingOrDue{"screens.tutorialsShowingOrDue", false};
+        engine::Link<bool()> tutorialsShowing{"screens.tutorialsShowing", false};
         // A tutorial category (Trail 2, ThankYou 4) opens.
-        std::function<void(int category)> showTutorialCategory;
+        engine::Link<void(int category)> showTutorialCategory{"screens.showTutorialCategory"};
         // The help of the tutorials button is open.
-        std::function<bool()> helpShowing;
+        engine::Link<bool()> helpShowing{"screens.helpShowing", false};
     } screens;
 
     struct Items {
-        // Before the first frame: every item set equips its stored item.
-        std::function<void()> load;
-        std::function<void()> refreshCurrentCosts;
-        std::function<void()> markCurrentItemsUsed;
-        std::function<void()> destroyGameInstances;
-        std::function<std::optional<StartingSkierInfo>()> startingSkier;
+        engine::Link<void()> refreshCurrentCosts{"items.refreshCurrentCosts"};
+        engine::Link<void()> markCurrentItemsUsed{"items.markCurrentItemsUsed"};
+        engine::Link<void()> destroyGameInstances{"items.destroyGameInstances"};
+        engine::Link<std::optional<StartingSkierInfo>()> startingSkier{"items.startingSkier"};
         // Whether the equipped slope is owned; nullopt without a slope.
-        std::function<std::optional<bool>()> slopeUnlocked;
-        std::function<engine::Vector3()> sleepingEffectOffset;
+        engine::Link<std::optional<bool>()> slopeUnlocked{"items.slopeUnlocked"};
+        engine::Link<engine::Vector3()> sleepingEffectOffset{"items.sleepingEffectOffset", engine::Vector3(0.f)};
+        // The equipped snowmobile asks mounts for their dragon form.
+        engine::Link<bool()> dragonSnowmobileEquipped{"items.dragonSnowmobileEquipped", false};
         // The named item is the one its set has equipped.
-        std::function<bool(const std::string& itemName)> itemEquipped;
-        std::function<void()> showShop;
-        std::function<void()> hideShop;
-        std::function<bool()> freeMapPanelShowing;
-        std::function<void(bool)> showFreeMapPanel;
+        engine::Link<bool(const std::string& itemName)> itemEquipped{"items.itemEquipped", false};
+        engine::Link<void()> showShop{"items.showShop"};
+        engine::Link<void()> hideShop{"items.hideShop"};
+        engine::Link<bool()> freeMapPanelShowing{"items.freeMapPanelShowing", true};
+        engine::Link<void(bool)> showFreeMapPanel{"items.showFreeMapPanel"};
         // The free-slope panel has at least one slope to offer.
-        std::function<bool()> haveFreeMap;
+        engine::Link<bool()> haveFreeMap{"items.haveFreeMap", false};
     } items;
 
     struct Publisher {
+        // The channel advert manager the launcher keeps; without one there is none.
+        engine::Link<std::shared_ptr<wdjAdManager>()> makeAdManager{"publisher.makeAdManager"};
         // An online parameter's text, or the default when it is missing.
-        std::function<std::string(const std::string& key, const std::string& fallback)> onlineParam;
+        engine::Link<std::string(const std::string& key, const std::string& fallback)> onlineParam{"publisher.onlineParam"};
         // An online switch: on only for the text "on"; a missing one reads as `defaultOn`.
-        std::function<bool(const std::string& key, bool defaultOn)> onlineSwitch;
+        engine::Link<bool(const std::string& key, bool defaultOn)> onlineSwitch{"publisher.onlineSwitch", false};
         // The SDK's publish-channel code.
-        std::function<std::string()> channelName;
+        engine::Link<std::string()> channelName{"publisher.channelName"};
         // The SDK's exit dialog (an interstitial first while exit adverts are on).
-        std::function<void()> showExitGame;
-        std::function<void()> showInterstitialAd;
+        engine::Link<void()> showExitGame{"publisher.showExitGame"};
+        engine::Link<void()> showInterstitialAd{"publisher.showInterstitialAd"};
         // The channel advert manager: its window is open; its advert wall; the high score it shows.
-        std::function<bool()> adManagerOpen;
-        std::function<void()> showAdWall;
-        std::function<void(int score)> setAdManagerScore;
+        engine::Link<bool()> adManagerOpen{"publisher.adManagerOpen", false};
+        engine::Link<void()> showAdWall{"publisher.showAdWall"};
+        engine::Link<void(int score)> setAdManagerScore{"publisher.setAdManagerScore"};
         // Any of the channel's modal popups (promotions, service, sign-in, rewards, notices) shows.
-        std::function<bool()> blockingPopupShowing;
+        engine::Link<bool()> blockingPopupShowing{"publisher.blockingPopupShowing", false};
         // The results screen's coin-multiplier offer; without one no offer is made.
-        std::function<void(int coins, int multiple)> showMultipleRewards;
-        std::function<void()> hideMultipleRewards;
-        std::function<void(float score)> christmasScore;
-        std::function<void(const std::string& name, int count)> sendEvent;
-        std::function<bool()> christmasAutoShow;
-        std::function<void()> showNewYearNotice;
+        engine::Link<void(int coins, int multiple)> showMultipleRewards{"publisher.showMultipleRewards"};
+        engine::Link<void()> hideMultipleRewards{"publisher.hideMultipleRewards"};
+        engine::Link<void(float score)> christmasScore{"publisher.christmasScore"};
+        engine::Link<void(const std::string& name, int count)> sendEvent{"publisher.sendEvent"};
+        engine::Link<bool()> christmasAutoShow{"publisher.christmasAutoShow", false};
+        engine::Link<void()> showNewYearNotice{"publisher.showNewYearNotice"};
         // The pause's channel advert.
-        std::function<void()> showPauseAdvert;
-        std::function<void()> showBuffOffer;
-        std::function<void()> hideBuffOffer;
-        std::function<void()> showRevive;
-        std::function<void()> hideRevive;
-        std::function<void(bool)> showFlyChest;
+        engine::Link<void()> showPauseAdvert{"publisher.showPauseAdvert"};
+        engine::Link<void()> showBuffOffer{"publisher.showBuffOffer"};
+        engine::Link<void()> hideBuffOffer{"publisher.hideBuffOffer"};
+        engine::Link<void()> showRevive{"publisher.showRevive"};
+        engine::Link<void()> hideRevive{"publisher.hideRevive"};
+        engine::Link<void(bool)> showFlyChest{"publisher.showFlyChest"};
     } publisher;
 
     static ManagerLinks& Get();
 };
-
-// Calls a slot when it is filled.
-template <class F, class... A>
-void CallLink(const F& fn, A&&... args) {
-    if (fn) fn(std::forward<A>(args)...);
-}
-// A filled slot's answer, else the fallback.
-template <class R, class F>
-R AskLink(const F& fn, R fallback) {
-    return fn ? R(fn()) : fallback;
-}

@@ -2,12 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(MusicLayer);
 
 namespace {
 // Fades run on real time, so they finish while the game is paused.

@@ -1,13 +1,8 @@
 #include "core/MusicMixer.h"
 
 #include "core/SoundManager.h"
-#include "engine/Registry.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(MusicMixer);
-ENGINE_COMPONENT(MusicRequest);
-ENGINE_COMPONENT(MusicTrack);
 
 namespace {
 std::shared_ptr<engine::AudioClip> CurrentClip() {

@@ -4,10 +4,7 @@
 #include "core/PooledParticles.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
-
-ENGINE_COMPONENT(Pool);
 
 using engine::GameObject;
 using engine::Quaternion;

@@ -1,13 +1,10 @@
 #include "core/ShakeEmitter.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 
 #include <glm/geometric.hpp>
-
-ENGINE_COMPONENT(ShakeEmitter);
 
 void ShakeEmitter::Fields(engine::FieldVisitor& f) {
     f("accelerationThreshold", accelerationThreshold);

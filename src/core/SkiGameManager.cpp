@@ -8,7 +8,6 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -16,8 +15,6 @@
 #include "persistence/GameState.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(SkiGameManager);
 
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
@@ -159,7 +156,7 @@ void SkiGameManager::OnEnable() {
     m_score = 0.f;
     m_currentRank = 0;
     m_lastUpdateTime = engine::Time::realtimeSinceStartup();
-    CallLink(Links().items.destroyGameInstances);
+    Links().items.destroyGameInstances();
     SetState(State::Initialising);
 }
 
@@ -195,8 +192,8 @@ void SkiGameManager::Synchronise() { GameState::Synchronise(); }
 
 void SkiGameManager::SetState(State state) {
     engine::Debug::Log(std::string("----SetState------") + StateName(state));
-    if (m_state == State::FreeMap) CallLink(Links().items.showFreeMapPanel, false);
-    if (m_state == State::Shop) CallLink(Links().items.hideShop);
+    if (m_state == State::FreeMap) Links().items.showFreeMapPanel(false);
+    if (m_state == State::Shop) Links().items.hideShop();
     m_state = state;
     m_stateTimer = 0.f;
     if (OnStateChanged.HasSubscribers()) {
@@ -211,7 +208,7 @@ void SkiGameManager::EnterActions(State state) {
     auto& links = Links();
     switch (state) {
         case State::Initialising:
-            if (auto unlocked = AskLink<std::optional<bool>>(links.items.slopeUnlocked, std::nullopt))
+            if (auto unlocked = links.items.slopeUnlocked())
                 SetStartButtonState(*unlocked);
             ShowTransitions(onInitialiseShowTransitions);
             break;
@@ -220,14 +217,14 @@ void SkiGameManager::EnterActions(State state) {
         case State::FreeMap:
             break;
         case State::Title:
-            if (AskLink<bool>(links.scoring.challengeScreenAutoShow, false)) CallLink(links.scoring.showChallengeScreen, true);
+            if (links.scoring.challengeScreenAutoShow()) links.scoring.showChallengeScreen(true);
             if (!GameState::IsInstantiated() || !GameState::HasKey("tut_None")) {
                 engine::Debug::Log("not haskey tut_None, can not Showpush");
             } else {
-                if (!AskLink<bool>(links.publisher.christmasAutoShow, false) && count == 0) {
+                if (!links.publisher.christmasAutoShow() && count == 0) {
                     count = 1;
-                    CallLink(links.publisher.sendEvent, "load_Game_Count", 1);
-                    CallLink(links.publisher.showNewYearNotice);
+                    links.publisher.sendEvent("load_Game_Count", 1);
+                    links.publisher.showNewYearNotice();
                 }
                 engine::Debug::Log("haskey tut_None, can Showpush");
             }
@@ -241,33 +238,33 @@ void SkiGameManager::EnterActions(State state) {
             IsFreeMap = true;
             break;
         case State::Playing:
-            CallLink(links.scoring.armComboShields);
+            links.scoring.armComboShields();
             ReleaseFingers();
             engine::AudioListener::SetVolume(1.f);
-            CallLink(links.scoring.showAchievementList, false);
+            links.scoring.showAchievementList(false);
             if (auto* node = resumeButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
             HideTransitions(onPlayHideTransitions);
-            if (AskLink<bool>(links.world.creditsSpawning, false))
+            if (links.world.creditsSpawning())
                 ShowTransitions(onCreditsShowTransitions);
             else
                 ShowTransitions(onPlayShowTransitions);
-            if (CanFlyChest) CallLink(links.publisher.showFlyChest, true);
+            if (CanFlyChest) links.publisher.showFlyChest(true);
             break;
         case State::PopupBuy:
             ShowTransitions(onPopupShowTransitions);
             [[fallthrough]];
         case State::FlyChest:
             HideTransitions(onPopupHideTransitions);
-            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            if (CanFlyChest) links.publisher.showFlyChest(false);
             break;
         case State::Paused:
-            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            if (CanFlyChest) links.publisher.showFlyChest(false);
             engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", isShowAD, ShowAdTime);
             if (!isShowAD && m_isShowAd && ShowAdTime > 0.f) {
                 isShowAD = true;
                 StartCoroutine(ClearAdvertLock(&isShowAD, ShowAdTime));
             }
-            CallLink(links.scoring.showAchievementList, true);
+            links.scoring.showAchievementList(true);
             ShowTransitions(onPauseShowTransitions);
             HideTransitions(onPauseHideTransitions);
             Save();
@@ -277,9 +274,9 @@ void SkiGameManager::EnterActions(State state) {
             break;
         case State::LevelUp:
             CanShowAchievement = true;
-            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
-            if (AskLink<int>(links.scoring.completedActiveAchievementCount, 0) > 0)
-                CallLink(links.scoring.showChallengeScreen, true);
+            if (CanFlyChest) links.publisher.showFlyChest(false);
+            if (links.scoring.completedActiveAchievementCount() > 0)
+                links.scoring.showChallengeScreen(true);
             break;
         case State::NameEntry:
             EnterNameEntry();
@@ -288,14 +285,14 @@ void SkiGameManager::EnterActions(State state) {
             EnterShowingLeaderboard();
             break;
         case State::Restarting:
-            CallLink(links.scoring.hideCommentator);
-            CallLink(links.scoring.showAchievementList, false);
+            links.scoring.hideCommentator();
+            links.scoring.showAchievementList(false);
             SetShowLeaderboardGUI(false);
-            CallLink(links.world.enableCredits, false);
+            links.world.enableCredits(false);
             if (auto* node = startButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
             HideTransitions(onRestartHideTransitions);
             if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
-            CallLink(links.scoring.countRunForComments);
+            links.scoring.countRunForComments();
             if (auto* board = m_guiLeaderboard.Get()) board->SetRecentEntry(nullptr);
             m_secondChanceUsed = false;
             m_highScoreEntry.reset();
@@ -305,7 +302,7 @@ void SkiGameManager::EnterActions(State state) {
             ++m_numRestarts;
             break;
         case State::Revive:
-            if (CanFlyChest) CallLink(links.publisher.showFlyChest, false);
+            if (CanFlyChest) links.publisher.showFlyChest(false);
             engine::Time::SetTimeScale(0.f);
             break;
     }
@@ -330,17 +327,17 @@ void SkiGameManager::StateFrameWork(float delta) {
             RebuildWorld();
             break;
         case State::FadingIn:
-            if (AskLink<bool>(links.screens.titleFinishedTransition, true)) SetState(State::Title);
+            if (links.screens.titleFinishedTransition()) SetState(State::Title);
             break;
         case State::Title:
             UpdateInput();
             if (m_state != State::Title) break;
             UpdateButtonPulsing(startButtonScaleNode.Get(), 3.f, 0.1f);
             UpdateButtonPulsing(obj.Get(), 3.f, 0.1f);
-            if (!AskLink<bool>(links.screens.tutorialsShowingOrDue, false) &&
-                !AskLink<bool>(links.scoring.challengeScreenAutoShow, false) && m_stateTimer >= 0.5f) {
+            if (!links.screens.tutorialsShowingOrDue() &&
+                !links.scoring.challengeScreenAutoShow() && m_stateTimer >= 0.5f) {
                 if (!m_titleGUIStateUpdated) TitleButtonReveal();
-                if (GameState::IsLoadRequested() && !AskLink<bool>(links.scoring.challengeScreenShowing, false) &&
+                if (GameState::IsLoadRequested() && !links.scoring.challengeScreenShowing() &&
                     !ShowLeaderboardGUI())
                     Synchronise();
             }
@@ -357,11 +354,11 @@ void SkiGameManager::StateFrameWork(float delta) {
                 if (m_state == State::Shop) {
                     if (!m_titleGUIStateUpdated) {
                         ShowTransitions(onShopVisibleTransitions);
-                        CallLink(links.items.showShop);
+                        links.items.showShop();
                         m_titleGUIStateUpdated = true;
                     }
-                } else if (!AskLink<bool>(links.items.freeMapPanelShowing, true)) {
-                    CallLink(links.items.showFreeMapPanel, true);
+                } else if (!links.items.freeMapPanelShowing()) {
+                    links.items.showFreeMapPanel(true);
                 }
             }
             break;
@@ -369,7 +366,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             UpdateInput();
             if (m_state == State::Spawning && PlayerForm::Current()) {
                 IsFreeMap = false;
-                CallLink(links.publisher.hideBuffOffer);
+                links.publisher.hideBuffOffer();
                 SetState(State::Playing);
                 CoinGetPlaying = 0;
                 RunStartSettings();
@@ -377,7 +374,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             break;
         case State::FreeMapSpawning:
             if (PlayerForm::Current()) {
-                CallLink(links.screens.deactivateTitle);
+                links.screens.deactivateTitle();
                 IsFreeMap = true;
                 SetState(State::Playing);
                 RunStartSettings();
@@ -393,7 +390,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             break;
         case State::LevelUp:
             UpdateInput();
-            if (m_state == State::LevelUp && !AskLink<bool>(links.scoring.challengeScreenShowing, false))
+            if (m_state == State::LevelUp && !links.scoring.challengeScreenShowing())
                 SetState(State::NameEntry);
             break;
         case State::NameEntry:
@@ -430,7 +427,7 @@ void SkiGameManager::SetPaused(bool paused) {
         if (ShowPromptGUI()) SetShowPromptGUI(false);
         engine::Time::SetTimeScale(0.f);
         SetState(State::Paused);
-        CallLink(Links().publisher.showPauseAdvert);
+        Links().publisher.showPauseAdvert();
     } else {
         if (m_state != State::Paused) return;
         if (ShowPromptGUI()) SetShowPromptGUI(false);

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "platform/PlayerPrefs.h"
 
 #include <cmath>
@@ -17,8 +17,7 @@ namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
 void SubmitDistance(float metres) {
-    if (ScoreService* social = ScoreService::Registered())
-        social->SubmitScore("best_distance", int32_t(std::floor(metres)), nullptr);
+    ProfileLinks::Get().scores.submit("best_distance", int32_t(std::floor(metres)), nullptr);
 }
 }  // namespace
 
@@ -26,14 +25,14 @@ void SubmitDistance(float metres) {
 // the end-of-run screens, so the run's results are saved here.
 void SkiGameManager::EndOfRunActions() {
     auto& links = Links();
-    CallLink(links.publisher.showFlyChest, false);
-    CallLink(links.scoring.authenticate);
+    links.publisher.showFlyChest(false);
+    links.scoring.authenticate();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySting(SoundManager::RandomClip(finishStingClips));
-    CallLink(links.scoring.hideCommentator);
-    CallLink(links.scoring.showAchievementList, false);
+    links.scoring.hideCommentator();
+    links.scoring.showAchievementList(false);
     ShowTransitions(onFinishShowTransitions);
     HideTransitions(onFinishHideTransitions);
-    CallLink(links.publisher.christmasScore, m_score);
+    links.publisher.christmasScore(m_score);
     if (GameState::IsInstantiated()) {
         if (m_currentDistance > GameState::GetFloat("best_distance")) {
             GameState::SetFloat("best_distance", m_currentDistance);
@@ -58,7 +57,7 @@ void SkiGameManager::EnterNameEntry() {
             else
                 engine::Debug::LogError("SkiGameManager: the high-score template has no name panel");
         }
-        CallLink(Links().publisher.setAdManagerScore, int(m_highScoreEntry->score));
+        Links().publisher.setAdManagerScore(int(m_highScoreEntry->score));
     }
     if (m_guiHighScore) {
         m_shownNameEntryContinueButton = false;
@@ -100,13 +99,13 @@ void SkiGameManager::SetShowLeaderboardGUI(bool show) {
     LeaderboardPanel* board = m_guiLeaderboard.Get();
     if (!show) {
         if (board) board->Hide();
-        CallLink(links.publisher.hideMultipleRewards);
+        links.publisher.hideMultipleRewards();
         return;
     }
     const int playEndTimes = platform::PlayerPrefs::GetInt("PlayEndTimes", 1) + 1;
     platform::PlayerPrefs::SetInt("PlayEndTimes", playEndTimes);
     // The offer of more coins needs a panel to make it in.
-    CanShowMultipleRewards = CoinGetPlaying >= 301 && CoinGetPlaying <= 999 && links.publisher.showMultipleRewards;
+    CanShowMultipleRewards = CoinGetPlaying >= 301 && CoinGetPlaying <= 999 && links.publisher.showMultipleRewards.Provided();
     const int multiple = CanShowMultipleRewards && playEndTimes % 4 == 0 ? 3 : 2;
     if (CanShowMultipleRewards) links.publisher.showMultipleRewards(CoinGetPlaying, multiple);
     if (board) {
@@ -123,9 +122,9 @@ void SkiGameManager::EnterShowingLeaderboard() {
     if (LeaderboardPanel* board = m_guiLeaderboard.Get()) board->SetRecentEntry(m_highScoreEntry);
     SetShowLeaderboardGUI(true);
     ShowTransitions(onShowLeaderboardShowTransitions);
-    if (AskLink<bool>(links.publisher.adManagerOpen, false)) CallLink(links.publisher.showAdWall);
+    if (links.publisher.adManagerOpen()) links.publisher.showAdWall();
     if (!isShowAD_end && m_isShowAd_end && CanShowShowingLeaderboardInterstitialAd()) {
-        CallLink(links.publisher.showInterstitialAd);
+        links.publisher.showInterstitialAd();
         if (ShowAdTime > 0.f) {
             isShowAD_end = true;
             StartCoroutine(ClearAdvertLock(&isShowAD_end, ShowAdTime));

@@ -126,7 +126,7 @@ bool SkiGameManager::HandlePress(int finger, const engine::Vector3& screenPositi
     if (engine::Camera* gui = guiCamera.Get())
         if (TryFingerPress(finger, screenPosition, *gui, guiLayerMask & m_inputMask)) return true;
     // While the tutorials are about to show themselves the world's buttons wait.
-    if (AskLink<bool>(links().screens.tutorialsShowingOrDue, false)) return false;
+    if (links().screens.tutorialsShowingOrDue()) return false;
     engine::Camera* main = engine::Camera::main();
     return main && TryFingerPress(finger, screenPosition, *main, worldGuiLayerMask & m_inputMask);
 }
@@ -193,13 +193,13 @@ void SkiGameManager::HandleBackPress() {
             return;
         }
     }
-    if (int(m_state) > int(State::Title) || AskLink<bool>(links().publisher.blockingPopupShowing, false)) return;
+    if (int(m_state) > int(State::Title) || links().publisher.blockingPopupShowing()) return;
     if (ShowPromptGUI()) {
         SetShowPromptGUI(false);
         return;
     }
-    const bool screensOpen = AskLink<bool>(links().scoring.challengeScreenShowing, false) ||
-                             AskLink<bool>(links().screens.tutorialsShowing, false);
+    const bool screensOpen = links().scoring.challengeScreenShowing() ||
+                             links().screens.tutorialsShowing();
     if (m_state != State::Initialising && !screensOpen) {
         if (ShowLeaderboardGUI()) return SetShowLeaderboardGUI(false);
         if (ShowSettingsGUI()) return SetShowSettingsGUI(false);
@@ -208,7 +208,7 @@ void SkiGameManager::HandleBackPress() {
         if (ShowBackMenu()) return SetShowBackMenu(false);
     }
     // This build's channel leaves through the publisher's exit dialog.
-    CallLink(links().publisher.showExitGame);
+    links().publisher.showExitGame();
 }
 
 void SkiGameManager::PressEnterButtons() {

@@ -62,7 +62,7 @@ bool SkiGameManager::ChannelFilterSkips(const std::string& name, bool initialFil
     if (name == "DuoKuMoreGameButton" || name == "TelecomLogin" || name == "duihuanbutton") return true;
     if (name != "DuoKuGameButton") return false;
     if (initialFilter) return true;
-    const std::string code = AskLink<std::string>(Links().publisher.channelName, std::string());
+    const std::string code = Links().publisher.channelName();
     const bool moreGames = code == "CMCC" || code == "CT" || code == "CU";
     if (moreGames) engine::Debug::Log("----moregame--" + code);
     return !moreGames;
@@ -72,7 +72,7 @@ void SkiGameManager::ShowTransitions(const TransitionGroup& group) {
     const bool initialFilter = &group == &onInitialiseShowTransitions;
     const bool resultsFilter = &group == &onShowLeaderboardShowTransitions;
     // The free-slope button waits until the device has seen a few results screens.
-    const bool freeMapOffered = AskLink<bool>(Links().items.haveFreeMap, false) &&
+    const bool freeMapOffered = Links().items.haveFreeMap() &&
                                 platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) > FirstShowFreeMapBtn;
     for (const auto& ref : group) {
         TransitionPanel* panel = ref.Get();
@@ -148,7 +148,7 @@ void SkiGameManager::TitleButtonReveal() {
     }
     m_titleGUIStateUpdated = true;
     if (m_firstflag && platform::PlayerPrefs::GetInt("isfirsthome", 0) == 0) {
-        CallLink(Links().screens.showTutorialCategory, 2);  // the trail tutorial
+        Links().screens.showTutorialCategory(2);  // the trail tutorial
         platform::PlayerPrefs::SetInt("isfirsthome", 1);
     }
 }
@@ -166,7 +166,7 @@ bool SkiGameManager::ShowQuitGUI() const { return Showing(m_guiQuit); }
 void SkiGameManager::SetShowQuitGUI(bool show) {
     if (show) {
         HideTransitions(onQuitHideTransitions);
-        CallLink(Links().scoring.showChallengeScreen, false);
+        Links().scoring.showChallengeScreen(false);
     } else if (m_state == State::Title) {
         ShowTransitions(onQuitHideTransitions);
     }
@@ -197,12 +197,12 @@ void SkiGameManager::SetShowBackMenu(bool show) {
 
 bool SkiGameManager::menuBar() const {
     auto& links = Links();
-    return ShowSettingsGUI() || ShowLeaderboardGUI() || AskLink<bool>(links.scoring.challengeScreenShowing, false) ||
-           AskLink<bool>(links.screens.helpShowing, false) || ShowAboutGUI();
+    return ShowSettingsGUI() || ShowLeaderboardGUI() || links.scoring.challengeScreenShowing() ||
+           links.screens.helpShowing() || ShowAboutGUI();
 }
 
 bool SkiGameManager::panduanPingbi() const {
-    return ShowQuitGUI() || AskLink<bool>(Links().publisher.blockingPopupShowing, false);
+    return ShowQuitGUI() || Links().publisher.blockingPopupShowing();
 }
 
 void SkiGameManager::OnTutorialsShowing() { HideTransitions(onTutorialsShowingHideTransitions); }
@@ -223,13 +223,13 @@ void SkiGameManager::ClickThankYouButton() {
     const int clicks = GameState::GetInt("clickthankyoucount", 0) + 1;
     GameState::SetInt("clickthankyoucount", clicks);
     auto& links = Links();
-    if (clicks % 20 != 0 || AskLink<bool>(links.screens.tutorialsShowing, false)) return;
+    if (clicks % 20 != 0 || links.screens.tutorialsShowing()) return;
     GameState::SetInt("clickthankyoucount", 0);
-    CallLink(links.scoring.showChallengeScreen, false);
+    links.scoring.showChallengeScreen(false);
     SetShowLeaderboardGUI(false);
     SetShowSettingsGUI(false);
     SetShowOtherGamesGUI(false);
-    CallLink(links.screens.showTutorialCategory, 4);  // the thank-you page
+    links.screens.showTutorialCategory(4);  // the thank-you page
 }
 
 // ---------------------------------------------------------------- the shop and the free-slope panel
@@ -274,7 +274,7 @@ void SkiGameManager::SetShowShop(bool show) {
         OpenMenuScreen(State::Shop);
         StopMusic();
     } else if (m_state == State::Shop) {
-        if (m_restartOnShopClose) CallLink(Links().items.hideShop);
+        if (m_restartOnShopClose) Links().items.hideShop();
         CloseMenuScreen();
     }
 }
@@ -286,7 +286,7 @@ void SkiGameManager::SetShowFreeMap(bool show) {
     } else if (m_state == State::FreeMap) {
         CloseMenuScreen();
     }
-    CallLink(Links().items.showFreeMapPanel, show);
+    Links().items.showFreeMapPanel(show);
 }
 
 // ---------------------------------------------------------------- popup mode

@@ -25,7 +25,7 @@ const engine::Quaternion kNoRotation(1.f, 0.f, 0.f, 0.f);
 
 float GameTerrainHeight(float x) {
     float h = 0.f;
-    if (const auto& height = Links().world.height) height(kGameLayer, x, h);
+    Links().world.height(kGameLayer, x, h);
     return h;
 }
 }  // namespace
@@ -34,13 +34,13 @@ float GameTerrainHeight(float x) {
 
 void SkiGameManager::RebuildWorld() {
     auto& links = Links();
-    CallLink(links.items.refreshCurrentCosts);
+    links.items.refreshCurrentCosts();
     m_startPos = engine::Vector3(0.f, 1.f, 0.f);
     if (FollowCamera* camera = FollowCamera::Instance()) camera->Snap();
     EnableWorld();
     initSleepEffect();
-    bool autoShow = AskLink<bool>(links.scoring.challengeScreenAutoShow, false);
-    if (!autoShow) autoShow = AskLink<bool>(links.screens.tutorialsShowingOrDue, false);
+    bool autoShow = links.scoring.challengeScreenAutoShow();
+    if (!autoShow) autoShow = links.screens.tutorialsShowingOrDue();
     if (autoShow) {
         SnapHideTransitions(onTutorialsShowingHideTransitions);
         m_autoStartSkiing = false;
@@ -69,16 +69,16 @@ void SkiGameManager::RebuildWorld() {
 }
 
 void SkiGameManager::EnableWorld() {
-    CallLink(Links().world.enable);
-    CallLink(Links().screens.titleFadeIn);
+    Links().world.enable();
+    Links().screens.titleFadeIn();
 }
 
 void SkiGameManager::DisableWorld() {
     auto& links = Links();
-    CallLink(links.world.disable);
-    CallLink(links.world.enableCredits, false);
-    CallLink(links.scoring.resetStunts);
-    CallLink(links.scoring.reloadActiveAchievements);
+    links.world.disable();
+    links.world.enableCredits(false);
+    links.scoring.resetStunts();
+    links.scoring.reloadActiveAchievements();
     if (PlayerForm* player = PlayerForm::Current()) Pool::Despawn(&player->gameObject());
 }
 
@@ -92,7 +92,7 @@ void SkiGameManager::initSleepEffect() {
     m_sleepingEffectInstance.Reset();
     engine::GameObject* prefab = sleepingEffect.Get();
     if (!prefab) return;
-    const engine::Vector3 offset = AskLink<engine::Vector3>(Links().items.sleepingEffectOffset, engine::Vector3(0.f));
+    const engine::Vector3 offset = Links().items.sleepingEffectOffset();
     const engine::Vector3 at = engine::Vector3(0.f, GameTerrainHeight(0.f), 0.f) + offset;
     m_sleepingEffectInstance = engine::Instantiate(*prefab, at, kNoRotation, &transform());
 }
@@ -105,9 +105,9 @@ void SkiGameManager::ADStartSkiing(int) { BeginRun(State::FreeMapSpawning); }
 
 void SkiGameManager::BeginRun(State spawningState) {
     auto& links = Links();
-    m_currentRank = AskLink<int>(links.scoring.currentLevel, 0);
+    m_currentRank = links.scoring.currentLevel();
 
-    if (auto skier = AskLink<std::optional<StartingSkierInfo>>(links.items.startingSkier, std::nullopt)) {
+    if (auto skier = links.items.startingSkier()) {
         // A free-slope run comes without the starting animal.
         if (spawningState != State::FreeMapSpawning && !IsFreeMap && skier->animal)
             Invoke("SpawnAnimal", skier->animalSpawnDelay);
@@ -115,10 +115,10 @@ void SkiGameManager::BeginRun(State spawningState) {
     } else {
         engine::Debug::LogError("SkiGameManager: no starting skier is equipped; the run cannot spawn a player");
     }
-    CallLink(links.items.markCurrentItemsUsed);
+    links.items.markCurrentItemsUsed();
 
     // Every menu closes as the run starts.
-    CallLink(links.scoring.showChallengeScreen, false);
+    links.scoring.showChallengeScreen(false);
     SetShowLeaderboardGUI(false);
     if (ShowOtherGamesGUI()) SetShowOtherGamesGUI(false);
     if (ShowAboutGUI()) SetShowAboutGUI(false);
@@ -130,7 +130,7 @@ void SkiGameManager::BeginRun(State spawningState) {
         if (auto* prefab = avalanchePrefab.Get()) PlaceAvalanche(*prefab, kGameLayer);
         for (const auto& ref : backgroundAvalanchePrefabs)
             if (auto* prefab = ref.Get())
-                PlaceAvalanche(*prefab, links.world.avalancheLayer ? links.world.avalancheLayer(*prefab) : kGameLayer);
+                PlaceAvalanche(*prefab, links.world.avalancheLayer(*prefab));
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(startSound.Get());
     SetState(spawningState);
@@ -141,15 +141,14 @@ void SkiGameManager::BeginRun(State spawningState) {
 void SkiGameManager::PlaceAvalanche(engine::GameObject& prefab, int layer) {
     const float x = m_startPos.x + avalancheStartDistance;
     float h = 0.f;
-    if (const auto& height = Links().world.height) height(layer, x, h);
+    Links().world.height(layer, x, h);
     float z = 0.f;
-    if (const auto& depth = Links().world.depth)
-        if (auto d = depth(layer)) z = *d;
+    if (auto d = Links().world.depth(layer)) z = *d;
     engine::Instantiate(prefab, engine::Vector3(x, h, z), kNoRotation);
 }
 
 void SkiGameManager::SpawnAnimal() {
-    auto skier = AskLink<std::optional<StartingSkierInfo>>(Links().items.startingSkier, std::nullopt);
+    auto skier = Links().items.startingSkier();
     if (!skier || !skier->animal) return;
     m_startingAnimal = Pool::Spawn(skier->animal, m_startPos + skier->animalOffset, kNoRotation);
 }
@@ -157,7 +156,7 @@ void SkiGameManager::SpawnAnimal() {
 void SkiGameManager::SpawnPlayer() {
     if (auto* animal = m_startingAnimal.Get()) Pool::Despawn(animal);
     m_startingAnimal.Reset();
-    auto skier = AskLink<std::optional<StartingSkierInfo>>(Links().items.startingSkier, std::nullopt);
+    auto skier = Links().items.startingSkier();
     if (!skier || !skier->skier) return;
     engine::GameObject* spawned = Pool::Spawn(skier->skier, m_startPos, kNoRotation);
     PlayerForm* form = spawned ? spawned->GetComponent<PlayerForm>() : nullptr;
@@ -182,7 +181,7 @@ void SkiGameManager::BuffOfferSchedule() {
 
 engine::Routine SkiGameManager::ShowBuffOfferAfterWait() {
     co_await engine::WaitForSeconds(1.f);
-    if (!Links().publisher.showBuffOffer) co_return;
+    if (!Links().publisher.showBuffOffer.Provided()) co_return;
     Links().publisher.showBuffOffer();
     engine::Time::SetTimeScale(0.f);
 }
@@ -190,9 +189,9 @@ engine::Routine SkiGameManager::ShowBuffOfferAfterWait() {
 void SkiGameManager::RunStartSettings() {
     auto& links = Links();
     FlyTime = 30.f;
-    if (AskLink<int>(links.scoring.activeAchievementCount, 0) > 0 &&
+    if (links.scoring.activeAchievementCount() > 0 &&
         platform::PlayerPrefs::GetInt("hide_start_challenges", 0) == 0)
-        CallLink(links.scoring.showAchievementList, true);
+        links.scoring.showAchievementList(true);
 }
 
 // ---------------------------------------------------------------- the run
@@ -204,27 +203,27 @@ void SkiGameManager::PlayingFrameWork(float realDelta) {
         // Only ground beyond the furthest point reached earns points, so sliding back and skiing the
         // same stretch again scores it once.
         if (d - m_currentDistance > 0.f) {
-            const int combo = AskLink<int>(links.scoring.combo, 0);
+            const int combo = links.scoring.combo();
             m_score += (d - m_currentDistance) * scorePerDistance * float(std::max(1, combo));
             m_currentDistance = d;
         }
-        CallLink(links.screens.setScore, m_score, false);
+        links.screens.setScore(m_score, false);
     }
     ReleaseFingers();
     UpdateInput();
     if (m_state != State::Playing) return;
 
     m_currentTime_FlyChest += engine::Time::deltaTime();
-    if (m_stateTimer > initialAchievementListShowTime && AskLink<bool>(links.scoring.achievementListShowing, false))
-        CallLink(links.scoring.showAchievementList, false);
+    if (m_stateTimer > initialAchievementListShowTime && links.scoring.achievementListShowing())
+        links.scoring.showAchievementList(false);
 
     if (!IsCloseVideoAD && m_currentTime_FlyChest >= FlyTime) {
         if (CanFlyChest) {
-            CallLink(links.publisher.showFlyChest, false);
+            links.publisher.showFlyChest(false);
             CanFlyChest = false;
             FlyTime += 90.f;
         } else {
-            CallLink(links.publisher.showFlyChest, true);
+            links.publisher.showFlyChest(true);
             CanFlyChest = true;
             FlyTime += 10.f;
         }
@@ -242,22 +241,22 @@ void SkiGameManager::PlayingFrameWork(float realDelta) {
 
 void SkiGameManager::AddScore(float points, int combo, const std::string& styleDescription) {
     m_score += float(combo) * points;
-    if (!styleDescription.empty()) CallLink(Links().screens.addStyle, points, combo, styleDescription);
-    CallLink(Links().screens.setScore, m_score, true);
+    if (!styleDescription.empty()) Links().screens.addStyle(points, combo, styleDescription);
+    Links().screens.setScore(m_score, true);
 }
 
 void SkiGameManager::IncrementCollectableCount(int value) {
     auto& links = Links();
-    const int combo = AskLink<int>(links.scoring.combo, 0);
+    const int combo = links.scoring.combo();
     AddScore(float(value) * scorePerCollectable, std::max(1, combo), std::string());
     if (GameState::IsInstantiated()) GameState::IncrementCoinCount(value * coinMultiplier);
-    if (!AskLink<bool>(links.scoring.achievementBannerShowing, false) && !AskLink<bool>(links.world.creditsSpawning, false)) {
+    if (!links.scoring.achievementBannerShowing() && !links.world.creditsSpawning()) {
         if (auto* coins = guiCoinCount.Get()) coins->Show();
-        if (value > 1) CallLink(links.screens.showAddedCoinCount, value);
+        if (value > 1) links.screens.showAddedCoinCount(value);
     }
 }
 
-void SkiGameManager::BreakCombo() { CallLink(Links().screens.breakCombo); }
+void SkiGameManager::BreakCombo() { Links().screens.breakCombo(); }
 
 void SkiGameManager::IncrementLives() {
     if (mode == Mode::FreeSki) lives = std::min(maxLives, lives + 1);
@@ -278,7 +277,7 @@ void SkiGameManager::OnPlayerHitByAvalanche(PlayerForm&) {
         return;
     }
     // Without a revive offer to show, the run ends rather than waiting in a stopped game.
-    if (!m_secondChanceUsed && !IsCloseVideoAD && Links().publisher.showRevive) {
+    if (!m_secondChanceUsed && !IsCloseVideoAD && Links().publisher.showRevive.Provided()) {
         SetState(State::Revive);
         setShowRevive();
     } else {
@@ -292,7 +291,7 @@ void SkiGameManager::fuhuo() {
     PlayerForm* prefab = secondChancePlayerPrefab.Get();
     engine::GameObject* prefabObject = prefab ? &prefab->gameObject() : nullptr;
     if (!prefabObject)
-        if (auto skier = AskLink<std::optional<StartingSkierInfo>>(Links().items.startingSkier, std::nullopt))
+        if (auto skier = Links().items.startingSkier())
             prefabObject = skier->skier;
     PlayerForm* current = PlayerForm::Current();
     if (!prefabObject || !current) {
@@ -315,7 +314,7 @@ void SkiGameManager::toFinish() {
     if ((current = PlayerForm::Current())) Pool::Despawn(&current->gameObject());
     SetState(State::Finished);
     if (auto* coins = guiCoinCount.Get()) coins->Hide();
-    CallLink(Links().publisher.sendEvent, "GAME_END", 1);
+    Links().publisher.sendEvent("GAME_END", 1);
 }
 
 void SkiGameManager::buyThenFuhuo() {
@@ -326,10 +325,10 @@ void SkiGameManager::buyThenFuhuo() {
 
 void SkiGameManager::setHideRevive() {
     engine::Debug::Log("------setHideRevive");
-    CallLink(Links().publisher.hideRevive);
+    Links().publisher.hideRevive();
 }
 
-void SkiGameManager::setShowRevive() { CallLink(Links().publisher.showRevive); }
+void SkiGameManager::setShowRevive() { Links().publisher.showRevive(); }
 
 void SkiGameManager::ReviveToPlaying() {
     SetState(State::Playing);

@@ -17,14 +17,12 @@ namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
 bool OnlineSwitch(const std::string& key, bool defaultOn) {
-    const auto& read = Links().publisher.onlineSwitch;
-    return read ? read(key, defaultOn) : defaultOn;
+    return Links().publisher.onlineSwitch.OrElse(defaultOn, key, defaultOn);
 }
 
 // The parameter's text, "" when it is missing.
 std::string OnlineText(const std::string& key) {
-    const auto& read = Links().publisher.onlineParam;
-    return read ? read(key, std::string()) : std::string();
+    return Links().publisher.onlineParam(key, std::string());
 }
 
 // A whole number from the parameters; a missing, empty or malformed value keeps the default, so a
@@ -36,8 +34,7 @@ int OnlineInt(const std::string& key, int fallback) {
 
 // Read with a default text, as the schedule values are.
 int OnlineIntWithDefault(const std::string& key, const char* fallbackText, int fallback) {
-    const auto& read = Links().publisher.onlineParam;
-    return read ? GameUtils::StringToInt(read(key, fallbackText), fallback) : fallback;
+    return GameUtils::StringToInt(Links().publisher.onlineParam.OrElse(fallbackText, key, fallbackText), fallback);
 }
 
 bool ListHolds(const std::string& list, const std::string& code) {
@@ -79,7 +76,7 @@ void SkiGameManager::CreatePanels() {
 // The SDK's channel code picks the carrier flags; at creation the code of the scene before (if any)
 // still stands in m_publishChannelname.
 void SkiGameManager::ReadPublishChannel() {
-    const std::string code = AskLink<std::string>(Links().publisher.channelName, std::string());
+    const std::string code = Links().publisher.channelName();
     isCMCC = code == "CMCC";
     isTelecom = code == "CT";
     isCMMM = code == "CMMM";
@@ -94,18 +91,18 @@ void SkiGameManager::Start() {
     FirstShowBUFF = OnlineIntWithDefault("FirstShowBUFF", "3", 3);
     FirstShowFreeMapBtn = OnlineIntWithDefault("FirstShowFreeMapBtn", "3", 3);
     ShowBUFFInterval = OnlineIntWithDefault("ShowBUFFInterval", "2", 2);
-    CallLink(links.scoring.loadProgress);
-    CallLink(links.items.load);
+    links.scoring.loadProgress();
+    ProfileLinks::Get().items.load();  // every item set equips its stored item
     Reset();
 
-    m_publishChannelname = AskLink<std::string>(links.publisher.channelName, std::string());
+    m_publishChannelname = links.publisher.channelName();
     ismain = m_publishChannelname == "CMCC" || m_publishChannelname == "CT" || m_publishChannelname == "CU" ||
              m_publishChannelname == "CMMM";
     ReadPublishChannel();
     ReadOnlineSwitches();
     Profile::SetShowAdDate(platform::DateTime::Now().ToShortString());
 
-    if (auto unlocked = AskLink<std::optional<bool>>(links.items.slopeUnlocked, std::nullopt))
+    if (auto unlocked = links.items.slopeUnlocked())
         SetStartButtonState(*unlocked);
 }
 

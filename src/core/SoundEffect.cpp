@@ -3,13 +3,7 @@
 #include "core/SoundManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/render/Camera.h"
-
-ENGINE_COMPONENT(SoundEffect);
-ENGINE_COMPONENT(RandomSoundEffect);
-ENGINE_COMPONENT(SpawnSoundEffect);
-ENGINE_COMPONENT(PreloadedAudioSource);
 
 // ---------------------------------------------------------------- SoundEffect
 

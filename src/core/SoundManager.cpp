@@ -1,14 +1,11 @@
 #include "core/SoundManager.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "platform/PlayerPrefs.h"
 
 #include <utility>
-
-ENGINE_COMPONENT(SoundManager);
 
 namespace {
 constexpr const char* kSFXDisabled = "SFXDisabled";

@@ -2,8 +2,5 @@
 
 #include "core/Pool.h"
 
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(TimedDestroy);
 
 void TimedDestroy::Destroy() { Pool::Despawn(&gameObject()); }

@@ -3,10 +3,7 @@
 #include "core/SoundManager.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
-
-ENGINE_COMPONENT(VOSource);
 
 void VOSource::Fields(engine::FieldVisitor& f) {
     f("chatterSounds", chatterSounds);

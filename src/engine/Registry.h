@@ -41,10 +41,15 @@ private:
     static std::string Unqualified(std::string_view name);
 };
 
-#define ENGINE_CONCAT_INNER(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-// In the component's .cpp: ENGINE_COMPONENT(Terrain)
+// Registers a component type under its name; each folder lists its types in one registration
+// function that the program calls at start-up (core/CoreComponents.cpp, say).
+template <class T>
+void RegisterComponent(std::string_view name) {
+    ComponentRegistry::Register<T>(name);
+}
+
+// Component types are no longer registered from static initialisers: say where they go instead.
 #define ENGINE_COMPONENT(T) \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __COUNTER__) = ::engine::ComponentRegistry::Register<T>(#T)
+    static_assert(false, "Register " #T " in its folder's registration list (world/WorldComponents.cpp, say)")
 
 }  // namespace engine

@@ -5,13 +5,10 @@
 #include "core/SkiGameManager.h"
 #include "player/Avalanche.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
-
-ENGINE_COMPONENT(GUIAvalancheWarning);
 
 using engine::Tween;
 using engine::Vector3;
@@ -99,7 +96,7 @@ void GUIAvalancheWarning::Update() {
         m_firstUpdate = false;
     }
     const float dt = engine::Time::deltaTime();
-    if (dt == 0.f || AskLink<bool>(ManagerLinks::Get().world.creditsSpawning, false)) return;
+    if (dt == 0.f || ManagerLinks::Get().world.creditsSpawning()) return;
     if (m_toggleCooldownTimer > 0.f) m_toggleCooldownTimer -= dt;
     const Avalanche* avalanche = Avalanche::Instance();
     if (!avalanche) return;

@@ -4,9 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(GUIButton);
 
 void GUIButton::Fields(engine::FieldVisitor& f) {
     f("center", center);

@@ -9,12 +9,9 @@
 #include "persistence/GameState.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-
-ENGINE_COMPONENT(GUICoinCount);
 
 using engine::Tween;
 using engine::Vector3;

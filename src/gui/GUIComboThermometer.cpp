@@ -4,14 +4,11 @@
 #include "scoring/StuntManager.h"
 
 #include "engine/Methods.h"
-#include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-
-ENGINE_COMPONENT(GUIComboThermometer);
 
 using engine::Tween;
 using engine::Vector3;
@@ -61,7 +58,7 @@ void GUIComboThermometer::SetHighlight(const engine::MaterialRef& material) {
 }
 
 void GUIComboThermometer::OnComboChanged(int combo) {
-    if (AskLink<bool>(ManagerLinks::Get().world.creditsSpawning, false)) return;
+    if (ManagerLinks::Get().world.creditsSpawning()) return;
     if (combo >= comboOffset) {
         CancelInvoke("Hide");
         if (auto* panel = transitionAnimator.Get()) panel->Show();

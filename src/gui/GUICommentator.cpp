@@ -6,10 +6,8 @@
 #include "core/SoundManager.h"
 
 #include "engine/Methods.h"
-#include "engine/Registry.h"
 #include "engine/tween/Tween.h"
 
-ENGINE_COMPONENT(GUICommentator);
 void GUICommentator::Fields(engine::FieldVisitor& f) {
     f("transitionAnimator", transitionAnimator);
     f("expressionMeshes", expressionMeshes);

@@ -3,9 +3,6 @@
 #include "core/SkiGameManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(GUIContinueButton);
 
 void GUIContinueButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);

@@ -2,13 +2,10 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <cmath>
 #include <string>
-
-ENGINE_COMPONENT(GUIDistance);
 
 void GUIDistance::Fields(engine::FieldVisitor& f) {
     f("distanceText", distanceText);

@@ -5,11 +5,7 @@
 #include "core/SkiGameManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
-
-ENGINE_COMPONENT(GUIDropShadowText);
-ENGINE_COMPONENT(GUILocalisedDropShadowText);
 
 void GUIDropShadowText::Fields(engine::FieldVisitor& f) {
     f("offset", offset);

@@ -7,7 +7,6 @@
 #include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -16,8 +15,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(GUIHighScore);
 
 void GUIHighScore::Fields(engine::FieldVisitor& f) {
     f("maxPlayerNameLength", maxPlayerNameLength);

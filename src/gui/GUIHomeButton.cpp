@@ -2,12 +2,7 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
 #include "platform/PlayerPrefs.h"
-
-ENGINE_COMPONENT(GUIHomeButton);
-ENGINE_COMPONENT(GUIBackMenu);
-ENGINE_COMPONENT(GUIBackMenuCancel);
 
 // The home button's interstitial follows counted clicks; with no advert ever ready in this build the
 // counter is only created.
@@ -28,7 +23,7 @@ void GUIHomeButton::Click(engine::Vector3 position) {
 void GUIBackMenu::Click(engine::Vector3) {
     SkiGameManager* gm = SkiGameManager::Instance();
     if (!gm) return;
-    CallLink(ManagerLinks::Get().publisher.sendEvent, "GAME_END", 1);
+    ManagerLinks::Get().publisher.sendEvent("GAME_END", 1);
     Deactivate();
     gm->Restart(SkiGameManager::RestartMode::Title);
 }

@@ -5,12 +5,8 @@
 #include "core/SkiGameManager.h"
 #include "gui/GUINumberText.h"
 
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
-
-ENGINE_COMPONENT(GUILeaderboardScore);
-ENGINE_COMPONENT(GUILeaderboard);
 
 void GUILeaderboardScore::Fields(engine::FieldVisitor& f) {
     f("nameText", nameText);

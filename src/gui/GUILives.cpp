@@ -2,12 +2,9 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
 #include "engine/World.h"
 
 #include <string>
-
-ENGINE_COMPONENT(GUILives);
 
 void GUILives::Fields(engine::FieldVisitor& f) {
     f("lifePrefab", lifePrefab);

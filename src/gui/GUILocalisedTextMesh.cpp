@@ -4,11 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-
-ENGINE_COMPONENT(GUILocalisedTextMesh);
 
 void GUILocalisedTextMesh::Start() {
     auto* text = GetComponent<engine::TextMesh>();

@@ -2,10 +2,6 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(GUIPauseButton);
-ENGINE_COMPONENT(GUIPauseResumeButton);
 
 bool GUIPauseButton::Toggled() const {
     const SkiGameManager* gm = SkiGameManager::Instance();

@@ -4,9 +4,6 @@
 #include "gui/GUIStartButton.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(GUIRestartButton);
 
 void GUIRestartButton::Click(engine::Vector3 position) {
     SkiGameManager* gm = SkiGameManager::Instance();
@@ -15,8 +12,8 @@ void GUIRestartButton::Click(engine::Vector3 position) {
     engine::Debug::LogF("[GUIRestartButton] -> {}", SkiGameManager::StateName(gm->state()));
     const auto& sendEvent = ManagerLinks::Get().publisher.sendEvent;
     // A run abandoned from the pause ends here; a finished run sent its end when it finished.
-    if (sendEvent && gm->state() == SkiGameManager::State::Paused) sendEvent("GAME_END", 1);
-    if (sendEvent) sendEvent("GAME_BEGIN", 1);
+    if (gm->state() == SkiGameManager::State::Paused) sendEvent("GAME_END", 1);
+    sendEvent("GAME_BEGIN", 1);
     Deactivate();
     gm->Restart(SkiGameManager::RestartMode::QuickSki);
 }

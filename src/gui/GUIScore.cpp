@@ -3,15 +3,12 @@
 #include "gui/GUINumberText.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(GUIScore);
 
 using engine::Tween;
 using engine::Vector3;

@@ -3,14 +3,11 @@
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(GUIScreenLayout);
 
 void GUIScreenLayout::Fields(engine::FieldVisitor& f) { f("designAspect", designAspect); }
 

@@ -2,19 +2,12 @@
 
 #include "core/TransformUtils.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 
 #include <fmt/format.h>
-
-ENGINE_COMPONENT(GUIStar);
-ENGINE_COMPONENT(GUIWarning);
-ENGINE_COMPONENT(GUIPageBlip);
-ENGINE_COMPONENT(GUIPixelScale);
-ENGINE_COMPONENT(GUIDebugText);
 
 void GUIStar::Fields(engine::FieldVisitor& f) {
     f("activeSprite", activeSprite);

@@ -2,9 +2,6 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(GUIStartButton);
 
 void GUIStartButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
@@ -17,15 +14,13 @@ void GUIStartButton::Click(engine::Vector3 position) {
     gm->IsFreeMap = false;
     auto& links = ManagerLinks::Get();
     // A locked slope leads to the shop instead of a run.
-    if (links.items.slopeUnlocked) {
-        if (auto unlocked = links.items.slopeUnlocked(); unlocked && !*unlocked) {
-            gm->SetShowShop(true);
-            GUIButton::Click(position);
-            return;
-        }
+    if (auto unlocked = links.items.slopeUnlocked(); unlocked && !*unlocked) {
+        gm->SetShowShop(true);
+        GUIButton::Click(position);
+        return;
     }
     GUIButton::Click(position);
-    if (links.publisher.sendEvent) links.publisher.sendEvent("GAME_BEGIN", 1);
+    links.publisher.sendEvent("GAME_BEGIN", 1);
     Deactivate();
     gm->StartSkiing();
     if (auto* animator = transitionAnimator.Get()) animator->initialState = GUITransitionAnimator::InitialState::Visible;

@@ -4,11 +4,8 @@
 #include "core/SoundManager.h"
 #include "gui/GUIButton.h"
 
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
-
-ENGINE_COMPONENT(GUITransitionAnimator);
 
 void GUITransitionAnimator::revives::Fields(engine::FieldVisitor& f) {
     f("reviveOkButton", reviveOkButton);

@@ -1,12 +1,9 @@
 #include "gui/UpdateButtonPulsing.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(UpdateButtonPulsing);
 
 void UpdateButtonPulsing::Fields(engine::FieldVisitor& f) {
     f("Self", Self);

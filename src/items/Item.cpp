@@ -1,4 +1,5 @@
 #include "items/Item.h"
+#include "items/ItemLinks.h"
 
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
@@ -12,37 +13,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 
 #include <map>
-
-ENGINE_COMPONENT(Item);
-ENGINE_COMPONENT(Item_Product);
-ENGINE_COMPONENT(Item_NonConsumableProduct);
-ENGINE_COMPONENT(Item_ConsumableProduct);
-ENGINE_COMPONENT(Item_Booster);
-ENGINE_COMPONENT(Item_CoinPack);
-ENGINE_COMPONENT(Item_Gift);
-ENGINE_COMPONENT(Item_Key);
-ENGINE_COMPONENT(Item_Coinsuit);
-ENGINE_COMPONENT(Item_Skin);
-ENGINE_COMPONENT(Item_ChallengeStar);
-ENGINE_COMPONENT(Item_CoinDoubler);
-ENGINE_COMPONENT(Item_CoinDoubler_new);
-ENGINE_COMPONENT(Item_CoinDoubler_360);
-ENGINE_COMPONENT(Item_CoinMagnet);
-ENGINE_COMPONENT(Item_ReplacePrefab);
-ENGINE_COMPONENT(Item_SecondChance);
-ENGINE_COMPONENT(Item_Skis);
-
-bool ItemPublisherFacts::SeasonalSlopeOpen(std::string_view itemName) {
-    if (!seasonalSlopeOpen) {
-        NotYetLinked("the seasonal windows for the items");
-        return false;
-    }
-    return seasonalSlopeOpen(itemName);
-}
 
 namespace {
 
@@ -132,7 +105,7 @@ bool Item::BaseUnlocked() const {
 
 bool Item::Unlocked() const { return ItemPublisherFacts::unlockAllTheProps || BaseUnlocked(); }
 
-bool Item::ProductUnlocked() const { return ItemPublisherFacts::SeasonalSlopeOpen(Name()) || OwnedFlag(); }
+bool Item::ProductUnlocked() const { return ItemLinks::Get().seasonalSlopeOpen(Name()) || OwnedFlag(); }
 
 void Item::SetUnlocked(bool unlocked) {
     if (unlocked)

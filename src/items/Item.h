@@ -16,16 +16,11 @@
 #include <string_view>
 #include <vector>
 
-// What the items ask of the publisher layer above them; the publisher fills it at start-up.
+// Process-wide flags the publisher layer sets and the items read (what the items ask of the
+// publisher is in items/ItemLinks.h).
 struct ItemPublisherFacts {
     static inline bool unlockAllTheProps = false;  // every item counts as unlocked
     static inline bool isFromRedeemCode = false;   // redeem-code grants are being applied
-    // The named item is the slope of a seasonal window that is open now.
-    static inline std::function<bool(std::string_view itemName)> seasonalSlopeOpen;
-    // The slope set's index of the season open now (Halloween first, then Christmas, then the New
-    // Year), or -1 outside them all.
-    static inline std::function<int()> seasonalSlopeIndex;
-    static bool SeasonalSlopeOpen(std::string_view itemName);
 };
 
 class Item : public engine::Behaviour {

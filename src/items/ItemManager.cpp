@@ -1,4 +1,5 @@
 #include "items/ItemManager.h"
+#include "items/ItemLinks.h"
 
 #include "core/Launcher.h"
 #include "core/SkiGameManager.h"
@@ -10,13 +11,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 
 #include <map>
-
-ENGINE_COMPONENT(ItemManager);
 
 ItemSet* ItemManager::GetItemSet(std::string_view itemSetName) const {
     for (const auto& set : itemSets)
@@ -31,6 +29,12 @@ bool ItemManager::IsItemCurrent(const Item& item) const {
     return false;
 }
 
+void ItemManager::Awake() {
+    s_instance = this;
+    // The profile's item migration may be waiting for a catalog.
+    GameState::OnItemCatalogReady();
+}
+
 void ItemManager::Start() {
     TrimSlopes();
     if (SkiGameManager* gm = SkiGameManager::Instance(); gm && !m_stateSubscription) {
@@ -41,7 +45,7 @@ void ItemManager::Start() {
 
 void ItemManager::OnDestroy() {
     if (SkiGameManager* gm = SkiGameManager::Instance(); gm && m_stateSubscription) gm->OnStateChanged.Remove(this);
-    Unregister();
+    if (s_instance.Get() == this) s_instance.Reset();
 }
 
 // This build is the old game's: two of the ten slope entries are not offered.
@@ -82,7 +86,7 @@ void ItemManager::Load() {
     // At the first load a seasonal window that is open makes its slope the current one.
     if (!m_seasonChosen && itemSets.size() > kSlopeSet && itemSets[kSlopeSet]) {
         m_seasonChosen = true;
-        const int index = ItemPublisherFacts::seasonalSlopeIndex ? ItemPublisherFacts::seasonalSlopeIndex() : -1;
+        const int index = ItemLinks::Get().seasonalSlopeIndex();
         if (index >= 0 && size_t(index) < itemSets[kSlopeSet]->items.size() && itemSets[kSlopeSet]->items[size_t(index)])
             platform::PlayerPrefs::SetString(itemSets[kSlopeSet]->CurrentKey(), itemSets[kSlopeSet]->items[size_t(index)]->Name());
     }
@@ -273,7 +277,7 @@ void ItemManager::DestrInstanceByGame() {
     }
 }
 
-std::optional<ItemCatalog::ItemSetNames> ItemManager::GetItemSetNames(std::string_view itemSetName) {
+std::optional<ItemSetNames> ItemManager::GetItemSetNames(std::string_view itemSetName) {
     const ItemSet* set = GetItemSet(itemSetName);
     if (!set) return std::nullopt;
     ItemSetNames names{set->CurrentKey(), {}};

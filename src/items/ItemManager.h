@@ -4,7 +4,7 @@
 // and rewarded videos grant items. Positions in the set list are part of the catalog's contract:
 // 2 is the "upgrade" set, 7 the "slope" set, 8 the "powerup" set.
 #include "items/ItemSet.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"  // ItemSetNames
 #include "player/Booster.h"
 
 #include "engine/Event.h"
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-class ItemManager : public ItemCatalog {
+class ItemManager : public engine::Behaviour {
 public:
     static constexpr size_t kUpgradeSet = 2, kSlopeSet = 7, kPowerupSet = 8;
 
@@ -30,13 +30,13 @@ public:
         f("boosters", boosters);
     }
 
-    static ItemManager* Instance() { return dynamic_cast<ItemManager*>(ItemCatalog::Registered()); }
+    static ItemManager* Instance() { return s_instance.Get(); }
 
     // The first set of that name; logs "Item set does not exist: " and answers nullptr otherwise.
     ItemSet* GetItemSet(std::string_view itemSetName) const;
     bool IsItemCurrent(const Item& item) const;
     // Every set's stored item and ownership effects, then the suit's skill copy.
-    void Load() override;
+    void Load();
     void MarkCurrentItemsUsed();
     int CountPurchasedItems() const;
     bool HasNewSelectableItem() const;
@@ -56,14 +56,15 @@ public:
     void DestrInstanceByGame();
     Item* SkillCopy() const { return combinationItemSets.Get(); }
 
-    std::optional<ItemSetNames> GetItemSetNames(std::string_view itemSetName) override;
+    std::optional<ItemSetNames> GetItemSetNames(std::string_view itemSetName);
 
 protected:
-    void Awake() override { Register(); }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
+    static inline engine::Ref<ItemManager> s_instance;
     engine::Ref<Item> combinationItemSets;
     engine::Ref<Item_Product> m_processingProduct;
     bool CoinMagnet = false;

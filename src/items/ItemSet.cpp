@@ -7,12 +7,9 @@
 #include "platform/PlayerPrefs.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(ItemSet);
 
 void ItemSet::Validate(engine::FieldErrors& e) const {
     e.Require(defaultIndex >= -1 && defaultIndex < int(items.size()), "defaultIndex", "must name an item of the set or be -1");

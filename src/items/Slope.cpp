@@ -12,13 +12,7 @@
 #include "world/Terrain.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
-
-ENGINE_COMPONENT(Slope);
-ENGINE_COMPONENT(Item_Product_Slope);
-ENGINE_COMPONENT(Item_NonConsumableProduct_slope);
-ENGINE_COMPONENT(Item_slope);
 
 void Slope::Fields(engine::FieldVisitor& f) {
     Item_Product::Fields(f);

@@ -6,11 +6,7 @@
 #include "items/NotYetLinked.h"
 #include "items/Slope.h"
 
-#include "engine/Registry.h"
 #include "engine/World.h"
-
-ENGINE_COMPONENT(StartingSkier);
-ENGINE_COMPONENT(GUIStartingSkier);
 
 void StartingSkier::Fields(engine::FieldVisitor& f) {
     Item::Fields(f);

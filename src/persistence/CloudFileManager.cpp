@@ -1,7 +1,6 @@
 #include "persistence/CloudFileManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "persistence/BinaryStream.h"
 #include "persistence/Profile.h"
 #include "persistence/UUIDUtils.h"
@@ -12,8 +11,6 @@
 
 using platform::DateTime;
 using platform::File;
-
-ENGINE_COMPONENT(AndroidCloudManager);
 
 CloudFileManager::OnFileUpdatedDelegate CloudFileManager::OnFileUpdated;
 CloudFileManager::OnFilePendingDownloadDelegate CloudFileManager::OnFilePendingDownload;

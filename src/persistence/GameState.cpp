@@ -1,7 +1,6 @@
 #include "persistence/GameState.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/SaveStatus.h"
@@ -17,8 +16,6 @@
 
 using platform::DateTime;
 using platform::File;
-
-ENGINE_COMPONENT(GameState);
 
 GameState::SimpleDelegate GameState::OnLoadRequested;
 GameState::SimpleDelegate GameState::OnSynchronise;
@@ -242,9 +239,9 @@ Profile::Entry GameState::AddHighScore(std::string_view id, std::string name, fl
     State& s = S();
     Profile::Entry entry = s.persistent->AddHighScore(id, std::move(name), score, rank);
     if (s.temp && s.temp != s.persistent) s.temp->AddHighScore(id, entry);
-    if (ScoreService* social = ScoreService::Registered(); social && social->IsLocalUserAuthenticated()) {
+    if (auto& scores = ProfileLinks::Get().scores; scores.signedIn()) {
         std::weak_ptr<Profile::LeaderboardEntry> sent = entry;
-        social->SubmitScore(std::string(id), ScoreFloorForSubmit(score), [sent](bool success) {
+        scores.submit(std::string(id), ScoreFloorForSubmit(score), [sent](bool success) {
             if (auto e = sent.lock(); e && success) e->isSubmitted = true;
         });
     }
@@ -252,8 +249,8 @@ Profile::Entry GameState::AddHighScore(std::string_view id, std::string name, fl
 }
 
 void GameState::SubmitScores() {
-    ScoreService* social = ScoreService::Registered();
-    if (!social || !social->IsLocalUserAuthenticated() || !S().persistent) return;
+    auto& scores = ProfileLinks::Get().scores;
+    if (!scores.signedIn() || !S().persistent) return;
     for (const auto& [id, board] : S().persistent->Leaderboards()) {
         // The best unsent entry of a board goes; those behind it score no higher and need not.
         bool sent = false;
@@ -263,7 +260,7 @@ void GameState::SubmitScores() {
                 continue;
             }
             std::weak_ptr<Profile::LeaderboardEntry> pending = entry;
-            social->SubmitScore(id, ScoreFloorForSubmit(entry->score), [pending](bool success) {
+            scores.submit(id, ScoreFloorForSubmit(entry->score), [pending](bool success) {
                 if (auto e = pending.lock(); e && success) e->isSubmitted = true;
             });
             sent = true;
@@ -279,9 +276,9 @@ void GameState::Save() {
     if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
 }
 
-void GameState::RefreshNeighbours() {
-    if (ItemCatalog* items = ItemCatalog::Registered()) items->Load();
-    if (ChallengeCatalog* challenges = ChallengeCatalog::Registered()) challenges->RefreshAfterSynchronise();
+void GameState::RefreshHigherLayers() {
+    ProfileLinks::Get().items.load();
+    ProfileLinks::Get().challenges.refreshAfterSynchronise();
 }
 
 void GameState::Synchronise() {
@@ -290,7 +287,7 @@ void GameState::Synchronise() {
         Load();
         if (S().temp && S().temp->IsModified()) {
             if (OnSynchronise.HasSubscribers()) OnSynchronise();
-            RefreshNeighbours();
+            RefreshHigherLayers();
         }
     }
     Save();
@@ -346,9 +343,8 @@ void GameState::Load() {
         profile->MigrateLeaderboards();
         if (profile->GetString("last_update_version") == "1.1") {
             GameState* component = Instance();
-            ItemCatalog* catalog = component && component->itemManager ? component->itemManager.Get() : ItemCatalog::Registered();
-            if (catalog) {
-                RunItemMigration(*catalog);
+            if ((component && component->itemManager) || ProfileLinks::Get().items.present()) {
+                RunItemMigration();
             } else {
                 // At the launcher's load the game scene and its items do not exist yet.
                 s.itemMigrationPending = true;
@@ -360,16 +356,16 @@ void GameState::Load() {
     s.isLoadRequested = false;
 }
 
-void GameState::OnItemCatalogRegistered(ItemCatalog& catalog) {
+void GameState::OnItemCatalogReady() {
     State& s = S();
     if (!s.itemMigrationPending || !s.persistent) return;
     s.itemMigrationPending = false;
-    RunItemMigration(catalog);
+    RunItemMigration();
 }
 
-void GameState::RunItemMigration(ItemCatalog& catalog) {
+void GameState::RunItemMigration() {
     Profile& p = *S().persistent;
-    p.MigrateStartingSkierAndSlope(catalog);
+    p.MigrateStartingSkierAndSlope();
     for (const char* key : {"current_costume", "current_gizmo", "current_powerup", "LastPlayerName"}) p.UnmigrateString(key);
     p.Save(true);
     if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
@@ -432,7 +428,7 @@ bool GameState::MergeGiftProfile(std::vector<uint8_t> bytes) {
     if (!gift) return false;
     ForBoth([&](Profile& p) { p.Merge(*gift); });
     s.persistent->SetCoins(AddSaturated(s.persistent->Coins(), gift->Coins()));
-    RefreshNeighbours();
+    RefreshHigherLayers();
     return true;
 }
 

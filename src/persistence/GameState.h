@@ -4,7 +4,7 @@
 // this device's profile and, once the merged view is a separate copy, to it as well.
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "persistence/Profile.h"
 #include "platform/DateTime.h"
 
@@ -25,8 +25,8 @@ public:
     // Raised after a load changed the merged view.
     static SimpleDelegate OnSynchronise;
 
-    // The item catalog the 1.1 migration reads; the registered one when not set.
-    engine::Ref<ItemCatalog> itemManager;
+    // The scene's item catalog: with it set, the 1.1 migration need not wait for the catalog to wake.
+    engine::Ref<engine::Behaviour> itemManager;
 
     void Fields(engine::FieldVisitor& f) override { f("itemManager", itemManager); }
 
@@ -81,8 +81,8 @@ public:
     void OnFileUpdated(const std::string& fileName, platform::DateTime cloudDate);
     void OnFilePendingDownload(const std::string& fileName);
 
-    // Runs the item migration that the first load put off until an item catalog exists.
-    static void OnItemCatalogRegistered(ItemCatalog& catalog);
+    // The item catalog woke: runs the item migration that the first load put off until it exists.
+    static void OnItemCatalogReady();
 
     // Forgets every profile and the pending load, as at process start.
     static void ResetForTesting();
@@ -93,6 +93,7 @@ protected:
 
 private:
     static std::shared_ptr<Profile> LoadOwnProfile(const std::string& udid);
-    static void RunItemMigration(ItemCatalog& catalog);
-    static void RefreshNeighbours();
+    static void RunItemMigration();
+    // The items and challenges read the merged view again.
+    static void RefreshHigherLayers();
 };

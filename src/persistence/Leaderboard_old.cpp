@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "persistence/CSV.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "persistence/ScoreOrder.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -94,11 +94,11 @@ void Leaderboard_old::Reset() {
 }
 
 void Leaderboard_old::UpdateNetworkScore() {
-    ScoreService* social = ScoreService::Registered();
-    if (!social || !social->IsLocalUserAuthenticated() || m_entries.empty() || m_entries.front().isSubmitted) return;
+    auto& scores = ProfileLinks::Get().scores;
+    if (!scores.signedIn() || m_entries.empty() || m_entries.front().isSubmitted) return;
     const Entry best = m_entries.front();
     std::weak_ptr<Leaderboard_old*> self = m_self;
-    social->SubmitScore(m_id.value_or(std::string()), ScoreFloorForSubmit(best.score), [self, best](bool success) {
+    scores.submit(m_id.value_or(std::string()), ScoreFloorForSubmit(best.score), [self, best](bool success) {
         auto alive = self.lock();
         if (!alive) return;
         Leaderboard_old& board = **alive;

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "persistence/BinaryStream.h"
 #include "persistence/CloudFileManager.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "persistence/SaveStatus.h"
 #include "persistence/ScoreOrder.h"
 #include "platform/File.h"
@@ -585,6 +585,6 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     } catch (const StreamError&) {
         return whole;
     }
-    if (BuildChannel::Number() == 13 && r.Remaining() >= 4) t.twoCount = r.ReadInt32();
+    if (ProfileLinks::Get().buildChannel() == 13 && r.Remaining() >= 4) t.twoCount = r.ReadInt32();
     return whole;
 }

@@ -15,7 +15,6 @@
 
 class ByteReader;
 class ByteWriter;
-class ItemCatalog;
 
 class Profile {
 public:
@@ -170,7 +169,7 @@ public:
     void MergeStat(Stat& currentStat, const Stat& otherStat);
     void MigrateLeaderboards();
     void MigrateLeaderboard(std::string_view oldId, std::string_view newId);
-    void MigrateStartingSkierAndSlope(ItemCatalog& itemManager);
+    void MigrateStartingSkierAndSlope();
     void MigrateStartingSkierOrSlope(std::string_view itemName) { MigrateStartingSkierOrSlope(itemName, itemName); }
     void MigrateStartingSkierOrSlope(std::string_view oldPlayedKey, std::string_view itemName);
     void MigrateInt(std::string_view key);
@@ -209,7 +208,7 @@ public:
 
 private:
     void MigrateViewedKey(const std::string& viewedKey);
-    void MigrateEquippedItem(ItemCatalog& items, std::string_view itemSetName, std::string_view oldIndexKey);
+    void MigrateEquippedItem(std::string_view itemSetName, std::string_view oldIndexKey);
     static Tail& ProcessTail();
 
     std::string m_udid;

@@ -1,7 +1,7 @@
 // Combining records without losing progress, and bringing older data into the profile.
 #include "engine/Log.h"
 #include "persistence/Leaderboard_old.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "persistence/Profile.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -111,9 +111,9 @@ void Profile::MigrateLeaderboard(std::string_view oldId, std::string_view newId)
 
 // ---------------------------------------------------------------- the 1.1 migration
 
-void Profile::MigrateStartingSkierAndSlope(ItemCatalog& itemManager) {
-    MigrateEquippedItem(itemManager, "starting_skier", "CurrentStartingSkier");
-    MigrateEquippedItem(itemManager, "slope", "CurrentTrail");
+void Profile::MigrateStartingSkierAndSlope() {
+    MigrateEquippedItem("starting_skier", "CurrentStartingSkier");
+    MigrateEquippedItem("slope", "CurrentTrail");
     SetInt("StartingSkier_Sleeping_viewed", 1);
     SetInt("StartingSkier_Sleeping_used", 1);
     SetInt("Slope_01_viewed", 1);
@@ -124,10 +124,10 @@ void Profile::MigrateStartingSkierAndSlope(ItemCatalog& itemManager) {
     MigrateStartingSkierOrSlope("slope_02", "Slope_02");
 }
 
-void Profile::MigrateEquippedItem(ItemCatalog& items, std::string_view itemSetName, std::string_view oldIndexKey) {
+void Profile::MigrateEquippedItem(std::string_view itemSetName, std::string_view oldIndexKey) {
     // The old index goes once it is taken in; a later run leaves the equipped item alone.
     if (!PlayerPrefs::HasKey(oldIndexKey)) return;
-    const auto set = items.GetItemSetNames(itemSetName);
+    const auto set = ProfileLinks::Get().items.itemSetNames(itemSetName);
     if (!set) return;
     if (set->items.empty()) {
         engine::Debug::LogError("Item set has no items: " + std::string(itemSetName));

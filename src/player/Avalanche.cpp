@@ -1,14 +1,12 @@
 #include "player/Avalanche.h"
 
 #include "core/CameraUtils.h"
-#include "core/ManagerLinks.h"
 #include "core/PlayerForm.h"
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "world/Terrain.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -17,10 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Avalanche);
-ENGINE_COMPONENT(AvalancheTendril);
-ENGINE_COMPONENT(AvalancheDestroyable);
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -35,21 +29,6 @@ Quaternion RightAlong(const Vector3& direction) { return m::LookRotation(kForwar
 Quaternion UpAlong(const Vector3& up) { return m::LookRotation(kForward, up); }
 
 bool IsZero(const Vector3& v) { return v.x == 0.f && v.y == 0.f; }
-
-// What the game manager and the camera ask of the avalanche.
-[[maybe_unused]] const bool linked = [] {
-    auto& world = ManagerLinks::Get().world;
-    world.avalancheLayer = [](engine::GameObject& avalancheTemplate) {
-        const Avalanche* a = avalancheTemplate.GetComponent<Avalanche>();
-        return int(a ? a->terrainLayer : TerrainLayer::Game);
-    };
-    world.avalancheDistance = [](const Vector3& from) -> std::optional<float> {
-        const Avalanche* a = Avalanche::Instance();
-        if (!a) return std::nullopt;
-        return glm::length(a->transform().position() - from);
-    };
-    return true;
-}();
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "core/SoundManager.h"
 #include "persistence/GameState.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/Tween.h"
@@ -149,6 +148,3 @@ void PocketRocket::Update() {
     if (engine::GameObject* fx = effects.Get()) fx->SetActive(true);
 }
 
-ENGINE_COMPONENT(Booster_Ignition);
-ENGINE_COMPONENT(Booster_Mount);
-ENGINE_COMPONENT(PocketRocket);

@@ -7,7 +7,6 @@
 #include "core/SkiGameManager.h"
 #include "core/TransformUtils.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -122,5 +121,3 @@ void CoinMagnet::LateUpdate() {
     if (engine::ParticleEmitter* p = particles.Get()) p->emit = !m_coins.empty();
 }
 
-ENGINE_COMPONENT(Collectable);
-ENGINE_COMPONENT(CoinMagnet);

@@ -4,10 +4,7 @@
 #include "world/Terrain.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
-
-ENGINE_COMPONENT(EngineSounds);
 
 namespace m = engine::math;
 

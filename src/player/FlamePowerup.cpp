@@ -4,7 +4,6 @@
 #include "core/TransformUtils.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <cmath>
@@ -316,4 +315,3 @@ void FlamePowerup::LateUpdate() {
     pivot->transform().SetRotation(engine::math::LookRotation(Vector3(0.f, 0.f, 1.f), up / len));
 }
 
-ENGINE_COMPONENT(FlamePowerup);

@@ -4,7 +4,6 @@
 #include "world/GeometryUtils.h"
 #include "world/Terrain.h"
 
-#include "engine/Registry.h"
 
 #include <cmath>
 
@@ -160,9 +159,3 @@ void Hurdle::FixedUpdate() {
     m_lastPos = p;
 }
 
-ENGINE_COMPONENT(Hazard_Circle);
-ENGINE_COMPONENT(Hazard_Rect);
-ENGINE_COMPONENT(FreezeTrigger);
-ENGINE_COMPONENT(SnowballTrigger);
-ENGINE_COMPONENT(Water);
-ENGINE_COMPONENT(Hurdle);

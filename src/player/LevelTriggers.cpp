@@ -14,7 +14,6 @@
 #include "core/TransformUtils.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
@@ -226,8 +225,3 @@ void Updraft::FixedUpdate() {
     }
 }
 
-ENGINE_COMPONENT(DoorTrigger);
-ENGINE_COMPONENT(EffectTrigger);
-ENGINE_COMPONENT(BoostTrigger);
-ENGINE_COMPONENT(SleepingTrigger);
-ENGINE_COMPONENT(Updraft);

@@ -9,16 +9,10 @@
 #include "world/Terrain.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Snowball);
-ENGINE_COMPONENT(Flyer);
-ENGINE_COMPONENT(AIFlyer);
-ENGINE_COMPONENT(AISkier);
 
 using engine::Quaternion;
 using engine::Vector3;

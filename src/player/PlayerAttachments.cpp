@@ -12,16 +12,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(Attachment);
-ENGINE_COMPONENT(AttachNode);
-ENGINE_COMPONENT(Follower);
-ENGINE_COMPONENT(AttachmentTrigger);
-ENGINE_COMPONENT(Hazard);
 
 using engine::GameObject;
 using engine::Ref;

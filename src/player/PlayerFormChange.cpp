@@ -1,6 +1,8 @@
 // Changes of form: mounting, following a leader, losing it again, the chain of followers, and the
 // mountable animals and vehicles of the world.
 #include "player/AttachNode.h"
+
+#include "core/ManagerLinks.h"
 #include "player/Avalanche.h"
 #include "player/Follower.h"
 #include "player/Player.h"
@@ -12,13 +14,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(PlayerSkierMountTrigger);
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -290,7 +289,7 @@ Player* PlayerSkierMountTrigger::Mount(Player& current, bool sendEvents) {
 
 Player* PlayerSkierMountTrigger::MountChristmas2033(Player& current, bool sendEvents, const Quaternion& rotation) {
     Player* form = prefab.Get();
-    if (prefab_Dragon.Get() && dragonSnowmobileEquipped && dragonSnowmobileEquipped()) form = prefab_Dragon.Get();
+    if (prefab_Dragon.Get() && ManagerLinks::Get().items.dragonSnowmobileEquipped()) form = prefab_Dragon.Get();
     if (!form) return nullptr;
     engine::Ref<PlayerSkierMountTrigger> self(this);
     const Vector3 position = usePlayerPosition ? current.transform().position() : transform().position();

@@ -7,16 +7,10 @@
 #include "core/SoundManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(PlayerPiledrive);
-ENGINE_COMPONENT(PlayerSnowball);
-ENGINE_COMPONENT(PlayerSnowballForPanda2);
-ENGINE_COMPONENT(PlayerFlyer);
 
 using engine::GameObject;
 using engine::Quaternion;

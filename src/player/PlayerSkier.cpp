@@ -11,14 +11,11 @@
 #include "world/LineCollider.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(PlayerSkier);
 
 using engine::Quaternion;
 using engine::Vector3;

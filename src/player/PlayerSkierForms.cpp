@@ -11,17 +11,11 @@
 #include "core/VOSource.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(PlayerSkierMounted);
-ENGINE_COMPONENT(PlayerSkierBellyslide);
-ENGINE_COMPONENT(PlayerSkierFrozen);
-ENGINE_COMPONENT(PlayerSkierSleeping);
 
 using engine::GameObject;
 using engine::Quaternion;

@@ -45,9 +45,6 @@ public:
     Player* MountChristmas2033(Player& current, bool sendEvents, const engine::Quaternion& rotation);
     void OnPlayerTrigger(Player& player) override;
 
-    // Whether the equipped snowmobile asks for the dragon form; the item catalog answers once it
-    // is linked in.
-    static inline bool (*dragonSnowmobileEquipped)() = nullptr;
 
 protected:
     void OnEnable() override;

@@ -10,13 +10,10 @@
 #include "world/Terrain.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Skier);
 
 using engine::Quaternion;
 using engine::Vector3;

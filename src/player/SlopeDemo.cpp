@@ -5,14 +5,11 @@
 #include "world/Terrain.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(SlopeDemo);
 
 using engine::Vector3;
 

@@ -1,15 +1,11 @@
 #include "publisher/AdvertPanel.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
 #include <cmath>
 #include <string>
-
-ENGINE_COMPONENT(AdvertPanel);
-ENGINE_COMPONENT(AdvertCloseButton);
 
 void AdvertPanel::Play(std::function<void(bool)> done) {
     m_done = std::move(done);

@@ -10,14 +10,11 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
 #include <algorithm>
 #include <cctype>
-
-ENGINE_COMPONENT(KarvexSDKManager);
 
 using Pub = platform::PublisherSdk;
 

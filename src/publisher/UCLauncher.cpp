@@ -3,9 +3,6 @@
 #include "publisher/KarvexSDKManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(UCLauncher);
 
 void UCLauncher::Start() {
     KarvexSDKManager* bridge = KarvexSDKManager::Instance();

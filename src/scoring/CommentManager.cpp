@@ -1,5 +1,3 @@
 #include "scoring/CommentManager.h"
 
-#include "engine/Registry.h"
 
-ENGINE_COMPONENT(CommentManager);

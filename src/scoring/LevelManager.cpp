@@ -1,9 +1,6 @@
 #include "scoring/LevelManager.h"
 
-#include "engine/Registry.h"
 #include "scoring/AchievementManager.h"
-
-ENGINE_COMPONENT(LevelManager);
 
 void LevelManager::Validate(engine::FieldErrors& e) const {
     // Without a level or a multiplier for level 1 the rank and the combo cap would be undefined.

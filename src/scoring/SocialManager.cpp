@@ -1,9 +1,6 @@
 #include "scoring/SocialManager.h"
 
-#include "engine/Registry.h"
 #include "platform/PlayerPrefs.h"
-
-ENGINE_COMPONENT(SocialManager);
 
 void SocialManager::Authenticate(bool /*force*/) {
     platform::PlayerPrefs::SetInt("gc_auth_fail_count", platform::PlayerPrefs::GetInt("gc_auth_fail_count") + 1);

@@ -6,12 +6,9 @@
 #include "scoring/LevelManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(StuntManager);
 
 void StuntManager::Fields(engine::FieldVisitor& f) {
     f("stunts", stunts);

@@ -16,26 +16,12 @@
 #include "player/Skier.h"
 #include "world/LineCollider.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Stunt_Glide);
-ENGINE_COMPONENT(Stunt_Backflip);
-ENGINE_COMPONENT(Stunt_LineSlide);
-ENGINE_COMPONENT(Stunt_CeilingTap);
-ENGINE_COMPONENT(Stunt_BreakLine);
-ENGINE_COMPONENT(Stunt_Mount);
-ENGINE_COMPONENT(Stunt_Attach);
-ENGINE_COMPONENT(Stunt_Collect);
-ENGINE_COMPONENT(Stunt_PassThroughDoor);
-ENGINE_COMPONENT(Stunt_RideAvalanche);
-ENGINE_COMPONENT(Stunt_SmashHazard);
-ENGINE_COMPONENT(Stunt_TriggerEffect);
 
 template <class D>
 const D& ChooseMountDescriptor(const std::vector<D>& descriptors, const D& fallback, const Player* form) {

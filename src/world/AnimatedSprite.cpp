@@ -2,13 +2,10 @@
 
 #include "core/SoundManager.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(AnimatedSprite);
 
 namespace m = engine::math;
 

@@ -4,13 +4,10 @@
 #include "world/Terrain.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(CircleCollider);
 
 using engine::Time;
 using engine::Vector3;

@@ -1,9 +1,6 @@
 #include "world/ImageAnim.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(ImageAnim);
 
 void ImageAnim::Fields(engine::FieldVisitor& f) {
     f("TexImageList", TexImageList);

@@ -5,12 +5,9 @@
 
 #include "core/Pool.h"
 
-#include "engine/Registry.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(LineCollider);
 
 using engine::Vector3;
 using engine::math::kSmallestFloat;

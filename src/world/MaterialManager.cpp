@@ -1,7 +1,6 @@
 #include "world/MaterialManager.h"
 
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Screen.h"
 #include "platform/PlayerPrefs.h"
@@ -9,9 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-
-ENGINE_COMPONENT(MaterialManager);
-ENGINE_COMPONENT(ThemeManager);
 
 using platform::PlayerPrefs;
 

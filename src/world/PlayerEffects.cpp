@@ -4,16 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Methods.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(FXTrail);
-ENGINE_COMPONENT(FXBoostTrail);
-ENGINE_COMPONENT(FXSurfaceEffect);
-ENGINE_COMPONENT(FXAirEffect);
-ENGINE_COMPONENT(FXBackflipEffect);
 
 using engine::Vector3;
 

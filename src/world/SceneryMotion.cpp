@@ -2,22 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Parallax);
-ENGINE_COMPONENT(Rotator);
-ENGINE_COMPONENT(Hover);
-ENGINE_COMPONENT(HoverRotate);
-ENGINE_COMPONENT(SecondaryMotion);
-ENGINE_COMPONENT(Translator);
-ENGINE_COMPONENT(UVStepper);
-ENGINE_COMPONENT(UVScroller);
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -21,14 +21,6 @@
 #include <cmath>
 #include <functional>
 
-ENGINE_COMPONENT(Spawner);
-ENGINE_COMPONENT(TerrainObjectSpawner);
-ENGINE_COMPONENT(TrajectorySpawner);
-ENGINE_COMPONENT(RandomSpawner);
-ENGINE_COMPONENT(DistanceSpawner);
-ENGINE_COMPONENT(CreditsSpawner);
-ENGINE_COMPONENT(DistanceSign);
-
 using engine::Quaternion;
 using engine::Vector3;
 namespace m = engine::math;
@@ -93,17 +85,6 @@ void StopWatching(T* self, bool watching) {
     if (SkiGameManager* gm = SkiGameManager::Instance()) gm->OnStateChanged.Remove(self);
 }
 
-[[maybe_unused]] const bool linked = [] {
-    auto& world = ManagerLinks::Get().world;
-    world.creditsSpawning = [] {
-        const CreditsSpawner* c = CreditsSpawner::Instance();
-        return c && c->EnableSpawning();
-    };
-    world.enableCredits = [](bool on) {
-        if (CreditsSpawner* c = CreditsSpawner::Instance()) c->SetEnableSpawning(on);
-    };
-    return true;
-}();
 }  // namespace
 
 // ---------------------------------------------------------------- Spawner
@@ -331,7 +312,7 @@ void CreditsSpawner::Restart() {
 }
 
 void CreditsSpawner::OnRunStart() {
-    if (AskLink<int>(ManagerLinks::Get().scoring.activeAchievementCount, 0) > 0 || !GameState::IsInstantiated()) return;
+    if (ManagerLinks::Get().scoring.activeAchievementCount() > 0 || !GameState::IsInstantiated()) return;
     const std::string& version = AppInfo::Version();
     if (GameState::GetString("credits_version") == version) return;
     GameState::SetString("credits_version", version);

@@ -3,13 +3,8 @@
 #include "world/Sprite.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 
 #include <cmath>
-
-ENGINE_COMPONENT(CircleSprite);
-ENGINE_COMPONENT(RingSprite);
-ENGINE_COMPONENT(WindowSprite);
 
 using engine::Vector2;
 using engine::Vector3;

@@ -3,14 +3,11 @@
 #include "core/FollowCamera.h"
 
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-
-ENGINE_COMPONENT(SkyPlane);
 
 using engine::Vector3;
 namespace m = engine::math;

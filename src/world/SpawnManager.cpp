@@ -5,18 +5,11 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(SpawnParams);
-ENGINE_COMPONENT(SpawnGroup);
-ENGINE_COMPONENT(SpawnManager);
-ENGINE_COMPONENT(SpawnSeed);
-ENGINE_COMPONENT(SpawnBlocker);
 
 using engine::GameObject;
 using engine::Quaternion;

@@ -1,9 +1,6 @@
 #include "world/Sprite.h"
 
-#include "engine/Registry.h"
 #include "engine/render/Texture.h"
-
-ENGINE_COMPONENT(Sprite);
 
 using engine::Vector2;
 using engine::Vector3;

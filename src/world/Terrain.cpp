@@ -10,14 +10,11 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
-
-ENGINE_COMPONENT(Terrain);
 
 using engine::GameObject;
 using engine::Ref;

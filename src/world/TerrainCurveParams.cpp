@@ -2,9 +2,6 @@
 
 #include "world/SpawnParams.h"
 
-#include "engine/Registry.h"
-
-ENGINE_COMPONENT(TerrainCurveParams);
 
 void TerrainCurveParams::Fields(engine::FieldVisitor& f) {
     f("curveName", curveName);

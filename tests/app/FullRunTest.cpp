@@ -47,10 +47,7 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     settings.runs = 2;
     std::FILE* out = std::tmpfile();
     app::AutoPlayer player(settings, out);
-    for (int frame = 0; frame < 45 * 60 * 20 && !player.Done(); ++frame) {
-        engine::World::Get().Step(1.f / 45.f);
-        player.OnFrame();
-    }
+    PlayUntilDone(player, 45 * 60 * 20);
     std::fclose(out);
     ASSERT_TRUE(player.Done());
     EXPECT_FALSE(player.GaveUp());

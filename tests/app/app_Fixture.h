@@ -1,6 +1,7 @@
 #pragma once
 // The real game in a temporary data folder: each test starts from a first start of the game, and
 // what it leaves in memory is dropped afterwards (what is on disk stays until the folder goes).
+#include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
 
 #include "engine/Application.h"
@@ -36,6 +37,14 @@ protected:
         CloudFileManager::ResetForTesting();
         GameState::ResetForTesting();
         SaveStatus::ResetForTesting();
+    }
+    // Steps the started game at 45 frames a second under the automatic player until it is done or
+    // the frames run out.
+    static void PlayUntilDone(app::AutoPlayer& player, int maxFrames) {
+        for (int frame = 0; frame < maxFrames && !player.Done(); ++frame) {
+            engine::World::Get().Step(1.f / 45.f);
+            player.OnFrame();
+        }
     }
     app::Options GameOptions() const {
         app::Options options;

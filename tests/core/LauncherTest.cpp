@@ -54,7 +54,7 @@ TEST_F(LauncherTest, FrameRateByGraphicsDevice) {
         EXPECT_EQ(engine::Time::targetFrameRate(), c.fps);
         EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), c.fixedStep);
         EXPECT_EQ(Launcher::CHANNELID, 25);
-        EXPECT_EQ(BuildChannel::Number(), 25);
+        EXPECT_EQ(ProfileLinks::Get().buildChannel(), 25);
     }
 }
 

@@ -139,9 +139,9 @@ public:
 protected:
     void InitImmediately() override { ++inits; }
 };
-ENGINE_COMPONENT(Keeper);
 
 TEST_F(UtilitiesTest, SingletonIsFoundOrMadeOnceAndSurvivesSceneLoads) {
+    engine::RegisterComponent<Keeper>("Keeper");
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
     Keeper* first = a->AddComponent<Keeper>();

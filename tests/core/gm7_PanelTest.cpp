@@ -6,12 +6,6 @@
 #include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
 
-ENGINE_COMPONENT(gmtest::Gm7Panel);
-ENGINE_COMPONENT(gmtest::Gm7Board);
-ENGINE_COMPONENT(gmtest::Gm7NamePanel);
-ENGINE_COMPONENT(gmtest::Gm7Button);
-ENGINE_COMPONENT(gmtest::Gm7Continue);
-
 using namespace gmtest;
 
 namespace {

@@ -43,14 +43,14 @@ public:
     }
     void Validate(engine::FieldErrors& e) const override { e.Require(step > 0.f, "step", "must be above 0"); }
 };
-ENGINE_COMPONENT(Tuned);
-ENGINE_COMPONENT(Recorder);
 
 class SceneDataTest : public EngineTest {
 protected:
     fs::path dir;
     void SetUp() override {
         EngineTest::SetUp();
+        engine::RegisterComponent<Tuned>("Tuned");
+        engine::RegisterComponent<Recorder>("Recorder");
         dir = fs::temp_directory_path() / ("ski-scenes-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);

@@ -3,6 +3,7 @@
 // equipped copies apply to the running game.
 #include "core/gm_Fixture.h"
 
+#include "items/ItemLinks.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
 #include "persistence/Profile.h"
@@ -25,7 +26,6 @@ protected:
     void OnEnable() override { g_trace.push_back("+" + Name()); }
     void OnDisable() override { g_trace.push_back("-" + Name()); }
 };
-ENGINE_COMPONENT(TracedItem);
 
 using platform::DateTime;
 
@@ -33,9 +33,11 @@ class ItemRulesTest : public gmtest::GameManagerTest {
 protected:
     engine::GameObject* catalogTemplates = nullptr;
     ItemManager* manager = nullptr;
+    ItemLinks m_itemLinks = ItemLinks::Get();  // as the wiring left them
 
     void SetUp() override {
         GameManagerTest::SetUp();
+        engine::RegisterComponent<TracedItem>("TracedItem");
         GameState::Synchronise();
         g_trace.clear();
         catalogTemplates = engine::GameObject::Create("Catalog");
@@ -44,7 +46,7 @@ protected:
     }
     void TearDown() override {
         ItemPublisherFacts::unlockAllTheProps = false;
-        ItemPublisherFacts::seasonalSlopeOpen = nullptr;
+        ItemLinks::Get() = m_itemLinks;
         PlayerSkier::skierLateralDragRatio = PlayerSkier::skierGroundSuctionRatio = 1.f;
         GameManagerTest::TearDown();
     }
@@ -155,7 +157,7 @@ TEST_F(ItemRulesTest, Ownership) {
         for (auto [key, value] : c.flags) GameState::SetInt(key, value);
         ItemPublisherFacts::unlockAllTheProps = c.unlockAll;
         const bool open = c.seasonOpen;
-        ItemPublisherFacts::seasonalSlopeOpen = [open](std::string_view name) { return open && name == "Slope_05"; };
+        ItemLinks::Get().seasonalSlopeOpen = [open](std::string_view name) { return open && name == "Slope_05"; };
         EXPECT_EQ(c.item->Unlocked(), c.unlocked);
     }
     // Fixed ownership ignores the setter; the base setter writes or deletes the flag.
@@ -330,7 +332,7 @@ TEST_F(ItemRulesTest, EffectsOfEquippedCopiesAndOfOwnership) {
 }
 
 TEST_F(ItemRulesTest, CyclingSlopesAndStartingSkiers) {
-    ItemPublisherFacts::seasonalSlopeOpen = [](std::string_view) { return false; };
+    ItemLinks::Get().seasonalSlopeOpen = [](std::string_view) { return false; };
     std::vector<Item*> slopes;
     for (const char* n : {"Slope_01", "Product_ThreeMap", "Slope_02", "Slope_06", "Slope_07", "Slope_03"})
         slopes.push_back(Template<TracedItem>(n, 100));
@@ -430,14 +432,14 @@ TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
         for (int i = 0; i < 7; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
         slopeSet = MakeSet("slope", slopes);
         const int season = c.season;
-        ItemPublisherFacts::seasonalSlopeIndex = [season] { return season; };
-        ItemPublisherFacts::seasonalSlopeOpen = [&](std::string_view name) { return season >= 0 && name == c.current; };
+        ItemLinks::Get().seasonalSlopeIndex = [season] { return season; };
+        ItemLinks::Get().seasonalSlopeOpen = [&](std::string_view name) { return season >= 0 && name == c.current; };
         manager->Load();
         ASSERT_EQ(slopeSet->items.size(), 8u);
         EXPECT_EQ(slopeSet->items[1]->Name(), "Slope_02");
         EXPECT_EQ(slopeSet->CurrentItem()->Name(), c.current);
     }
-    ItemPublisherFacts::seasonalSlopeIndex = nullptr;
+    ItemLinks::Get().seasonalSlopeIndex = nullptr;
 
     ItemSet* hidden = MakeSet("hidden", {Template<TracedItem>("Slope_06"), Template<TracedItem>("Product_ThreeMap1")});
     hidden->Load();
@@ -456,7 +458,7 @@ TEST_F(ItemRulesTest, ANewSlopeRebuildsTheWorld) {
     auto enable = ManagerLinks::Get().world.enable;
     ManagerLinks::Get().world.enable = [&] {
         ++worldBuilds;
-        if (enable) enable();
+        enable();
     };
     std::vector<gmtest::State> states;
     gm->OnStateChanged.Add(this, [&](gmtest::State s) { states.push_back(s); });

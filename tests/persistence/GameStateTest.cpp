@@ -402,19 +402,23 @@ TEST_F(GameStateTest, AnOldBoardThatCannotBeMovedIsImportedAgainHarmlessly) {
 
 // ---------------------------------------------------------------- the 1.1 migration
 
-class ItemsForMigration : public ItemCatalog {
+// An item catalog that takes the links' place when it wakes, as the real one is reached.
+class ItemsForMigration : public engine::Behaviour {
 public:
     static inline int loads = 0;
-    void Load() override { ++loads; }
-    std::optional<ItemSetNames> GetItemSetNames(std::string_view name) override {
-        if (name == "starting_skier") return ItemSetNames{"current_starting_skier", {"StartingSkier_Sleeping", "StartingSkier_Yeti"}};
-        if (name == "slope") return ItemSetNames{"current_slope", {"Slope_01"}};
-        return std::nullopt;
-    }
 
 protected:
-    void Awake() override { Register(); }
-    void OnDestroy() override { Unregister(); }
+    void Awake() override {
+        auto& items = ProfileLinks::Get().items;
+        items.present = [] { return true; };
+        items.load = [] { ++loads; };
+        items.itemSetNames = [](std::string_view name) -> std::optional<ItemSetNames> {
+            if (name == "starting_skier") return ItemSetNames{"current_starting_skier", {"StartingSkier_Sleeping", "StartingSkier_Yeti"}};
+            if (name == "slope") return ItemSetNames{"current_slope", {"Slope_01"}};
+            return std::nullopt;
+        };
+        GameState::OnItemCatalogReady();
+    }
 };
 
 TEST_F(GameStateTest, TheItemMigrationWaitsForTheItemCatalog) {
@@ -444,25 +448,26 @@ TEST_F(GameStateTest, AfterALoadTheItemsAndChallengesAreRefreshed) {
 
 // ---------------------------------------------------------------- high scores and the social boards
 
-class FakeSocial : public ScoreService {
+class FakeSocial : public engine::Behaviour {
 public:
     bool signedIn = true;
     bool succeed = true;
     std::vector<std::pair<std::string, int>> sent;
     std::vector<std::function<void(bool)>> pending;
-    bool IsLocalUserAuthenticated() const override { return signedIn; }
-    void SubmitScore(const std::string& id, int32_t score, std::function<void(bool)> done) override {
-        sent.emplace_back(id, score);
-        pending.push_back(std::move(done));
-    }
     void Finish() {
         for (auto& done : pending) done(succeed);
         pending.clear();
     }
 
 protected:
-    void Awake() override { Register(); }
-    void OnDestroy() override { Unregister(); }
+    void Awake() override {
+        auto& scores = ProfileLinks::Get().scores;
+        scores.signedIn = [this] { return signedIn; };
+        scores.submit = [this](const std::string& id, int32_t score, std::function<void(bool)> done) {
+            sent.emplace_back(id, score);
+            pending.push_back(std::move(done));
+        };
+    }
 };
 
 TEST_F(GameStateTest, HighScoresGoToTheSocialBoardsWhenSignedIn) {

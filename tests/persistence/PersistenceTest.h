@@ -1,10 +1,11 @@
 #pragma once
 // A fresh world, data folders, preferences, file store and game state per test.
+#include "app/Wiring.h"
 #include "engine/World.h"
 #include "persistence/BinaryStream.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/GameState.h"
-#include "persistence/Neighbours.h"
+#include "persistence/ProfileLinks.h"
 #include "persistence/Profile.h"
 #include "persistence/SaveStatus.h"
 #include "platform/DateTime.h"
@@ -32,7 +33,7 @@ inline void ResetAll() {
     CloudFileManager::SetReadFaultForTesting(nullptr);
     File::SetWriteFaultForTesting(nullptr);
     GameState::ResetForTesting();
-    BuildChannel::SetProvider(nullptr);
+    app::WireGame();  // drops the fakes a test put into the links
     DateTime::SetNowForTesting(std::nullopt);
     SaveStatus::ResetForTesting();
 }

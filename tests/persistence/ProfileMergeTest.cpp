@@ -219,25 +219,20 @@ TEST_F(ProfileMergeTest, AchievementViewedKeyMovesAsDone) {
 
 // ---------------------------------------------------------------- the 1.1 migration
 
-class FakeCatalog : public ItemCatalog {
-public:
-    int loads = 0;
-    void Load() override { ++loads; }
-    std::optional<ItemSetNames> GetItemSetNames(std::string_view name) override {
-        if (name == "starting_skier") return ItemSetNames{"current_starting_skier", {"StartingSkier_Sleeping", "StartingSkier_Penguin", "StartingSkier_Yeti"}};
-        if (name == "slope") return ItemSetNames{"current_slope", {"Slope_01", "Slope_02"}};
-        return std::nullopt;
-    }
-};
+std::optional<ItemSetNames> FakeCatalog(std::string_view name) {
+    if (name == "starting_skier") return ItemSetNames{"current_starting_skier", {"StartingSkier_Sleeping", "StartingSkier_Penguin", "StartingSkier_Yeti"}};
+    if (name == "slope") return ItemSetNames{"current_slope", {"Slope_01", "Slope_02"}};
+    return std::nullopt;
+}
 
 TEST_F(ProfileMergeTest, OldEquippedIndexesBecomeItemNames) {
-    auto* catalog = engine::GameObject::Create("Items")->AddComponent<FakeCatalog>();
+    ProfileLinks::Get().items.itemSetNames = FakeCatalog;
     PlayerPrefs::SetInt("CurrentStartingSkier", 99);
     PlayerPrefs::SetInt("CurrentTrail", -4);
     PlayerPrefs::SetInt("StartingSkier_Yeti", 1);
     Profile p("D");
     p.SetInt("slope_02", 1);
-    p.MigrateStartingSkierAndSlope(*catalog);
+    p.MigrateStartingSkierAndSlope();
 
     EXPECT_EQ(PlayerPrefs::GetString("current_starting_skier"), "StartingSkier_Yeti");
     EXPECT_EQ(PlayerPrefs::GetString("current_slope"), "Slope_01");
@@ -250,7 +245,7 @@ TEST_F(ProfileMergeTest, OldEquippedIndexesBecomeItemNames) {
 
     // Run again, the old indexes are gone: the equipped items stay as the player left them.
     PlayerPrefs::SetString("current_slope", "Slope_02");
-    p.MigrateStartingSkierAndSlope(*catalog);
+    p.MigrateStartingSkierAndSlope();
     EXPECT_EQ(PlayerPrefs::GetString("current_slope"), "Slope_02");
     EXPECT_EQ(PlayerPrefs::GetString("current_starting_skier"), "StartingSkier_Yeti");
 }

@@ -334,7 +334,7 @@ TEST_F(ProfileRecordTest, TWOCountIsReadOnlyOnChannel13) {
     Profile::SetTWOCount(0);
 
     EXPECT_EQ(Decode("D", record)->RecordTail().twoCount, 0);
-    BuildChannel::SetProvider([] { return 13; });
+    ProfileLinks::Get().buildChannel = [] { return 13; };
     EXPECT_EQ(Decode("D", record)->RecordTail().twoCount, 2);
 }
 

@@ -48,11 +48,6 @@ protected:
     }
 };
 
-}  // namespace
-ENGINE_COMPONENT(RecordingForm);
-ENGINE_COMPONENT(InstanceProbe);
-
-namespace {
 
 enum class Kept { Carried, Dropped, Lost };
 
@@ -65,6 +60,8 @@ public:
 
     void SetUp() override {
         PlayerTest::SetUp();
+        engine::RegisterComponent<RecordingForm>("RecordingForm");
+        engine::RegisterComponent<InstanceProbe>("InstanceProbe");
         hatLeft = GameObject::Create("HatLeft", &holder->transform());
         auto* hatObject = GameObject::Create("Hat", &holder->transform());
         hat = hatObject->AddComponent<Attachment>();

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioInternal.h"
@@ -11,9 +10,6 @@
 #include <cmath>
 
 namespace engine {
-ENGINE_COMPONENT(AudioSource);
-ENGINE_COMPONENT(AudioListener);
-
 namespace {
 bool SourcePlaying(uint32_t id) {
     ALint state = AL_STOPPED;

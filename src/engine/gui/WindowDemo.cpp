@@ -1,6 +1,7 @@
 // Components of the window demo scene (data/scenes/demo_window.json), which stands in until the
 // game's own scenes exist: a runtime-built hill, a skier looping with a trail, a click that plays a
 // sound, punches the title and bursts particles, and a developer page with frame figures.
+#include "engine/EngineComponents.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -76,8 +77,6 @@ protected:
         if (auto* line = GetComponentInChildren<LineRenderer>()) line->positions = std::move(edge);
     }
 };
-ENGINE_COMPONENT(DemoHill);
-
 // Moves its object round a loop about where it started, leaning into the way it goes.
 class DemoOrbit : public Behaviour {
 public:
@@ -103,8 +102,6 @@ protected:
 private:
     Vector3 m_centre{0.f};
 };
-ENGINE_COMPONENT(DemoOrbit);
-
 // A touch or click: a one-shot of the object's AudioSource clip, a punch of `title`, a burst of
 // `burst` where the touch is, and the count in `counter`.
 class DemoClick : public Behaviour {
@@ -160,6 +157,10 @@ private:
     int m_page = 0;
     int m_clicks = 0;
 };
-ENGINE_COMPONENT(DemoClick);
+void RegisterWindowDemoComponents() {
+    RegisterComponent<DemoHill>("DemoHill");
+    RegisterComponent<DemoOrbit>("DemoOrbit");
+    RegisterComponent<DemoClick>("DemoClick");
+}
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
@@ -14,8 +13,6 @@
 #include <map>
 
 namespace engine {
-ENGINE_COMPONENT(Animation);
-
 // ---- curves ----
 
 AnimationCurve AnimationCurve::Linear(std::vector<std::pair<float, float>> points) {

@@ -1,14 +1,11 @@
 #include "engine/render/Camera.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/render/Graphics.h"
 
 #include <algorithm>
 
 namespace engine {
-ENGINE_COMPONENT(Camera);
-
 namespace {
 std::vector<Camera*>& Enabled() {
     static std::vector<Camera*> cams;

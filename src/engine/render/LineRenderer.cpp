@@ -1,13 +1,10 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
-ENGINE_COMPONENT(LineRenderer);
-
 void LineRenderer::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
     f("positions", positions);

@@ -2,15 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Registry.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Resources.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {
-ENGINE_COMPONENT(MeshFilter);
-ENGINE_COMPONENT(MeshRenderer);
-
 std::shared_ptr<Mesh> LookupMesh(std::string_view name) {
     if (auto m = Mesh::Builtin(name)) return m;
     Resources::WarnOnce(fmt::format("Mesh '{}' is not a built-in mesh (\"Quad\"); nothing is drawn", name));

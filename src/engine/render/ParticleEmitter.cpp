@@ -1,7 +1,6 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -9,9 +8,6 @@
 #include "engine/render/Graphics.h"
 
 namespace engine {
-ENGINE_COMPONENT(ParticleEmitter);
-ENGINE_COMPONENT(ParticleAnimator);
-
 void ParticleEmitter::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
     f("emit", emit);

@@ -1,12 +1,9 @@
 #include "engine/render/TextMesh.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
-ENGINE_COMPONENT(TextMesh);
-
 void TextMesh::Fields(FieldVisitor& f) {
     f("text", text);
     f("font", font);

@@ -1,14 +1,11 @@
 #include "engine/render/TrailRenderer.h"
 
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
-ENGINE_COMPONENT(TrailRenderer);
-
 void TrailRenderer::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
     f("time", time);

@@ -1,0 +1,318 @@
+// The one place where the layers are put together, at start-up, before the first scene loads.
+//
+// To add a link from a lower layer into a higher one: declare it in the lower layer's links
+// (core/ManagerLinks.h, persistence/ProfileLinks.h, items/ItemLinks.h) with its name and the answer it gives while
+// nothing provides it, then fill it below, in the section of the layer that provides it. A link left
+// unfilled warns once, naming itself, the first time it is called: leave it unfilled only while its
+// feature is not built, and list it in tests/app/LinksTest.cpp meanwhile.
+//
+// To add a component type: add it to its folder's registration list (world/WorldComponents.cpp,
+// say). A new folder's list is called from RegisterComponentTypes() here.
+#include "app/Wiring.h"
+
+#include "core/CoreComponents.h"
+#include "core/Launcher.h"
+#include "core/ManagerLinks.h"
+#include "core/SkiGameManager.h"
+#include "engine/EngineComponents.h"
+#include "engine/World.h"
+#include "gui/GUICoinCount.h"
+#include "gui/GUIScore.h"
+#include "gui/GuiComponents.h"
+#include "items/ItemLinks.h"
+#include "items/ItemManager.h"
+#include "items/ItemsComponents.h"
+#include "items/Slope.h"
+#include "items/StartingSkier.h"
+#include "persistence/PersistenceComponents.h"
+#include "persistence/ProfileLinks.h"
+#include "player/Avalanche.h"
+#include "player/PlayerComponents.h"
+#include "publisher/KarvexSDKManager.h"
+#include "publisher/PublisherComponents.h"
+#include "publisher/SeasonTime.h"
+#include "publisher/wdjAdManager.h"
+#include "scoring/AchievementManager.h"
+#include "scoring/CommentManager.h"
+#include "scoring/LevelManager.h"
+#include "scoring/ScoringComponents.h"
+#include "scoring/SocialManager.h"
+#include "scoring/StuntManager.h"
+#include "world/SecondarySpawners.h"
+#include "world/SpawnManager.h"
+#include "world/Terrain.h"
+#include "world/WorldComponents.h"
+
+#include <memory>
+
+namespace app {
+namespace {
+
+void RegisterComponentTypes() {
+    engine::RegisterEngineComponents();
+    RegisterPersistenceComponents();
+    RegisterCoreComponents();
+    RegisterWorldComponents();
+    RegisterPlayerComponents();
+    RegisterScoringComponents();
+    RegisterGuiComponents();
+    RegisterItemsComponents();
+    RegisterPublisherComponents();
+}
+
+// ---------------------------------------------------------------- the world and the avalanche: terrains, spawners
+
+Terrain* TerrainOf(int layer) {
+    if (layer < 0 || layer >= kTerrainLayerCount) return nullptr;
+    return Terrain::GetTerrainForLayer(static_cast<TerrainLayer>(layer));
+}
+
+// Every terrain enabled first: a following layer builds the layer it follows as it starts.
+void EnableTerrains() {
+    // Spawners load their (slope's) rules when enabled, so they start from disabled; the curves'
+    // fixed spawns and spans reach them while the terrains generate.
+    const auto spawners = engine::FindObjectsOfType<SpawnManager>();
+    for (SpawnManager* s : spawners) s->SetEnabled(false);
+    const auto terrains = engine::FindObjectsOfType<Terrain>();
+    for (Terrain* t : terrains) t->SetEnabled(true);
+    for (Terrain* t : terrains) t->GenerateInitialChunks();
+    for (SpawnManager* s : spawners) s->SetEnabled(true);
+}
+
+void DisableTerrains() {
+    Avalanche::DestroyAll();
+    // Spawners first: they return everything of their rules before the slope goes.
+    for (SpawnManager* s : engine::FindObjectsOfType<SpawnManager>()) s->SetEnabled(false);
+    for (Terrain* t : engine::FindObjectsOfType<Terrain>()) t->SetEnabled(false);
+}
+
+void WireWorld(ManagerLinks::World& world) {
+    world.enable = EnableTerrains;
+    world.disable = DisableTerrains;
+    world.height = [](int layer, float x, float& height) {
+        const Terrain* t = TerrainOf(layer);
+        return t && t->GetHeight(x, height);
+    };
+    world.depth = [](int layer) -> std::optional<float> {
+        const Terrain* t = TerrainOf(layer);
+        if (!t) return std::nullopt;
+        return t->transform().position().z;
+    };
+    world.cameraHeight = [](const engine::Vector3& at, float& height) {
+        const Terrain* t = TerrainOf(0);
+        return t && t->GetCameraHeight(at, height);
+    };
+    world.creditsSpawning = [] {
+        const CreditsSpawner* c = CreditsSpawner::Instance();
+        return c && c->EnableSpawning();
+    };
+    world.enableCredits = [](bool on) {
+        if (CreditsSpawner* c = CreditsSpawner::Instance()) c->SetEnableSpawning(on);
+    };
+    world.avalancheLayer = [](engine::GameObject& avalancheTemplate) {
+        const Avalanche* a = avalancheTemplate.GetComponent<Avalanche>();
+        return int(a ? a->terrainLayer : TerrainLayer::Game);
+    };
+    world.avalancheDistance = [](const engine::Vector3& from) -> std::optional<float> {
+        const Avalanche* a = Avalanche::Instance();
+        if (!a) return std::nullopt;
+        return glm::length(a->transform().position() - from);
+    };
+}
+
+// ---------------------------------------------------------------- scoring
+
+void WireScoring(ManagerLinks::Scoring& scoring, ProfileLinks& profile) {
+    scoring.loadProgress = [] {
+        if (LevelManager* levels = LevelManager::Instance()) levels->Load();
+        // A stunt manager that started before the levels were loaded takes its cap now.
+        if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
+    };
+    scoring.currentLevel = [] {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels ? levels->CurrentLevel() : 1;
+    };
+    scoring.combo = [] {
+        const StuntManager* stunts = StuntManager::Instance();
+        return stunts ? stunts->Combo() : 0;
+    };
+    scoring.resetStunts = [] {
+        if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
+    };
+    scoring.armComboShields = [] {
+        if (StuntManager* stunts = StuntManager::Instance())
+            stunts->ArmComboShields([](const std::string& name) { return ManagerLinks::Get().items.itemEquipped(name); });
+    };
+    scoring.hideCommentator = [] {
+        if (CommentManager* comments = CommentManager::Instance()) comments->HideGUI();
+    };
+    scoring.countRunForComments = [] {
+        if (CommentManager* comments = CommentManager::Instance()) comments->IncrementRuns();
+    };
+    scoring.authenticate = [] {
+        if (SocialManager* social = SocialManager::Instance()) social->Authenticate(false);
+    };
+    profile.challenges.refreshAfterSynchronise = [] {
+        if (AchievementManager* challenges = AchievementManager::Instance()) challenges->RefreshAfterSynchronise();
+    };
+    profile.scores.signedIn = [] {
+        const SocialManager* social = SocialManager::Instance();
+        return social && social->IsLocalUserAuthenticated();
+    };
+    profile.scores.submit = [](const std::string& id, int32_t score, std::function<void(bool)> done) {
+        if (SocialManager* social = SocialManager::Instance()) social->SubmitScore(id, score, std::move(done));
+    };
+}
+
+// ---------------------------------------------------------------- the screens: the in-run HUD
+
+void WireScreens(ManagerLinks::Screens& screens) {
+    screens.setScore = [](float score, bool highlight) {
+        if (GUIScore* gui = GUIScore::Instance()) gui->SetScore(score, highlight);
+    };
+    screens.addStyle = [](float points, int combo, const std::string& description) {
+        if (GUIScore* gui = GUIScore::Instance()) gui->AddStyle(points, combo, description);
+    };
+    screens.breakCombo = [] {
+        if (GUIScore* gui = GUIScore::Instance()) gui->BreakCombo();
+    };
+    screens.showAddedCoinCount = [](int amount) {
+        if (GUICoinCount* coins = GUICoinCount::Instance()) coins->ShowAddedCoinCount(amount);
+    };
+}
+
+// ---------------------------------------------------------------- the item catalog
+
+Item* CurrentItem(const char* setName) {
+    ItemManager* manager = ItemManager::Instance();
+    ItemSet* set = manager ? manager->GetItemSet(setName) : nullptr;
+    return set ? set->CurrentItem() : nullptr;
+}
+
+// The equipped starting skier, or the equipped slope's substitute for it.
+StartingSkier* EquippedStartingSkier() {
+    if (const Slope* slope = Slope::Instance()) return slope->GetStartingSkier();
+    return StartingSkier::Instance();
+}
+
+void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
+    profileItems.present = [] { return ItemManager::Instance() != nullptr; };
+    profileItems.load = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->Load();
+    };
+    profileItems.itemSetNames = [](std::string_view name) -> std::optional<ItemSetNames> {
+        ItemManager* manager = ItemManager::Instance();
+        return manager ? manager->GetItemSetNames(name) : std::nullopt;
+    };
+    items.refreshCurrentCosts = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->RefreshCurrentCosts();
+    };
+    items.destroyGameInstances = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->DestrInstanceByGame();
+    };
+    items.sleepingEffectOffset = [] { return Slope::Instance() ? Slope::Instance()->sleepingEffectOffset : engine::Vector3(0.f); };
+    items.markCurrentItemsUsed = [] {
+        if (ItemManager* manager = ItemManager::Instance()) manager->MarkCurrentItemsUsed();
+    };
+    items.startingSkier = []() -> std::optional<StartingSkierInfo> {
+        const StartingSkier* s = EquippedStartingSkier();
+        if (!s) return std::nullopt;
+        StartingSkierInfo info;
+        info.skier = s->skier ? &s->skier->gameObject() : nullptr;
+        info.spawnDelay = s->spawnDelay;
+        info.animal = s->animal.Get();
+        info.animalOffset = s->animalOffset;
+        info.animalSpawnDelay = s->animalSpawnDelay;
+        return info;
+    };
+    items.slopeUnlocked = []() -> std::optional<bool> {
+        if (!ItemManager::Instance()) return std::nullopt;
+        const Item* slope = CurrentItem("slope");
+        if (!slope) return std::nullopt;
+        return slope->Unlocked();
+    };
+    items.dragonSnowmobileEquipped = [] {
+        const Item* snowmobile = CurrentItem("snowmobile");
+        return snowmobile && snowmobile->name() == "Snowmobile_Dragon";
+    };
+    items.itemEquipped = [](const std::string& itemName) {
+        const ItemManager* manager = ItemManager::Instance();
+        if (!manager) return false;
+        for (const auto& set : manager->itemSets)
+            if (const ItemSet* s = set.Get())
+                if (const Item* current = s->CurrentItem(); current && current->Name() == itemName) return true;
+        return false;
+    };
+}
+
+// ---------------------------------------------------------------- the publisher layer
+
+void WirePublisher(ManagerLinks::Publisher& publisher) {
+    publisher.makeAdManager = [] { return std::make_shared<wdjAdManager>(); };
+    publisher.onlineParam = [](const std::string& key, const std::string& fallback) {
+        return KarvexSDKManager::GetUMOnlineParams(key, fallback);
+    };
+    publisher.onlineSwitch = [](const std::string& key, bool defaultOn) {
+        return defaultOn ? KarvexSDKManager::GetSwitchByKeyDefaultOn(key) : KarvexSDKManager::GetSwitchByKey(key);
+    };
+    publisher.channelName = [] { return KarvexSDKManager::getChannelName(); };
+    publisher.showExitGame = [] { KarvexSDKManager::ShowExitGame(); };
+    publisher.showInterstitialAd = [] { KarvexSDKManager::showInterstitialAd(); };
+    publisher.sendEvent = [](const std::string& name, int count) { KarvexSDKManager::EventWithJson(name, std::to_string(count)); };
+    publisher.adManagerOpen = [] { return Launcher::m_wdjAdManager && Launcher::m_wdjAdManager->m_isOpen; };
+    publisher.showAdWall = [] {
+        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();
+    };
+    publisher.setAdManagerScore = [](int score) {
+        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->m_score = score;
+    };
+    publisher.showPauseAdvert = [] {
+        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAd();
+    };
+}
+
+// The seasons, asked in this order: Halloween wins over Christmas and Christmas over the New Year.
+void WireSeasons(ItemLinks& items) {
+    items.seasonalSlopeOpen = [](std::string_view name) {
+        return (name == HalloweenTime::window.slopeName && HalloweenTime::isActive()) ||
+               (name == ChristmasTime::window.slopeName && ChristmasTime::isActive()) ||
+               (name == NewYearCNTime::window.slopeName && NewYearCNTime::isActive());
+    };
+    items.seasonalSlopeIndex = [] {
+        if (HalloweenTime::isActive()) return 5;
+        if (ChristmasTime::isActive()) return 6;
+        if (NewYearCNTime::isActive()) return 4;
+        return -1;
+    };
+}
+
+// The game manager hears the social platform's answer to a sign-in.
+void OnAuthenticate(bool success) {
+    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->OnAuthenticate(success);
+}
+
+void WireEvents() {
+    static const char key = 0;
+    SocialManager::OnAuthenticate.Remove(&key);
+    SocialManager::OnAuthenticate.Add(&key, OnAuthenticate);
+}
+
+}  // namespace
+
+void WireGame() {
+    RegisterComponentTypes();
+    WireEvents();
+
+    ManagerLinks& manager = ManagerLinks::Get() = ManagerLinks();
+    ProfileLinks& profile = ProfileLinks::Get() = ProfileLinks();
+    // The profile record reads one field only on one channel: it asks the launcher's number.
+    profile.buildChannel = [] { return Launcher::CHANNELID; };
+    WireWorld(manager.world);
+    WireScoring(manager.scoring, profile);
+    WireScreens(manager.screens);
+    WireItems(manager.items, profile.items);
+    WirePublisher(manager.publisher);
+    WireSeasons(ItemLinks::Get() = ItemLinks());
+}
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+// The engine's own component types, registered by name for scene data: called once at start-up by
+// src/app/Wiring.cpp.
+namespace engine {
+void RegisterEngineComponents();
+// The window demo scene's components (gui/WindowDemo.cpp).
+void RegisterWindowDemoComponents();
+}

@@ -1,0 +1,58 @@
+#include "gui/GuiComponents.h"
+
+#include "gui/GUIAvalancheWarning.h"
+#include "gui/GUIButton.h"
+#include "gui/GUICoinCount.h"
+#include "gui/GUIComboThermometer.h"
+#include "gui/GUICommentator.h"
+#include "gui/GUIContinueButton.h"
+#include "gui/GUIDistance.h"
+#include "gui/GUIDropShadowText.h"
+#include "gui/GUIHighScore.h"
+#include "gui/GUIHomeButton.h"
+#include "gui/GUILeaderboard.h"
+#include "gui/GUILives.h"
+#include "gui/GUILocalisedTextMesh.h"
+#include "gui/GUIPauseButton.h"
+#include "gui/GUIRestartButton.h"
+#include "gui/GUIScore.h"
+#include "gui/GUIScreenLayout.h"
+#include "gui/GUISmallWidgets.h"
+#include "gui/GUIStartButton.h"
+#include "gui/GUITransitionAnimator.h"
+#include "gui/UpdateButtonPulsing.h"
+
+#include "engine/Registry.h"
+
+void RegisterGuiComponents() {
+    engine::RegisterComponent<GUIButton>("GUIButton");
+    engine::RegisterComponent<GUIContinueButton>("GUIContinueButton");
+    engine::RegisterComponent<GUIDistance>("GUIDistance");
+    engine::RegisterComponent<GUIHighScore>("GUIHighScore");
+    engine::RegisterComponent<GUIHomeButton>("GUIHomeButton");
+    engine::RegisterComponent<GUIBackMenu>("GUIBackMenu");
+    engine::RegisterComponent<GUIBackMenuCancel>("GUIBackMenuCancel");
+    engine::RegisterComponent<GUILeaderboardScore>("GUILeaderboardScore");
+    engine::RegisterComponent<GUILeaderboard>("GUILeaderboard");
+    engine::RegisterComponent<GUIPauseButton>("GUIPauseButton");
+    engine::RegisterComponent<GUIPauseResumeButton>("GUIPauseResumeButton");
+    engine::RegisterComponent<GUIRestartButton>("GUIRestartButton");
+    engine::RegisterComponent<GUIStartButton>("GUIStartButton");
+    engine::RegisterComponent<GUITransitionAnimator>("GUITransitionAnimator");
+    engine::RegisterComponent<UpdateButtonPulsing>("UpdateButtonPulsing");
+    engine::RegisterComponent<GUILocalisedTextMesh>("GUILocalisedTextMesh");
+    engine::RegisterComponent<GUIAvalancheWarning>("GUIAvalancheWarning");
+    engine::RegisterComponent<GUICoinCount>("GUICoinCount");
+    engine::RegisterComponent<GUIComboThermometer>("GUIComboThermometer");
+    engine::RegisterComponent<GUICommentator>("GUICommentator");
+    engine::RegisterComponent<GUIDropShadowText>("GUIDropShadowText");
+    engine::RegisterComponent<GUILocalisedDropShadowText>("GUILocalisedDropShadowText");
+    engine::RegisterComponent<GUILives>("GUILives");
+    engine::RegisterComponent<GUIScore>("GUIScore");
+    engine::RegisterComponent<GUIStar>("GUIStar");
+    engine::RegisterComponent<GUIWarning>("GUIWarning");
+    engine::RegisterComponent<GUIPageBlip>("GUIPageBlip");
+    engine::RegisterComponent<GUIPixelScale>("GUIPixelScale");
+    engine::RegisterComponent<GUIDebugText>("GUIDebugText");
+    engine::RegisterComponent<GUIScreenLayout>("GUIScreenLayout");
+}

@@ -1,0 +1,6 @@
+#include "items/ItemLinks.h"
+
+ItemLinks& ItemLinks::Get() {
+    static ItemLinks links;
+    return links;
+}

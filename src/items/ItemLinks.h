@@ -1,0 +1,16 @@
+#pragma once
+// What the items ask of the publisher layer above them. src/app/Wiring.cpp fills these at start-up;
+// one nothing fills warns once when called and answers the value given here.
+#include "engine/Link.h"
+
+#include <string_view>
+
+struct ItemLinks {
+    // The named item is the slope of a seasonal window that is open now.
+    engine::Link<bool(std::string_view itemName)> seasonalSlopeOpen{"publisher.seasonalSlopeOpen", false};
+    // The slope set's index of the season open now (Halloween first, then Christmas, then the New
+    // Year), or -1 outside them all.
+    engine::Link<int()> seasonalSlopeIndex{"publisher.seasonalSlopeIndex", -1};
+
+    static ItemLinks& Get();
+};

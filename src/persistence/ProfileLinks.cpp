@@ -1,0 +1,6 @@
+#include "persistence/ProfileLinks.h"
+
+ProfileLinks& ProfileLinks::Get() {
+    static ProfileLinks links;
+    return links;
+}
