@@ -19,7 +19,9 @@
 #include "engine/render/Renderer.h"
 #include "persistence/Profile.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -206,14 +208,27 @@ public:
     State state() const { return m_state; }
     float StateTimer() const { return m_stateTimer; }
     static const char* StateName(State state);
+    bool StateIn(std::initializer_list<State> states) const {
+        return std::find(states.begin(), states.end(), m_state) != states.end();
+    }
 
-    bool Initialising() const { return int(m_state) < 2; }
-    bool TitleScreenActive() const { return int(m_state) < 3; }
-    bool Started() const { return int(m_state) > 5; }
+    // Each predicate names the states where it holds, so that a new state joins none of them unasked.
+    bool Initialising() const { return StateIn({State::Initialising, State::FadingIn}); }
+    bool TitleScreenActive() const { return StateIn({State::Initialising, State::FadingIn, State::Title}); }
+    bool Started() const {
+        return StateIn({State::Playing, State::PopupBuy, State::FlyChest, State::Paused, State::Finished, State::LevelUp,
+                        State::NameEntry, State::ShowingLeaderboard, State::Restarting, State::Revive, State::FreeMap});
+    }
     bool Playing() const { return m_state == State::Playing; }
     bool Paused() const { return m_state == State::Paused; }
-    bool Finished() const { return int(m_state) > 9; }
-    bool NotPlaying() const { return int(m_state) < 5 || int(m_state) > 12; }
+    bool Finished() const {
+        return StateIn({State::Finished, State::LevelUp, State::NameEntry, State::ShowingLeaderboard, State::Restarting,
+                        State::Revive, State::FreeMap});
+    }
+    bool NotPlaying() const {
+        return StateIn({State::Initialising, State::FadingIn, State::Title, State::Shop, State::Spawning,
+                        State::ShowingLeaderboard, State::Restarting, State::Revive, State::FreeMap});
+    }
     bool ShowShop() const { return m_state == State::Shop; }
     bool ShowFreeMap() const { return m_state == State::FreeMap; }
     bool showingPopupBuy() const { return m_state == State::PopupBuy; }

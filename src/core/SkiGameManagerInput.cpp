@@ -193,7 +193,7 @@ void SkiGameManager::HandleBackPress() {
             return;
         }
     }
-    if (int(m_state) > int(State::Title) || links().publisher.blockingPopupShowing()) return;
+    if (!TitleScreenActive() || links().publisher.blockingPopupShowing()) return;
     if (ShowPromptGUI()) {
         SetShowPromptGUI(false);
         return;

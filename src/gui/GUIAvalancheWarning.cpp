@@ -12,7 +12,6 @@
 
 using engine::Tween;
 using engine::Vector3;
-using State = SkiGameManager::State;
 
 void GUIAvalancheWarning::Fields(engine::FieldVisitor& f) {
     f("offScreenPos", offScreenPos);
@@ -105,12 +104,11 @@ void GUIAvalancheWarning::Update() {
     if (const PlayerForm* player = PlayerForm::Current()) {
         target = player->transform().position();
     } else if (const SkiGameManager* gm = SkiGameManager::Instance()) {
-        const State state = gm->state();
-        if (int(state) > int(State::Paused) || state == State::Shop) {
+        if (gm->Finished() || gm->ShowShop()) {
             if (m_visible) Hide();
             return;
         }
-        if (int(state) <= int(State::FreeMapSpawning)) target = gm->StartPos();
+        if (!gm->Started()) target = gm->StartPos();
     }
 
     const float d = glm::distance(target, avalanche->transform().position());
