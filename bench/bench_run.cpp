@@ -3,6 +3,8 @@
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "player/Avalanche.h"
+#include "player/CoinMagnet.h"
+#include "player/Collectable.h"
 #include "player/Player.h"
 #include "world/Terrain.h"
 
@@ -18,8 +20,11 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "CountingNew.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdlib.h>
 #include <string>
@@ -146,5 +151,45 @@ void BM_RunFixedStepWith20Actors(benchmark::State& state) { RunWithActors<1>(sta
 void BM_RunFrameWith20Actors(benchmark::State& state) { RunWithActors<2>(state); }
 BENCHMARK(BM_RunFixedStepWith20Actors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
+
+// Fifty coins in flight to the player under the coin magnet, handed over afresh every 20 frames.
+void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
+    Run run;
+    Avalanche::DestroyAll();
+    auto* magnetObject = engine::GameObject::Create("CoinMagnet");
+    auto* magnet = magnetObject->AddComponent<CoinMagnet>();
+    engine::GameObject* coin = engine::World::Get().LoadTemplate("pickups/Coin");
+    if (!coin) std::abort();
+    std::vector<engine::GameObject*> coins(50, nullptr);
+    auto place = [&] {
+        const engine::Vector3 at = Player::Instance()->transform().position();
+        for (size_t i = 0; i < coins.size(); ++i) {
+            if (coins[i] && coins[i]->activeSelf()) Pool::Despawn(coins[i]);
+            const float a = float(i) * 0.7f;
+            coins[i] = Pool::Spawn(coin, at + engine::Vector3(40.f * std::cos(a), 40.f * std::sin(a), 0.f),
+                                   engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+            magnet->Attract(*coins[i]->GetComponent<Collectable>());
+        }
+    };
+    place();
+    run.Step(1.f / 45.f, 40);  // the pool and the lists warm
+    place();
+    int n = 0;
+    long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long before = g_allocs.load();
+        run.Step(1.f / 45.f, 1);
+        allocs += g_allocs.load() - before;
+        ++frames;
+        if (++n % 20 == 0) {
+            state.PauseTiming();
+            place();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["in_flight"] = magnet->CoinsInFlight();
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+}
+BENCHMARK(BM_RunFrameWith50CoinsInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
