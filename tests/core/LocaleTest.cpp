@@ -128,6 +128,17 @@ TEST(LocaleAssets, EveryKeyOfTheSceneDataHasATextInEachLanguage) {
             if (j.contains("type") && j["type"].is_string() && j["type"].get<std::string>().starts_with("GUILocalised") &&
                 j.contains("key"))
                 asked.insert(j["key"].get<std::string>());
+            // Stunt names and rank level names are keys too, nested in their descriptor tables.
+            for (const char* field : {"description", "multiDescription", "descriptions", "name"}) {
+                if (!j.contains(field)) continue;
+                const bool levelName = std::string(field) == "name" && j.contains("pointsToComplete");
+                if (std::string(field) == "name" && !levelName) continue;
+                const auto& v = j[field];
+                if (v.is_string() && !v.get<std::string>().empty()) asked.insert(v.get<std::string>());
+                if (v.is_array())
+                    for (const auto& e : v)
+                        if (e.is_string()) asked.insert(e.get<std::string>());
+            }
             for (auto& [k, v] : j.items()) walk(v);
         } else if (j.is_array()) {
             for (auto& v : j) walk(v);
