@@ -1,6 +1,7 @@
 #include "world/WorldComponents.h"
 
 #include "world/AnimatedSprite.h"
+#include "world/Cave.h"
 #include "world/CircleCollider.h"
 #include "world/ImageAnim.h"
 #include "world/LineCollider.h"
@@ -22,6 +23,7 @@ void RegisterWorldComponents() {
     engine::RegisterComponent<CircleCollider>("CircleCollider");
     engine::RegisterComponent<LineCollider>("LineCollider");
     engine::RegisterComponent<Terrain>("Terrain");
+    engine::RegisterComponent<Cave>("Cave");
     engine::RegisterComponent<TerrainCurveParams>("TerrainCurveParams");
     engine::RegisterComponent<SpawnParams>("SpawnParams");
     engine::RegisterComponent<SpawnGroup>("SpawnGroup");
