@@ -9,6 +9,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/Time.h"
+#include "engine/Utf8.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
@@ -38,12 +39,10 @@ namespace {
 std::string CutToUtf16(const std::string& text, size_t units) {
     size_t used = 0, i = 0;
     while (i < text.size()) {
-        const auto b = uint8_t(text[i]);
-        const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-        const size_t cost = length == 4 ? 2 : 1;
-        if (used + cost > units || i + length > text.size()) break;
-        used += cost;
-        i += length;
+        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
+        if (used + engine::Utf16Units(c) > units) break;
+        used += engine::Utf16Units(c);
+        i += c.bytes;
     }
     return text.substr(0, i);
 }

@@ -1,5 +1,7 @@
 #include "engine/input/TouchScreenKeyboard.h"
 
+#include "engine/Utf8.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -18,13 +20,11 @@ void SetTextInput(bool on) {
         SDL_StopTextInput();
 }
 
-// Drops the last UTF-8 character.
+// Drops the last UTF-8 character (one byte of a malformed sequence).
 void PopCharacter(std::string& s) {
-    while (!s.empty()) {
-        const auto b = uint8_t(s.back());
-        s.pop_back();
-        if ((b & 0xC0) != 0x80) break;
-    }
+    size_t last = 0;
+    for (size_t i = 0; i < s.size(); i += DecodeUtf8(s, i).bytes) last = i;
+    s.resize(last);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SurfacePixels.h"
 
@@ -160,22 +161,9 @@ std::u32string Font::Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        const auto b = uint8_t(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = len > 0 && i + size_t(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cb = uint8_t(s[i + size_t(k)]);
-            if ((cb >> 6) != 2) ok = false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += size_t(len);
+        const Utf8Char c = DecodeUtf8(s, i);
+        out.push_back(c.code);
+        i += c.bytes;
     }
     return out;
 }
