@@ -16,6 +16,7 @@
 #include "world/Sprite.h"
 #include "world/Terrain.h"
 #include "world/TerrainCurveParams.h"
+#include "world/TextureLoaders.h"
 
 #include "engine/Registry.h"
 
@@ -34,6 +35,8 @@ void RegisterWorldComponents() {
     engine::RegisterComponent<ImageAnim>("ImageAnim");
     engine::RegisterComponent<Sprite>("Sprite");
     engine::RegisterComponent<MaterialManager>("MaterialManager");
+    engine::RegisterComponent<TextureResourceLoader>("TextureResourceLoader");
+    engine::RegisterComponent<PlatformImage>("PlatformImage");
     engine::RegisterComponent<ThemeManager>("ThemeManager");
     engine::RegisterComponent<Parallax>("Parallax");
     engine::RegisterComponent<Rotator>("Rotator");

@@ -2,6 +2,7 @@
 // screen size and kept in the preferences, reference-counted loads, the quality switch that
 // retextures live materials, the slope themes and the named theme sets.
 #include "world/MaterialManager.h"
+#include "world/TextureLoaders.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -213,6 +214,38 @@ TEST_F(MaterialManagerTest, ThemeSetsSelectByNameKeepTintsWithoutAlphaAndCycle) 
     EXPECT_EQ(themes->CurrentTheme()->name, "day");
     themes->SelectTheme("dusk");
     EXPECT_EQ(themes->CurrentTheme()->name, "day");
+}
+
+TEST_F(MaterialManagerTest, LoadersHoldTheirTexturesOnlyWhileEnabled) {
+    MaterialManager* m = Start();
+    auto screen = engine::Material::Create("screen");
+    auto* go = engine::GameObject::Create("Screen");
+    go->SetActive(false);
+    auto* loader = go->AddComponent<TextureResourceLoader>();
+    loader->bindings = {{engine::MaterialRef(screen), "rock"}};
+    loader->autoLoadTextures = false;
+    go->SetActive(true);
+    engine::World::Get().Step(0.02f);
+    EXPECT_EQ(screen->mainTexture(), nullptr);  // nothing until asked
+    loader->LoadTextures();
+    ASSERT_NE(screen->mainTexture(), nullptr);
+    EXPECT_EQ(m->ReferencedTextures().at("rock").refCount, 1);
+
+    // Another holder of the same texture keeps it through the loader's disabling.
+    auto other = m->LoadTexture("rock");
+    go->SetActive(false);
+    EXPECT_EQ(screen->mainTexture(), nullptr);
+    EXPECT_EQ(m->ReferencedTextures().at("rock").refCount, 1);
+    // Enabled again it loads in its next frame; disabled before that frame it gives back nothing.
+    loader->autoLoadTextures = true;
+    go->SetActive(true);
+    engine::World::Get().Step(0.02f);
+    EXPECT_EQ(m->ReferencedTextures().at("rock").refCount, 2);
+    go->SetActive(false);
+    go->SetActive(true);
+    go->SetActive(false);
+    EXPECT_EQ(m->ReferencedTextures().at("rock").refCount, 1);
+    EXPECT_TRUE(other->isLoaded());
 }
 
 }  // namespace
