@@ -61,8 +61,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CatalogOfTheGameSc
     for (const auto& object : scene["objects"]) {
         if (object.value("name", "") != "ItemManager") continue;
         for (const auto& child : object["children"]) {
+            const auto& components = child.value("components", nlohmann::json::array());
+            if (components.empty() || components[0].value("type", "") != "ItemSet") continue;  // the boosters
             std::vector<std::string> items;
-            for (const auto& ref : child["components"][0]["items"]) items.push_back(ref["template"].get<std::string>());
+            for (const auto& ref : components[0]["items"]) items.push_back(ref["template"].get<std::string>());
             sets.emplace_back(child["name"].get<std::string>(), std::move(items));
         }
     }
@@ -142,5 +144,3 @@ void BM_CatalogLoad(benchmark::State& state) {
 BENCHMARK(BM_CatalogLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-BENCHMARK_MAIN();
