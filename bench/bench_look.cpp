@@ -111,4 +111,3 @@ void BM_GameFrame_SoftwareRenderer(benchmark::State& state) {
 BENCHMARK(BM_GameFrame_NullDevice)->Unit(benchmark::kMicrosecond);
 // Rasterising is untimed but slow, so a fixed count keeps the run short.
 BENCHMARK(BM_GameFrame_SoftwareRenderer)->Unit(benchmark::kMicrosecond)->Iterations(100);
-BENCHMARK_MAIN();
