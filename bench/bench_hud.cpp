@@ -133,4 +133,3 @@ BENCHMARK(BM_HudFrame_ComboWithTenStuntNames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -93,4 +93,3 @@ BENCHMARK(BM_StuntsAgainstIdle)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -147,6 +147,13 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
              for (int i = 0; i < 6; ++i) t.Collect(20.f + float(i), "ground", false);
          },
          0, 0, {}},
+        {"a chain does not carry over to pick-ups far behind, as at the top of the next run",
+         [](auto& t) { t.template AddStunt<Stunt_Collect>([](Stunt_Collect& s) { s.chainScores.resize(1); }); },
+         [](auto& t) {
+             for (int i = 0; i < 5; ++i) t.Collect(500.f + float(i));
+             for (int i = 0; i < 5; ++i) t.Collect(float(i));
+         },
+         0, 0, {}},
         {"leaving a rail scores both line stunts", [](auto& t) { LineStunts(t, false); },
          [](auto& t) {
              LineCollider* rail = t.MakeLine("rail");

@@ -152,4 +152,33 @@ TEST(LevelManagerTest, RankLevelAndMultiplierFromCompletedChallenges) {
     engine::World::Reset();
 }
 
+// Level data without a level or without a cap for level 1 would leave the rank and the combo cap
+// undefined; multipliers out of order would pick another cap than the highest level reached.
+TEST(LevelManagerTest, LevelDataThatWouldLeaveTheCapUndefinedIsRefused) {
+    struct Case {
+        const char* name;
+        int levels;
+        std::vector<std::pair<int, int>> multipliers;  // required level, cap
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {"sound", 3, {{1, 4}, {3, 6}}, {}},
+        {"no level", 0, {{1, 4}}, {"levelDescriptors"}},
+        {"no cap for level 1", 2, {{2, 4}}, {"scoreMultipliers"}},
+        {"out of order", 2, {{1, 4}, {5, 8}, {3, 6}}, {"scoreMultipliers"}},
+        {"negative cap", 2, {{1, -1}}, {"scoreMultipliers"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelManager levels;
+        levels.levelDescriptors.resize(size_t(c.levels));
+        for (auto [level, cap] : c.multipliers) levels.scoreMultipliers.push_back({level, cap, {}, {}});
+        engine::FieldErrors errors;
+        levels.Validate(errors);
+        std::vector<std::string> fields;
+        for (const auto& e : errors.Entries()) fields.push_back(e.field);
+        EXPECT_EQ(fields, c.refused);
+    }
+}
+
 }  // namespace
