@@ -5,6 +5,7 @@
 #include "player/Player.h"
 #include "world/SpawnManager.h"
 #include "player/PlayerSkier.h"
+#include "scoring/LevelManager.h"
 #include "scoring/StuntManager.h"
 #include "world/Terrain.h"
 
@@ -62,11 +63,12 @@ void AutoPlayer::Report() {
     char line[512];
     std::snprintf(line, sizeof line,
                   "run %d: distance %.0f m, score %.0f, stunt points %.0f, coins %d, objects spawned %lld, forms taken: %s, "
-                  "ended: %s",
+                  "ended: %s, rank level %d",
                   m_runsDone, double(gm->CurrentDistance()), double(gm->CurrentScore()), double(stuntPoints),
                   gm->CoinGetPlaying, static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
                   forms.empty() ? "none" : forms.c_str(),
-                  m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche");
+                  m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche",
+                  LevelManager::Instance() ? LevelManager::Instance()->CurrentLevel() : 1);
     m_lastLine = line;
     std::fprintf(m_out, "%s\n", line);
     std::fflush(m_out);
@@ -256,9 +258,16 @@ void AutoPlayer::OnFrame() {
             gm->SetPaused(false);
             break;
         case State::Finished:
-        case State::LevelUp:
             Press(false);
             ReleaseReturn();
+            break;
+        case State::LevelUp:
+            // The challenges screen collects its stars, then its continue button answers the return key.
+            Press(false);
+            if (gm->StateTimer() > 1.f)
+                TapReturn();
+            else
+                ReleaseReturn();
             break;
         case State::NameEntry:
             // The continue button comes after a second and answers the return key; without it the

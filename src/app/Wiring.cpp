@@ -10,6 +10,8 @@
 // say). A new folder's list is called from RegisterComponentTypes() here.
 #include "app/Wiring.h"
 
+#include "app/ChallengeWiring.h"
+
 #include "core/CoreComponents.h"
 #include "core/Launcher.h"
 #include "core/ManagerLinks.h"
@@ -124,7 +126,11 @@ void WireWorld(ManagerLinks::World& world) {
 
 void WireScoring(ManagerLinks::Scoring& scoring, ProfileLinks& profile) {
     scoring.loadProgress = [] {
+        AchievementManager* challenges = AchievementManager::Instance();
+        if (challenges) challenges->CountCompletedAchievements();
         if (LevelManager* levels = LevelManager::Instance()) levels->Load();
+        // The active set is filled once the catalog has equipped its items, which follows at once.
+        if (challenges) challenges->RequestPopulate();
         // A stunt manager that started before the levels were loaded takes its cap now.
         if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
     };
@@ -309,6 +315,7 @@ void WireGame() {
     profile.buildChannel = [] { return Launcher::CHANNELID; };
     WireWorld(manager.world);
     WireScoring(manager.scoring, profile);
+    WireChallenges(manager.scoring);
     WireScreens(manager.screens);
     WireItems(manager.items, profile.items);
     WirePublisher(manager.publisher);

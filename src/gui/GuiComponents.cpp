@@ -1,5 +1,7 @@
 #include "gui/GuiComponents.h"
 
+#include "gui/GUIAchievementList.h"
+#include "gui/GUIAchievements.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICoinCount.h"
@@ -25,6 +27,13 @@
 #include "engine/Registry.h"
 
 void RegisterGuiComponents() {
+    engine::RegisterComponent<GUIAchievementEntry>("GUIAchievementEntry");
+    engine::RegisterComponent<GUIAchievementList>("GUIAchievementList");
+    engine::RegisterComponent<GUIAchievementComplete>("GUIAchievementComplete");
+    engine::RegisterComponent<GUIAchievements>("GUIAchievements");
+    engine::RegisterComponent<GUIReward>("GUIReward");
+    engine::RegisterComponent<GUIRewardWindow>("GUIRewardWindow");
+    engine::RegisterComponent<GUILevelUp>("GUILevelUp");
     engine::RegisterComponent<GUIButton>("GUIButton");
     engine::RegisterComponent<GUIContinueButton>("GUIContinueButton");
     engine::RegisterComponent<GUIDistance>("GUIDistance");

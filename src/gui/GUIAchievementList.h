@@ -1,0 +1,135 @@
+#pragma once
+// The list of active challenges (one row each, with its progress, a star when complete, a mark when
+// new and the icon of the item it needs) and the banner that slides in when a challenge is reached.
+#include "gui/GUIButton.h"
+#include "gui/GUIDropShadowText.h"
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Renderer.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "scoring/Achievement.h"
+
+class GUIAchievementEntry : public engine::Behaviour {
+public:
+    engine::Ref<GUIDropShadowText> nameText;
+    engine::Vector3 nameTextOffset{0.7f, 0.f, 0.f};
+    engine::Vector3 nameTextIconOffset{1.5f, 0.f, 0.f};
+    engine::Ref<engine::GameObject> starSprite;
+    engine::Ref<engine::GameObject> newSprite;
+    engine::Ref<engine::Renderer> icon;
+    engine::Ref<GUIButton> DoneButton;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+    Achievement* GetAchievement() const { return m_achievement.Get(); }
+    void SetAchievement(Achievement* achievement);
+    const std::string& AchievementName() const { return m_achievementName; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Ref<Achievement> m_achievement;
+    std::string m_achievementName;
+};
+
+class GUIAchievementList : public engine::Behaviour {
+public:
+    enum class ShowPosition : int32_t { BottomLeft = 0, MiddleLeft = 1, MiddleCenter = 2, TitleMiddleCenter = 3 };
+
+    engine::Vector3 middleCenterScreenPos{0.5f, 0.5f, 9.f};
+    engine::Vector3 titleMiddleCenterScreenPos{0.35f, 0.5f, 9.f};
+    engine::Vector3 bottomLeftScreenPos{0.05f, 0.3f, 9.f};
+    engine::Vector3 middleLeftScreenPos{0.05f, 0.5f, 9.f};
+    engine::Vector3 offScreenPos{-1.f, 0.5f, 9.f};
+    float transitionInTime = 0.5f;
+    float transitionOutTime = 0.5f;
+    engine::Ref<GUIAchievementEntry> entryPrefab;
+    engine::Ref<engine::GameObject> entryStartNode;
+    float entrySeparation = 1.5f;
+    float entryMoveDuration = 0.5f;
+    engine::Vector3 newEntryInitialOffset{0.f, -10.f, 0.f};
+    engine::Color nameInactiveColor{0.55f, 0.6f, 0.68f, 1.f};
+    engine::Color nameCompleteColor{1.f, 0.85f, 0.2f, 1.f};
+    engine::Ref<engine::GameObject> allComplete;
+    engine::Ref<engine::GameObject> allCompleteSpeechBubble;
+    engine::Ref<engine::GameObject> allCompleteFace;
+    engine::AudioClipRef allCompleteSound;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Methods(engine::MethodTable& m) override;
+
+    static GUIAchievementList* Instance() { return s_instance.Get(); }
+
+    void Show(ShowPosition position, bool force);
+    void Hide(bool deactivate);
+    bool IsShowing() const { return m_showing; }
+    bool CheckNewAchievements();
+    GUIAchievementEntry* GetNextCompletedAchievement() const;
+    void RemoveAchievementEntry(GUIAchievementEntry& entry);
+    GUIAchievementEntry* CreateAchievementEntry(Achievement& achievement, const engine::Vector3& offset);
+    void UpdateAchievementEntry(GUIAchievementEntry& entry) const;
+    void MoveToPosition(const engine::Vector3& screenPos);
+    bool IsAchievementActive(const Achievement& achievement) const;
+    void Deactivate();
+    const std::vector<engine::Ref<GUIAchievementEntry>>& Entries() const { return m_entries; }
+
+protected:
+    void Awake() override { s_instance = this; }
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override {
+        if (s_instance.Get() == this) s_instance.Reset();
+    }
+
+private:
+    static inline engine::Ref<GUIAchievementList> s_instance;
+    bool m_showing = false;
+    bool m_colorCompleteAchievements = false;
+    std::vector<engine::Ref<GUIAchievementEntry>> m_entries;
+
+    engine::Vector3 StartLocal() const;
+    void ClearEntries();
+};
+
+class GUIAchievementComplete : public engine::Behaviour {
+public:
+    engine::Ref<GUIDropShadowText> nameText;
+    float showTransitionDuration = 0.5f;
+    float showDuration = 3.f;
+    float hideTransitionDuration = 0.5f;
+    engine::Vector3 onScreenPos{0.5f, 0.85f, 9.f};
+    engine::Vector3 offScreenPos{0.5f, 1.2f, 9.f};
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Methods(engine::MethodTable& m) override;
+
+    static GUIAchievementComplete* Instance() { return s_instance.Get(); }
+
+    void Show(Achievement& achievement);
+    void ShowNext();
+    void Hide();
+    void ClearAndHide();
+    bool IsShowing() const { return m_showing; }
+    size_t QueuedCount() const { return m_queuedAchievements.size(); }
+
+protected:
+    void Awake() override { s_instance = this; }
+    void Start() override;
+    void OnDestroy() override {
+        if (s_instance.Get() == this) s_instance.Reset();
+    }
+
+private:
+    static inline engine::Ref<GUIAchievementComplete> s_instance;
+    bool m_showing = false;
+    std::deque<engine::Ref<Achievement>> m_queuedAchievements;
+};
+
+ENGINE_ENUM(GUIAchievementList::ShowPosition, BottomLeft, MiddleLeft, MiddleCenter, TitleMiddleCenter)
