@@ -1,5 +1,6 @@
 // The slope and its physics: building a terrain chunk, one swept-circle query, and a fixed step of
 // a thousand bodies riding the default slope.
+#include "world/Cave.h"
 #include "world/CircleCollider.h"
 #include "world/Terrain.h"
 
@@ -58,6 +59,31 @@ void BM_GenerateTerrainChunk(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GenerateTerrainChunk);
+
+// A whole cave grown over the default slope, from its entrance to its built strips; the figure that
+// matters is the time per segment.
+void BM_GrowCave(benchmark::State& state) {
+    Slope slope(40.f);
+    // The view moves on so that the slope is built past the cave's end.
+    slope.camera->transform().SetPosition({100.f, 0.f, -40.f});
+    for (int frame = 0; frame < 10; ++frame) engine::World::Get().Step(1.f / 60.f);
+    auto* go = GameObject::Create("Cave");
+    go->SetActive(false);
+    go->transform().SetPosition({0.f, 0.f, 0.f});
+    Cave* cave = go->AddComponent<Cave>();
+    go->SetActive(true);
+    int segments = 0;
+    for (auto _ : state) {
+        go->SetActive(false);
+        go->SetActive(true);
+        cave->Grow();
+        segments += cave->CurrentSegmentIndex();
+    }
+    if (!cave->Generated()) state.SkipWithError("the slope ended before the cave");
+    state.counters["per_segment"] =
+        benchmark::Counter(double(segments), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GrowCave);
 
 void BM_SweptCircleQuery(benchmark::State& state) {
     Slope slope;
