@@ -48,8 +48,10 @@ protected:
         const engine::Camera* camera = engine::Camera::main();
         if (!form || !terrain || !camera) return false;
         const Vector3 p = form->transform().position();
+        // The surface below the skier: in a cave's tunnel that is the tunnel's floor, not the roof.
         float y = 0.f;
-        if (!terrain->GetHeight(p.x, y)) return false;
+        Vector3 normal;
+        if (!terrain->GetHeightAndNormal(p, y, normal)) return false;
         if (height) *height = p.y - y;
         skier = camera->WorldToViewportPoint(p);
         ground = camera->WorldToViewportPoint(Vector3(p.x, y, terrain->transform().position().z));
