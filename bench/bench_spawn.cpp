@@ -136,4 +136,3 @@ BENCHMARK(BM_SpawnFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
