@@ -8,6 +8,7 @@
 #include "engine/render/Resources.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         engine::Audio::Close();
-        dir = fs::temp_directory_path() / "ski_audio_test";
+        // A folder of this process's own: test programs of several checkouts run at once.
+        dir = fs::temp_directory_path() / ("ski_audio_test-" + std::to_string(::getpid()));
         fs::create_directories(dir / "sound");
         ASSERT_TRUE(WriteTone(dir / "sound" / "second.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000));
         folders = engine::Resources::AssetFolders();

@@ -12,6 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 using engine::Color;
@@ -68,7 +69,7 @@ TEST_F(ComponentsTest, ACopiedObjectSharesItsOriginalsMaterialAndMakesItsOwnWhen
 }
 
 TEST_F(ComponentsTest, MaterialFilesAreReadAndBadOnesGiveAPlaceholderWithOneLine) {
-    auto dir = std::filesystem::temp_directory_path() / "ski_material_test";
+    auto dir = std::filesystem::temp_directory_path() / ("ski_material_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "materials");
     std::ofstream(dir / "materials" / "glow.json")
         << R"({"texture": null, "blend": "Additive", "colors": {"_TintColor": [1, 0.5, 0, 0.25]}, "floats": {"_Cutoff": 0.3}, "offset": [0.5, 0]})";
