@@ -6,6 +6,7 @@
 #include "player/CoinMagnet.h"
 #include "player/Collectable.h"
 #include "player/Player.h"
+#include "world/Cave.h"
 #include "world/Terrain.h"
 
 #include "engine/Log.h"
@@ -152,10 +153,25 @@ void BM_RunFrameWith20Actors(benchmark::State& state) { RunWithActors<2>(state);
 BENCHMARK(BM_RunFixedStepWith20Actors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
 
-// Fifty coins in flight to the player under the coin magnet, handed over afresh every 20 frames.
+// Fifty coins in flight to the player under the coin magnet, handed over afresh every 20 frames, with
+// a built cave on screen, moved back under the player at the same time.
 void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
     Run run;
     Avalanche::DestroyAll();
+    engine::GameObject* cavePrefab = engine::World::Get().LoadTemplate("world/Cave");
+    if (!cavePrefab) std::abort();
+    engine::GameObject* caveObject = engine::Instantiate(*cavePrefab);
+    Cave* cave = caveObject->GetComponent<Cave>();
+    auto placeCave = [&] {
+        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+        engine::Vector3 at = Player::Instance()->transform().position() - engine::Vector3(30.f, 0.f, 0.f);
+        at.z = 0.f;
+        if (terrain) terrain->GetHeight(at.x, at.y);
+        caveObject->SetActive(false);
+        caveObject->transform().SetPosition(at);
+        caveObject->SetActive(true);
+        cave->Grow();
+    };
     auto* magnetObject = engine::GameObject::Create("CoinMagnet");
     auto* magnet = magnetObject->AddComponent<CoinMagnet>();
     engine::GameObject* coin = engine::World::Get().LoadTemplate("pickups/Coin");
@@ -170,6 +186,7 @@ void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
                                    engine::Quaternion(1.f, 0.f, 0.f, 0.f));
             magnet->Attract(*coins[i]->GetComponent<Collectable>());
         }
+        placeCave();
     };
     place();
     run.Step(1.f / 45.f, 40);  // the pool and the lists warm
@@ -188,6 +205,7 @@ void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
         }
     }
     state.counters["in_flight"] = magnet->CoinsInFlight();
+    state.counters["cave_points"] = cave->PointCount();
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
 }
 BENCHMARK(BM_RunFrameWith50CoinsInFlight)->Unit(benchmark::kMicrosecond);
