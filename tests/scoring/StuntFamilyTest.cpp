@@ -45,6 +45,23 @@ public:
         form->gliding = on;
         Run(seconds, engine::Time::fixedDeltaTime());
     }
+    // Each case in a fresh world: its stunts, a cap of 4, a skier form, then its events.
+    template <class Cases>
+    void RunCases(const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            TearDown();
+            SetUp();
+            c.stunts(*this);
+            MakeStuntManager(4);
+            MakeForm();
+            const float before = Score();
+            c.events(*this);
+            EXPECT_FLOAT_EQ(Score() - before, c.points);
+            EXPECT_EQ(stunts->Combo(), c.combo);
+            EXPECT_EQ(names, c.names);
+        }
+    }
 };
 
 struct Case {
@@ -269,19 +286,7 @@ TEST_F(StuntFamilyTest, EventsInOrderGivePointsComboAndNames) {
          },
          400, 1, {"[White Powder Rush!] +400"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.stunts(*this);
-        MakeStuntManager(4);
-        MakeForm();
-        const float before = Score();
-        c.events(*this);
-        EXPECT_FLOAT_EQ(Score() - before, c.points);
-        EXPECT_EQ(stunts->Combo(), c.combo);
-        EXPECT_EQ(names, c.names);
-    }
+    RunCases(cases);
 }
 
 TEST_F(StuntFamilyTest, BackflipsIgniteByCountAndTellTheLanding) {
@@ -398,19 +403,7 @@ TEST_F(StuntFamilyTest, MountsFormsAndDoorsPickTheirDescriptors) {
          },
          0, 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.stunts(*this);
-        MakeStuntManager(4);
-        MakeForm();
-        const float before = Score();
-        c.events(*this);
-        EXPECT_FLOAT_EQ(Score() - before, c.points);
-        EXPECT_EQ(stunts->Combo(), c.combo);
-        EXPECT_EQ(names, c.names);
-    }
+    RunCases(cases);
 }
 
 TEST_F(StuntFamilyTest, ADoorScoresForAMountFromTenMetres) {
