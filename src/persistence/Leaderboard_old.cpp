@@ -11,10 +11,6 @@
 #include <array>
 #include <cmath>
 
-int32_t Leaderboard_old::Entry::CompareTo(const Entry* other) const {
-    return other ? CompareScoresBestFirst(score, other->score) : 1;
-}
-
 bool Leaderboard_old::Load(const std::string& leaderboardId) {
     m_id = leaderboardId;
     m_entries.clear();
@@ -59,7 +55,10 @@ void Leaderboard_old::Save() {
 }
 
 void Leaderboard_old::Sort() {
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.CompareTo(&b) < 0; });
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        // The old files ordered by score alone; equal scores keep their order in the file.
+        return CompareScoresBestFirst(a.score, b.score) < 0;
+    });
 }
 
 bool Leaderboard_old::IsHighScore(float score) const {

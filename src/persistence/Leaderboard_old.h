@@ -1,6 +1,8 @@
 #pragma once
 // A high-score board of the older editions: one comma-separated text file per board in the
 // persistent data folder, "<id>.txt", read once into the profile's boards.
+#include "persistence/BoardEntry.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,18 +15,7 @@ public:
     Leaderboard_old(const Leaderboard_old&) = delete;
     Leaderboard_old& operator=(const Leaderboard_old&) = delete;
 
-    class Entry {
-    public:
-        std::string name;
-        float score = 0.f;
-        int32_t rank = 0;
-        bool isSubmitted = false;
-        bool isRecent = false;
-
-        virtual ~Entry() = default;
-        // 1 when the other entry scores higher (or is absent), -1 when lower, 0 when equal.
-        virtual int32_t CompareTo(const Entry* other) const;
-    };
+    using Entry = BoardEntry;
 
     int32_t maxEntries = 5;
 

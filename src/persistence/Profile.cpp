@@ -38,18 +38,6 @@ Profile::Tail g_looseTail;  // the process's tail values while no device profile
 
 int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Names of equal scores in a culture-like order: letters without case first, then exactly.
-int CompareNames(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : int(c); };
-        const int ca = fold(a[i]), cb = fold(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    const int exact = a.compare(b);
-    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
-}
 
 void WriteStat(ByteWriter& w, const Profile::Stat& s) {
     w.WriteInt32(s.total);
@@ -82,14 +70,6 @@ const DateTime Profile::OldInstallDate(2012, 4, 26);
 
 // ---------------------------------------------------------------- entries and boards
 
-int32_t Profile::LeaderboardEntry::CompareTo(const LeaderboardEntry* other) const {
-    if (!other) return 1;
-    if (int32_t byScore = CompareScoresBestFirst(score, other->score)) return byScore;
-    if (int byName = CompareNames(other->name, name)) return byName;
-    if (other->rank < rank) return -1;
-    if (other->rank > rank) return 1;
-    return 0;
-}
 
 void Profile::Leaderboard::SortAndTrim() {
     std::stable_sort(entries.begin(), entries.end(),

@@ -2,6 +2,7 @@
 // One device's saved record: coins, integer, float and dated text tables, statistics, high-score
 // boards, linked devices and the first install. Saved scrambled as "<udid>.profile" through the
 // file store.
+#include "persistence/BoardEntry.h"
 #include "platform/DateTime.h"
 
 #include <cstdint>
@@ -43,21 +44,7 @@ public:
         Table<Stat> variants;
     };
 
-    class LeaderboardEntry {
-    public:
-        std::string name;
-        float score = 0.f;
-        int32_t rank = 0;
-        bool isSubmitted = false;
-        bool isRecent = false;
-
-        LeaderboardEntry() = default;
-        LeaderboardEntry(std::string n, float s, int32_t r, bool submitted)
-            : name(std::move(n)), score(s), rank(r), isSubmitted(submitted) {}
-        virtual ~LeaderboardEntry() = default;
-        // Negative puts this entry first: higher score, then later name, then higher rank.
-        virtual int32_t CompareTo(const LeaderboardEntry* other) const;
-    };
+    using LeaderboardEntry = BoardEntry;
     // One entry may stand on several boards (a profile and its merged view) at once.
     using Entry = std::shared_ptr<LeaderboardEntry>;
 
