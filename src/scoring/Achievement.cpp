@@ -107,6 +107,11 @@ bool Achievement::CheckAttachmentCategory(const Player* form, const std::string&
     return skier && skier->HasAttachment(category);
 }
 
+Player* Achievement::CurrentPlayer() {
+    PlayerForm* form = PlayerForm::Current();
+    return form ? form->AsPlayer() : nullptr;
+}
+
 bool Achievement::RunUnderWay() {
     const SkiGameManager* game = SkiGameManager::Instance();
     return game && game->Started() && !game->Finished();
@@ -184,7 +189,7 @@ void Achievement_Distance::OnEnable() {
 }
 void Achievement_Distance::OnDisable() { Player::OnPlayerMount.Remove(this, &Achievement_Distance::OnMount); }
 
-Player* Achievement_Distance::CurrentForm() { return Player::Instance(); }
+Player* Achievement_Distance::CurrentForm() { return CurrentPlayer(); }
 
 void Achievement_Distance::ClearDistance() {
     m_lastPositionValid = false;
@@ -303,7 +308,7 @@ void Achievement_Height::OnComplete() { m_bestHeight = requiredHeight; }
 void Achievement_Height::OnSave() { GameState::SetFloat(Name(), m_bestHeight); }
 void Achievement_Height::OnLoad() { m_bestHeight = GameState::GetFloat(Name()); }
 
-void Achievement_Height::FixedUpdate() { Measure(Player::Instance()); }
+void Achievement_Height::FixedUpdate() { Measure(Achievement::CurrentPlayer()); }
 
 void Achievement_Height::Measure(const Player* form) {
     m_currentHeight = 0.f;

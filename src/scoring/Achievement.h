@@ -82,6 +82,8 @@ public:
     // Empty categories accept any form.
     static bool CheckMountCategory(const Player* form, const std::string& category);
     static bool CheckAttachmentCategory(const Player* form, const std::string& category);
+    // The current player form when it is one of the player's forms.
+    static Player* CurrentPlayer();
     // A run is under way: started and not finished.
     static bool RunUnderWay();
 

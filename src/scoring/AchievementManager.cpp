@@ -59,9 +59,18 @@ void AchievementManager::OnDestroy() {
 }
 
 void AchievementManager::Update() {
-    if (!m_populatePending) return;
-    m_populatePending = false;
-    PopulateActiveAchievements();
+    if (m_populatePending) {
+        m_populatePending = false;
+        PopulateActiveAchievements();
+    }
+    // A copy made while its requirements read false only because a run was under way (a second
+    // chance or the credits, refilled after a run) would never listen; before the next run starts
+    // it listens again once its requirements hold.
+    const SkiGameManager* game = SkiGameManager::Instance();
+    if (!game || game->Started()) return;
+    for (const auto& a : m_activeAchievements)
+        if (Achievement* copy = a.Get(); copy && !copy->enabled() && !copy->IsComplete() && copy->HasBasicRequirements())
+            copy->SetEnabled(true);
 }
 
 std::vector<ChallengeItemLinks::ItemSetView> AchievementManager::ItemSets() {
@@ -103,7 +112,7 @@ bool AchievementManager::IsAchievementActive(const Achievement& achievement) con
 }
 
 void AchievementManager::OnIncrement(Achievement&) {
-    const Player* form = Player::Instance();
+    const Player* form = Achievement::CurrentPlayer();
     engine::GameObject* effect = m_incrementEffect.Get();
     if (!form || !effect) return;
     if (auto* emitter = effect->GetComponent<engine::ParticleEmitter>()) {
@@ -208,9 +217,6 @@ void AchievementManager::ReloadActiveAchievements() {
         Achievement* copy = a.Get();
         if (!copy) continue;
         copy->OnLoad();
-        // A copy made while its requirements failed during a run (a second chance or the credits
-        // checked mid-run) would otherwise never listen; between runs it gets its chance again.
-        if (!copy->enabled() && !copy->IsComplete() && copy->HasBasicRequirements()) copy->SetEnabled(true);
     }
 }
 

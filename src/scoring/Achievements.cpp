@@ -89,7 +89,7 @@ void Achievement_Backflip::OnDisable() { Stunt_Backflip::OnBackflipLanded.Remove
 void Achievement_Backflip::OnBackflipLanded(int consecutiveCount, std::string mountCategory) {
     if (consecutiveCount < requiredConsecutiveCount || !Matches(requiredMountCategory, mountCategory)) return;
     if (requiresCaves) {
-        const Player* form = Player::Instance();
+        const Player* form = Achievement::CurrentPlayer();
         const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
         if (!form || !terrain || !terrain->IsPointInCave(form->transform().position())) return;
     }
@@ -247,7 +247,7 @@ void Achievement_Ignite::OnPlayerIgnite(Player* form, FlameLevel level) {
 void Achievement_Jump::OnEnable() { Skier::OnSkierJump.Add(this, &Achievement_Jump::OnSkierJump); }
 void Achievement_Jump::OnDisable() { Skier::OnSkierJump.Remove(this, &Achievement_Jump::OnSkierJump); }
 void Achievement_Jump::OnSkierJump(Skier* skier) {
-    const Player* form = Player::Instance();
+    const Player* form = Achievement::CurrentPlayer();
     if (!form || !skier || !form->Collider() || form->Collider() != skier->Collider()) return;
     if (StuntForms::IsBellyslide(form) || StuntForms::IsFrozen(form) || dynamic_cast<const PlayerPiledrive*>(form)) return;
     if (CheckMountCategory(form, requiredMountCategory)) IncrementCount(1);
@@ -325,7 +325,7 @@ void Achievement_NoInputDistance::OnDisable() {
 }
 
 void Achievement_Tumble::Update() {
-    const auto* belly = dynamic_cast<const PlayerSkierBellyslide*>(Player::Instance());
+    const auto* belly = dynamic_cast<const PlayerSkierBellyslide*>(Achievement::CurrentPlayer());
     if (belly && belly->IsTumbling()) Increment(engine::Time::deltaTime());
 }
 
@@ -545,7 +545,7 @@ void Achievement_Credits::OnPlayerSpawn(Player* form) {
 }
 void Achievement_Credits::Update() {
     if (!m_running) return;
-    const Player* form = Player::Instance();
+    const Player* form = Achievement::CurrentPlayer();
     if (!form || !CheckMountCategory(form, requiredMountCategory)) {
         m_running = false;
     } else if (!CreditsSpawning()) {
@@ -556,7 +556,7 @@ void Achievement_Credits::Update() {
 bool Achievement_Credits::HasBasicRequirements() const {
     const SkiGameManager* game = SkiGameManager::Instance();
     if (game && game->Started()) {
-        const Player* form = Player::Instance();
+        const Player* form = Achievement::CurrentPlayer();
         if (!CreditsSpawning() || !form || !CheckMountCategory(form, requiredMountCategory)) return false;
     }
     return Achievement::HasBasicRequirements();
@@ -564,7 +564,7 @@ bool Achievement_Credits::HasBasicRequirements() const {
 
 // ---------------------------------------------------------------- caves
 
-void Achievement_PassThroughCave::FixedUpdate() { Step(Player::Instance()); }
+void Achievement_PassThroughCave::FixedUpdate() { Step(Achievement::CurrentPlayer()); }
 
 void Achievement_PassThroughCave::Step(const Player* form) {
     if (!form) {
@@ -596,13 +596,13 @@ void Achievement_PassDistanceSign::Fields(engine::FieldVisitor& f) {
 void Achievement_PassDistanceSign::OnEnable() { Hurdle::OnJump.Add(this, &Achievement_PassDistanceSign::OnJumpHurdle); }
 void Achievement_PassDistanceSign::OnDisable() { Hurdle::OnJump.Remove(this, &Achievement_PassDistanceSign::OnJumpHurdle); }
 bool Achievement_PassDistanceSign::HasOtherRequirements() const {
-    const Player* form = Player::Instance();
+    const Player* form = Achievement::CurrentPlayer();
     const std::string category = form ? form->Category() : std::string();
     return !category.empty() && category != "none" && category != "skier";
 }
 void Achievement_PassDistanceSign::OnJumpHurdle(Player* form, Hurdle* hurdle, bool insideCave) {
     if (!hurdle || !form || !Matches(requiredHurdleCategory, hurdle->category) || (requiresCaves && !insideCave)) return;
-    if (const Player* current = Player::Instance())
+    if (const Player* current = Achievement::CurrentPlayer())
         engine::Debug::Log(fmt::format("transform: {}", current->transform().position().x));
     if (float(hurdle->hurdledistance) != requiredMaxDistance) return;
     if (HasOtherRequirements() && HasBasicRequirements()) IncrementCount(1);
@@ -626,7 +626,7 @@ void Achievement_SecondChance::OnSecondChance(Player* form) {
 bool Achievement_SecondChance::RunRequirements() const {
     const SkiGameManager* game = SkiGameManager::Instance();
     if (!game || !game->Started()) return true;
-    const Player* form = Player::Instance();
+    const Player* form = Achievement::CurrentPlayer();
     return form && form->transform().position().x < requiredMaxDistance;
 }
 bool Achievement_SecondChance::HasBasicRequirements() const {
