@@ -53,11 +53,6 @@ void World::Shutdown() {
     auto& w = Instance();
     if (w) {
         // Destroy through the normal path so every component gets its disable and destroy hooks.
-        auto roots = std::move(w->m_roots);
-        w->m_roots.clear();
-        for (auto& r : roots) {
-            w->m_roots.push_back(std::move(r));
-        }
         while (!w->m_roots.empty()) w->DestroyNow(w->m_roots.back().get());
         w->ClearTemplates();
         w->m_scheduler->Clear();
