@@ -54,6 +54,7 @@ void Terrain::Fields(engine::FieldVisitor& f) {
     f("segmentHeight", segmentHeight);
     f("segmentDepth", segmentDepth);
     f("segmentsPerChunk", segmentsPerChunk);
+    f("drawnPointsPerSegment", drawnPointsPerSegment);
     f("maxSegmentContacts", maxSegmentContacts);
     f("edgeMaterial", edgeMaterial);
     f("material", material);
@@ -72,6 +73,7 @@ void Terrain::Validate(engine::FieldErrors& e) const {
     e.Require(lookAheadSegmentCount >= 1 && lookAheadSegmentCount <= 10000, "lookAheadSegmentCount", "must be 1 to 10000");
     e.Require(cullBehindSegmentCount <= 10000, "cullBehindSegmentCount", "must be 0 to 10000");
     e.Require(segmentsPerChunk >= 1, "segmentsPerChunk", "must be 1 or more");
+    e.Require(drawnPointsPerSegment >= 1 && drawnPointsPerSegment <= 16, "drawnPointsPerSegment", "must be 1 to 16");
     e.Require(maxSegmentContacts >= 1, "maxSegmentContacts", "must be 1 or more");
     e.Require(textureScale != 0, "textureScale", "must not be 0");
 }
@@ -99,6 +101,8 @@ void Terrain::Awake() {
 
 void Terrain::CreateChunk() {
     const int n = segmentsPerChunk;
+    const int sub = std::max(1, drawnPointsPerSegment);
+    const int columns = n * sub;  // drawn columns 0..columns; column i * sub is collision point i
     auto chunk = std::make_unique<ChunkInfo>();
     chunk->points.assign(size_t(n + 1), Vector3(0.f));
     chunk->normals.assign(size_t(n + 1), Vector3(0.f));
@@ -111,16 +115,20 @@ void Terrain::CreateChunk() {
         value += step;
         if (value > 1.f || value < 0.f) step = -step;
     }
+    auto columnU = [&](int column) {
+        const int i = column / sub, s = column % sub;
+        return s == 0 ? u[size_t(i)] : engine::math::Lerp(u[size_t(i)], u[size_t(i + 1)], float(s) / float(sub));
+    };
 
-    std::vector<Vector2> uv(size_t(3 * (n + 1)));
+    std::vector<Vector2> uv(size_t(3 * (columns + 1)));
     std::vector<int> triangles;
-    triangles.reserve(size_t(12 * n));
-    for (int i = 0; i <= n; ++i) {
-        uv[size_t(3 * i)] = Vector2(u[size_t(i)], 1.f);
-        uv[size_t(3 * i + 1)] = Vector2(u[size_t(i)], surfaceTextureRatio);
-        uv[size_t(3 * i + 2)] = Vector2(u[size_t(i)], 0.f);
+    triangles.reserve(size_t(12 * columns));
+    for (int i = 0; i <= columns; ++i) {
+        uv[size_t(3 * i)] = Vector2(columnU(i), 1.f);
+        uv[size_t(3 * i + 1)] = Vector2(columnU(i), surfaceTextureRatio);
+        uv[size_t(3 * i + 2)] = Vector2(columnU(i), 0.f);
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < columns; ++i) {
         const int a = 3 * i;
         for (int idx : {a, a + 3, a + 1, a + 1, a + 3, a + 4, a + 1, a + 4, a + 2, a + 2, a + 4, a + 5})
             triangles.push_back(idx);
@@ -130,14 +138,14 @@ void Terrain::CreateChunk() {
     chunk->mesh->SetUV(std::move(uv));
     chunk->mesh->SetTriangles(std::move(triangles));
 
-    std::vector<Vector2> edgeUv(size_t(2 * (n + 1)));
+    std::vector<Vector2> edgeUv(size_t(2 * (columns + 1)));
     std::vector<int> edgeTriangles;
-    edgeTriangles.reserve(size_t(6 * n));
-    for (int i = 0; i <= n; ++i) {
-        edgeUv[size_t(2 * i)] = Vector2(u[size_t(i)], 1.f);
-        edgeUv[size_t(2 * i + 1)] = Vector2(u[size_t(i)], 0.f);
+    edgeTriangles.reserve(size_t(6 * columns));
+    for (int i = 0; i <= columns; ++i) {
+        edgeUv[size_t(2 * i)] = Vector2(columnU(i), 1.f);
+        edgeUv[size_t(2 * i + 1)] = Vector2(columnU(i), 0.f);
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < columns; ++i) {
         const int c = 2 * i;
         for (int idx : {c, c + 2, c + 1, c + 1, c + 2, c + 3}) edgeTriangles.push_back(idx);
     }
@@ -162,11 +170,11 @@ void Terrain::HideChunk(ChunkInfo& chunk) {
 
 // ---------------------------------------------------------------- curves
 
-Vector3 Terrain::CurveInfo::CalcWorldPos() const {
-    const int r = currentRelativeSegmentIndex;
-    const float theta = offset + length * (float(r) / float(segmentCount));
-    return Vector3(startPos.x + float(r) * segmentWidth, startPos.y - height * (0.5f * std::sin(theta) - 0.5f),
-                   startPos.z);
+Vector3 Terrain::CurveInfo::CalcWorldPos() const { return CalcWorldPosAt(float(currentRelativeSegmentIndex)); }
+
+Vector3 Terrain::CurveInfo::CalcWorldPosAt(float r) const {
+    const float theta = offset + length * (r / float(segmentCount));
+    return Vector3(startPos.x + r * segmentWidth, startPos.y - height * (0.5f * std::sin(theta) - 0.5f), startPos.z);
 }
 
 void Terrain::RefillCurveQueue() {
@@ -272,14 +280,24 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
 
     auto& body = chunk.mesh->EditVertices();
     auto& edge = chunk.edgeMesh->EditVertices();
+    const int sub = std::max(1, drawnPointsPerSegment);
+    auto drawColumn = [&](int column, const Vector3& p) {
+        const Vector3 local = p - origin;
+        body[size_t(3 * column)] = local;
+        body[size_t(3 * column + 1)] = local - Vector3(0.f, surfaceHeight, surfaceDepth);
+        body[size_t(3 * column + 2)] = local - Vector3(0.f, segmentHeight, segmentDepth);
+        edge[size_t(2 * column)] = local + Vector3(0.f, edgeHeight, 0.f);
+        edge[size_t(2 * column + 1)] = local;
+    };
     for (int i = 0; i <= n; ++i) {
         const Vector3 p = curve.CalcWorldPos();
-        const Vector3 local = p - origin;
-        body[size_t(3 * i)] = local;
-        body[size_t(3 * i + 1)] = local - Vector3(0.f, surfaceHeight, surfaceDepth);
-        body[size_t(3 * i + 2)] = local - Vector3(0.f, segmentHeight, segmentDepth);
-        edge[size_t(2 * i)] = local + Vector3(0.f, edgeHeight, 0.f);
-        edge[size_t(2 * i + 1)] = local;
+        // The segment ending at p belongs to the curve in force now (a curve begun at the previous point
+        // counts it from 0), so the points drawn between follow that curve's sine.
+        if (i > 0)
+            for (int s = 1; s < sub; ++s)
+                drawColumn((i - 1) * sub + s,
+                           curve.CalcWorldPosAt(float(curve.currentRelativeSegmentIndex - 1) + float(s) / float(sub)));
+        drawColumn(i * sub, p);
         chunk.points[size_t(i)] = p;
         if (i < n) {
             if (++curve.currentRelativeSegmentIndex > curve.segmentCount) {

@@ -37,6 +37,8 @@ public:
         engine::Ref<TerrainCurveParams> curveParams;
 
         engine::Vector3 CalcWorldPos() const;
+        // The curve's point at a fractional segment index, for drawing between the collision points.
+        engine::Vector3 CalcWorldPosAt(float relativeSegmentIndex) const;
     };
 
     struct CurveMarker {
@@ -82,6 +84,9 @@ public:
     float segmentHeight = 10.f;
     float segmentDepth = 10.f;
     int segmentsPerChunk = 20;
+    // Drawn points per segment: the surface is drawn along its sine between the collision points, so
+    // bumps read round; 1 draws the collision line itself.
+    int drawnPointsPerSegment = 1;
     int maxSegmentContacts = 4;
     engine::MaterialRef edgeMaterial;
     engine::MaterialRef material;

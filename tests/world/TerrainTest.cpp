@@ -59,6 +59,36 @@ TEST_F(TerrainTest, ChunkMeshesFollowThePointsWithClockwiseStrips) {
     EXPECT_EQ(edge2, (std::vector<int>{4, 6, 5, 5, 6, 7}));
 }
 
+TEST_F(TerrainTest, DrawnPointsBetweenTheCollisionPointsFollowEachCurvesSine) {
+    Shape shape{.segmentCountMin = 7, .segmentCountMax = 13, .heightMin = 3.f, .heightMax = 6.f, .operationalDistance = 0};
+    Terrain* t = MakeTerrain(MakeShape(shape), {MakeShape(shape)}, [](Terrain& terrain) { terrain.drawnPointsPerSegment = 4; });
+    float collisionTurn = 0.f, drawnTurn = 0.f;
+    auto turn = [](Vector3 a, Vector3 b, Vector3 c) {
+        return std::abs(std::atan2(c.y - b.y, c.x - b.x) - std::atan2(b.y - a.y, b.x - a.x));
+    };
+    for (const auto* chunk : t->Chunks()) {
+        const auto& body = chunk->mesh->vertices();
+        const auto& edge = chunk->edgeMesh->vertices();
+        ASSERT_EQ(body.size(), 3u * 81u);
+        ASSERT_EQ(edge.size(), 2u * 81u);
+        ASSERT_EQ(chunk->mesh->triangles().size(), 12u * 80u);
+        const Vector3 origin = chunk->points[0];
+        for (size_t i = 0; i < chunk->points.size(); ++i)
+            EXPECT_EQ(body[4 * 3 * i], chunk->points[i] - origin) << "the drawn line keeps every collision point";
+        for (size_t k = 0; k < 81; ++k) {
+            EXPECT_NEAR(body[3 * k].x, 0.25f * float(k), 1e-4f);
+            EXPECT_EQ(edge[2 * k + 1], body[3 * k]);
+            if (k >= 2) drawnTurn = std::max(drawnTurn, turn(body[3 * k - 6], body[3 * k - 3], body[3 * k]));
+        }
+        for (size_t i = 2; i < chunk->points.size(); ++i)
+            collisionTurn = std::max(collisionTurn, turn(chunk->points[i - 2], chunk->points[i - 1], chunk->points[i]));
+    }
+    // On the sine the bend spreads over the drawn points; a stretch drawn along the wrong curve (at a
+    // curve's start or a chunk's edge) would show as a kink larger than any collision bend.
+    ASSERT_GT(collisionTurn, 0.05f);
+    EXPECT_LT(drawnTurn, 0.35f * collisionTurn);
+}
+
 TEST_F(TerrainTest, TextureRunsForwardAndBackOncePerChunk) {
     Terrain* t = MakeTerrain(MakeShape({}));
     const auto& uv = t->Chunks()[0]->mesh->uv();
