@@ -1,5 +1,6 @@
 #include "engine/World.h"
 
+#include "engine/ContentPaths.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeState.h"
@@ -27,7 +28,7 @@ void Guarded(F&& f, std::string_view what, const Component* c) {
 }
 }  // namespace
 
-World::World() : m_scheduler(std::make_unique<Scheduler>()), m_dataPath(SKI_SOURCE_DATA_DIR) {}
+World::World() : m_scheduler(std::make_unique<Scheduler>()), m_dataPath(ContentPaths::Get().data) {}
 
 World::~World() {
     // Hooks of dying objects may still ask for the world; it stays reachable until the end.

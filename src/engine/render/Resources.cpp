@@ -1,5 +1,6 @@
 #include "engine/render/Resources.h"
 
+#include "engine/ContentPaths.h"
 #include "engine/Log.h"
 
 #include <cstdlib>
@@ -14,8 +15,7 @@ struct State {
     std::unordered_set<std::string> warned;
     State() {
         if (const char* env = std::getenv("SKI_ASSETS"); env && *env) folders.emplace_back(env);
-        folders.emplace_back(SKI_ASSET_DIR);
-        folders.emplace_back(SKI_SOURCE_ASSET_DIR);
+        for (const auto& folder : ContentPaths::Get().assets) folders.push_back(folder);
     }
 };
 State& S() {

@@ -1,6 +1,6 @@
 #pragma once
 // Where assets come from: textures under HD/ and SD/, sounds under sound/, fonts under fonts/, each
-// searched in the asset folders in order (SKI_ASSETS, the build's generated assets, the sources).
+// searched in the asset folders in order (SKI_ASSETS, then ContentPaths' asset folders).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,0 +1,20 @@
+# Installs the build into PREFIX and runs the installed game from there, away from the source tree:
+# it must find its scenes, art and sounds beside its executable.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} OUTPUT_QUIET RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(file share/ski/data/scenes/index.json share/ski/HD share/ski/SD share/ski/sound)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "the install lacks ${file}")
+  endif()
+endforeach()
+execute_process(COMMAND ${PREFIX}/bin/ski --headless --frames 60 --data-dir ${PREFIX}/saved
+                WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc)
+  message(FATAL_ERROR "the installed game failed (${rc}):\n${out}${err}")
+endif()
+if(err MATCHES "not found|placeholder|could not|[Ee]rror")
+  message(FATAL_ERROR "the installed game missed some of its files:\n${err}")
+endif()
