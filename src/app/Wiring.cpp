@@ -18,6 +18,7 @@
 #include "core/SkiGameManager.h"
 #include "engine/EngineComponents.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "gui/GUICoinCount.h"
 #include "gui/GUIScore.h"
 #include "gui/GuiComponents.h"
@@ -114,6 +115,24 @@ void WireWorld(ManagerLinks::World& world) {
     world.avalancheLayer = [](engine::GameObject& avalancheTemplate) {
         const Avalanche* a = avalancheTemplate.GetComponent<Avalanche>();
         return int(a ? a->terrainLayer : TerrainLayer::Game);
+    };
+    world.spawnTitleAmbient = [](engine::Component& rule) {
+        auto* params = dynamic_cast<SpawnParams*>(&rule);
+        SpawnManager* spawner = SpawnManager::ForegroundInstance();
+        const Terrain* terrain = TerrainOf(0);
+        const engine::Camera* camera = engine::Camera::main();
+        if (!params || !spawner || !terrain || !camera) return;
+        const float depth = std::abs(terrain->transform().position().z - camera->transform().position().z);
+        const engine::Vector3 edge = camera->ViewportToWorldPoint(engine::Vector3(0.f, 0.f, depth));
+        engine::Vector3 at(edge.x - float(params->radius), 0.f, edge.z);
+        engine::Vector3 normal(0.f, 1.f, 0.f);
+        float height = 0.f;
+        if (!terrain->GetHeightAndNormal(at.x, height, normal)) return;
+        at.y = height + params->terrainHeightOffset;
+        const engine::Quaternion rotation = params->matchSlopeRotation
+                                                ? engine::math::LookRotation(engine::Vector3(0.f, 0.f, 1.f), normal)
+                                                : engine::Quaternion(1.f, 0.f, 0.f, 0.f);
+        spawner->ManualSpawn(params, at, rotation, SpawnManager::SpawnFlags::IgnoreDistance);
     };
     world.avalancheDistance = [](const engine::Vector3& from) -> std::optional<float> {
         const Avalanche* a = Avalanche::Instance();

@@ -42,6 +42,8 @@ struct ManagerLinks {
         engine::Link<bool(const engine::Vector3&, float& height)> cameraHeight{"world.cameraHeight", false};
         engine::Link<bool()> creditsSpawning{"world.creditsSpawning", false};
         engine::Link<void(bool)> enableCredits{"world.enableCredits"};
+        // Spawns one title prop of a spawn rule just off the left edge of the view.
+        engine::Link<void(engine::Component& spawnParams)> spawnTitleAmbient{"world.spawnTitleAmbient"};
     } world;
 
     struct Scoring {

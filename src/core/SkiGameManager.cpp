@@ -330,6 +330,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             if (links.screens.titleFinishedTransition()) SetState(State::Title);
             break;
         case State::Title:
+            UpdateTitleAmbientSpawns(engine::Time::deltaTime());
             UpdateInput();
             if (m_state != State::Title) break;
             UpdateButtonPulsing(startButtonScaleNode.Get(), 3.f, 0.1f);
@@ -451,4 +452,13 @@ void SkiGameManager::SetShowingFlyChest(bool showing) {
 engine::Routine SkiGameManager::ClearAdvertLock(bool* lock, float seconds) {
     co_await engine::WaitForSeconds(seconds);
     *lock = false;
+}
+
+void SkiGameManager::UpdateTitleAmbientSpawns(float dt) {
+    if (startingAmbientSpawns.empty()) return;
+    m_startingAmbientSpawnTimer -= dt;
+    if (m_startingAmbientSpawnTimer > 0.f) return;
+    const int pick = engine::Random::Range(0, int(startingAmbientSpawns.size()));
+    if (engine::Component* params = startingAmbientSpawns[size_t(pick)].Get()) Links().world.spawnTitleAmbient(*params);
+    m_startingAmbientSpawnTimer = engine::Random::Range(startingAmbientSpawnDelayMin, startingAmbientSpawnDelayMax);
 }

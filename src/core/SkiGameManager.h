@@ -97,6 +97,8 @@ public:
     engine::Ref<engine::GameObject> avalanchePrefab;
     float avalancheStartDistance = -200.f;
     std::vector<engine::Ref<engine::GameObject>> backgroundAvalanchePrefabs;
+    // Props for the title screen, written by the equipped slope; each is a spawn rule of the world.
+    std::vector<engine::Ref<engine::Component>> startingAmbientSpawns;
     float initialAchievementListShowTime = 4.f;
     int FirstShowBUFF = 3;
     int ShowBUFFInterval = 2;
@@ -399,6 +401,7 @@ private:
     void EnterShowingLeaderboard();
     void ShowingLeaderboardFrameWork();
     void TitleButtonReveal();
+    void UpdateTitleAmbientSpawns(float dt);
     void AdvancePopupFade();
     void StartPopupFade(bool on);
     engine::Routine ClearAdvertLock(bool* lock, float seconds);

@@ -121,7 +121,7 @@ void Slope::OnEnable() {
     if (FollowCamera* camera = FollowCamera::Instance()) camera->titleOffset = titleCameraOffset;
     if (MaterialManager* materials = MaterialManager::Instance(); materials && !theme.empty()) materials->SetTheme(theme);
     for (const auto& r : prefabReplacements) Pool::Replace(r.oldPrefab.Get(), r.newPrefab.Get());
-    if (!startingAmbientSpawns.empty()) NotYetLinked("the game manager's starting ambient spawns");
+    gm->startingAmbientSpawns.assign(startingAmbientSpawns.begin(), startingAmbientSpawns.end());
     ConfigureSpawns();
 
     Configure(Terrain::GetTerrainForLayer(TerrainLayer::Game), initialCurveParams, curveParams);

@@ -4,6 +4,10 @@
 
 #include "engine/input/Input.h"
 
+#include "engine/render/MeshRenderer.h"
+
+#include <set>
+
 using namespace gmtest;
 using RestartMode = SkiGameManager::RestartMode;
 
@@ -39,6 +43,36 @@ TEST_F(GameManagerTest, TheStartingSkierSpawnsAfterItsDelayOnGameTime) {
     EXPECT_FALSE(animal->activeInHierarchy());  // back in the pool
     Frame();
     EXPECT_EQ(gm->state(), State::Playing);
+}
+
+TEST_F(GameManagerTest, TitleAmbientPropsComeOneAtATimeOnTheirIntervalAndStopWithTheRun) {
+    auto* ruleA = engine::GameObject::Create("RuleA", &templates->transform())->AddComponent<engine::MeshRenderer>();
+    auto* ruleB = engine::GameObject::Create("RuleB", &templates->transform())->AddComponent<engine::MeshRenderer>();
+    std::vector<float> times;
+    std::set<engine::Component*> picked;
+    float clock = 0.f;
+    ManagerLinks::Get().world.spawnTitleAmbient = [&](engine::Component& rule) {
+        times.push_back(clock);
+        picked.insert(&rule);
+    };
+    MakeManager([&](SkiGameManager& m) {
+        m.startingAmbientSpawns = {ruleA, ruleB};
+        m.startingAmbientSpawnDelayMin = 1.f;
+        m.startingAmbientSpawnDelayMax = 2.f;
+    });
+    ASSERT_TRUE(RunUntil(State::Title));
+    for (; clock < 40.f; clock += 1.f / 60.f) Frame();
+    ASSERT_GE(times.size(), 19u);
+    ASSERT_LE(times.size(), 41u);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 1.f - 0.02f);
+        EXPECT_LE(times[i] - times[i - 1], 2.f + 0.02f);
+    }
+    EXPECT_EQ(picked.size(), 2u) << "each rule gets its turn";
+    gm->StartSkiing();
+    const size_t before = times.size();
+    Run(5.f);
+    EXPECT_EQ(times.size(), before) << "only the title spawns them";
 }
 
 TEST_F(GameManagerTest, AFreeSlopeRunHasNoStartingAnimal) {
