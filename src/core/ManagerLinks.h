@@ -81,7 +81,8 @@ struct ManagerLinks {
         // The tutorials show, or are about to show themselves.
         engine::Link<bool()> tutorialsShowingOrDue{"screens.tutorialsShowingOrDue", false};
         engine::Link<bool()> tutorialsShowing{"screens.tutorialsShowing", false};
-        // A tutorial category (Trail 2, ThankYou 4) opens.
+        // A tutorial category opens.
+        static constexpr int kTrailTutorial = 2, kThankYouPage = 4;
         engine::Link<void(int category)> showTutorialCategory{"screens.showTutorialCategory"};
         // The help of the tutorials button is open.
         engine::Link<bool()> helpShowing{"screens.helpShowing", false};

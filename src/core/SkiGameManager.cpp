@@ -333,8 +333,8 @@ void SkiGameManager::StateFrameWork(float delta) {
             UpdateTitleAmbientSpawns(engine::Time::deltaTime());
             UpdateInput();
             if (m_state != State::Title) break;
-            UpdateButtonPulsing(startButtonScaleNode.Get(), 3.f, 0.1f);
-            UpdateButtonPulsing(obj.Get(), 3.f, 0.1f);
+            UpdateButtonPulsing(startButtonScaleNode.Get());
+            UpdateButtonPulsing(obj.Get());
             if (!links.screens.tutorialsShowingOrDue() &&
                 !links.scoring.challengeScreenAutoShow() && m_stateTimer >= 0.5f) {
                 if (!m_titleGUIStateUpdated) TitleButtonReveal();
@@ -402,7 +402,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             break;
         case State::Paused:
             UpdateInput();
-            UpdateButtonPulsing(resumeButtonScaleNode.Get(), 3.f, 0.1f);
+            UpdateButtonPulsing(resumeButtonScaleNode.Get());
             break;
         case State::Finished:
             if (m_stateTimer > finishDelay) {

@@ -186,6 +186,8 @@ public:
     bool IsCloseVideoAD = false;
     int count = 0;  // the title's first-visit work has run in this scene
     bool CanShowMultipleRewards = false;
+    // A run's end offers more coins for a haul in [min, max]: three times on every fourth end, else twice.
+    static constexpr int kMultipleRewardsMinCoins = 301, kMultipleRewardsMaxCoins = 999, kTripleRewardsEveryEnds = 4;
 
     // ---- the publish channel and the online advert switches, read before the first frame ----
     bool isTelecom = false, isCMCC = false, isCMMM = false;
@@ -303,8 +305,10 @@ public:
     void SnapShowTransitions(const TransitionGroup& group);
     void SnapHideTransitions(const TransitionGroup& group);
     void SetStartButtonState(bool unlocked);
-    void UpdateButtonPulsing(engine::GameObject* node, float period, float amount);
-    void UpdateButtonPulsing(engine::Transform* node, float period, float amount);
+    // What invites a tap swells and shrinks by this share of its size, at this rate (radians a second).
+    static constexpr float kButtonPulseRate = 3.f, kButtonPulseAmount = 0.1f;
+    void UpdateButtonPulsing(engine::GameObject* node, float period = kButtonPulseRate, float amount = kButtonPulseAmount);
+    void UpdateButtonPulsing(engine::Transform* node, float period = kButtonPulseRate, float amount = kButtonPulseAmount);
 
     bool ShowAboutGUI() const;
     void SetShowAboutGUI(bool show);

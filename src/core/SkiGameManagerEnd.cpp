@@ -105,8 +105,8 @@ void SkiGameManager::SetShowLeaderboardGUI(bool show) {
     const int playEndTimes = platform::PlayerPrefs::GetInt("PlayEndTimes", 1) + 1;
     platform::PlayerPrefs::SetInt("PlayEndTimes", playEndTimes);
     // The offer of more coins needs a panel to make it in.
-    CanShowMultipleRewards = CoinGetPlaying >= 301 && CoinGetPlaying <= 999 && links.publisher.showMultipleRewards.Provided();
-    const int multiple = CanShowMultipleRewards && playEndTimes % 4 == 0 ? 3 : 2;
+    CanShowMultipleRewards = CoinGetPlaying >= kMultipleRewardsMinCoins && CoinGetPlaying <= kMultipleRewardsMaxCoins && links.publisher.showMultipleRewards.Provided();
+    const int multiple = CanShowMultipleRewards && playEndTimes % kTripleRewardsEveryEnds == 0 ? 3 : 2;
     if (CanShowMultipleRewards) links.publisher.showMultipleRewards(CoinGetPlaying, multiple);
     if (board) {
         board->SetOnScreenX(CanShowMultipleRewards ? 0.35f : 0.5f);
@@ -135,7 +135,7 @@ void SkiGameManager::EnterShowingLeaderboard() {
 void SkiGameManager::ShowingLeaderboardFrameWork() {
     UpdateInput();
     if (m_state != State::ShowingLeaderboard) return;
-    if (LeaderboardPanel* board = m_guiLeaderboard.Get()) UpdateButtonPulsing(board->ScaleNode(), 3.f, 0.1f);
+    if (LeaderboardPanel* board = m_guiLeaderboard.Get()) UpdateButtonPulsing(board->ScaleNode());
 }
 
 // The social platform answered: on a sign-in its boards get what they missed.

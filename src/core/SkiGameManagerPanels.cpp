@@ -148,7 +148,7 @@ void SkiGameManager::TitleButtonReveal() {
     }
     m_titleGUIStateUpdated = true;
     if (m_firstflag && platform::PlayerPrefs::GetInt("isfirsthome", 0) == 0) {
-        Links().screens.showTutorialCategory(2);  // the trail tutorial
+        Links().screens.showTutorialCategory(ManagerLinks::Screens::kTrailTutorial);
         platform::PlayerPrefs::SetInt("isfirsthome", 1);
     }
 }
@@ -222,14 +222,15 @@ void SkiGameManager::ClickThankYouButton() {
     if (!GameState::IsInstantiated()) return;
     const int clicks = GameState::GetInt("clickthankyoucount", 0) + 1;
     GameState::SetInt("clickthankyoucount", clicks);
+    constexpr int kClicksPerThankYouPage = 20;
     auto& links = Links();
-    if (clicks % 20 != 0 || links.screens.tutorialsShowing()) return;
+    if (clicks % kClicksPerThankYouPage != 0 || links.screens.tutorialsShowing()) return;
     GameState::SetInt("clickthankyoucount", 0);
     links.scoring.showChallengeScreen(false);
     SetShowLeaderboardGUI(false);
     SetShowSettingsGUI(false);
     SetShowOtherGamesGUI(false);
-    links.screens.showTutorialCategory(4);  // the thank-you page
+    links.screens.showTutorialCategory(ManagerLinks::Screens::kThankYouPage);
 }
 
 // ---------------------------------------------------------------- the shop and the free-slope panel

@@ -27,6 +27,8 @@ public:
     static void SetTargetFrameRate(int fps);
     // Longest frame time that game time takes in one frame.
     static constexpr float kMaximumDeltaTime = 1.f / 3.f;
+    // Most fixed steps one frame runs to catch game time up; past it the lag is dropped.
+    static constexpr int kMaximumFixedSteps = 8;
 
 private:
     friend class World;

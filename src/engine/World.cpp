@@ -284,7 +284,7 @@ void World::Step(float realDelta) {
 
     // Fixed steps catch game time up, a few at most, so a long stall does not spiral.
     int steps = 0;
-    while (t.fixedTime + t.fixedDelta <= t.time + 1e-9 && steps < 8) {
+    while (t.fixedTime + t.fixedDelta <= t.time + 1e-9 && steps < Time::kMaximumFixedSteps) {
         t.inFixed = true;
         ++m_iterating;
         for (size_t i = 0; i < m_active.size(); ++i) {
@@ -297,7 +297,7 @@ void World::Step(float realDelta) {
         t.inFixed = false;
         ++steps;
     }
-    if (steps == 8 && t.fixedTime + t.fixedDelta <= t.time) t.fixedTime = t.time - std::fmod(t.time - t.fixedTime, double(t.fixedDelta));
+    if (steps == Time::kMaximumFixedSteps && t.fixedTime + t.fixedDelta <= t.time) t.fixedTime = t.time - std::fmod(t.time - t.fixedTime, double(t.fixedDelta));
 
     RunStarts();
     ++m_iterating;
