@@ -1,8 +1,9 @@
 // Five minutes of the game, headless on the null device, played by the automatic player: the game
 // scene loads, the title comes up, runs are skied until the avalanche catches the skier, the
-// end-of-run screens pass and the next run starts. Goal: at most 0.5 s of wall time and 100 MB of
-// peak memory for the five minutes.
+// end-of-run screens pass and the next run starts; undrawn, and drawn as headless runs are.
+// Goals: at most 0.5 s of wall time undrawn, 0.3 s drawn, and 100 MB of peak memory.
 #include "app/AutoPlayer.h"
+#include "app/FrontEnd.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -47,7 +48,7 @@ struct Folder {
 
 
 // From a first start of the game (a fresh profile) to five minutes later; the runs that ended.
-int PlayFiveMinutes(std::FILE* out) {
+int PlayFiveMinutes(std::FILE* out, bool draw) {
     Folder folder;
     platform::Folders::Configure(folder.path.string());
     engine::World::Reset();
@@ -57,6 +58,7 @@ int PlayFiveMinutes(std::FILE* out) {
     GameState::ResetForTesting();
     engine::Random::InitState(7);
     if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
+    if (draw) app::DrawEachFrame();
 
     app::AutoPlayer::Settings settings;
     settings.runs = 1000;
@@ -73,13 +75,13 @@ int PlayFiveMinutes(std::FILE* out) {
     return runs;
 }
 
-void BM_FiveMinutesOfPlay(benchmark::State& state) {
+void FiveMinutes(benchmark::State& state, bool draw) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
-    engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
+    engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, draw));
     std::FILE* out = std::fopen("/dev/null", "w");
     if (!out) std::abort();
     int runs = 0;
-    for (auto _ : state) runs = PlayFiveMinutes(out);
+    for (auto _ : state) runs = PlayFiveMinutes(out, draw);
     std::fclose(out);
     engine::Graphics::Get().SetDevice(nullptr);
     rusage usage{};
@@ -87,6 +89,9 @@ void BM_FiveMinutesOfPlay(benchmark::State& state) {
     state.counters["runs_ended"] = runs;
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
+void BM_FiveMinutesOfPlay(benchmark::State& state) { FiveMinutes(state, false); }
+void BM_FiveMinutesOfPlayDrawn(benchmark::State& state) { FiveMinutes(state, true); }
 BENCHMARK(BM_FiveMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FiveMinutesOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,9 @@
-// A run in progress in the real game scene (the game manager, the player's skier, the terrains),
-// headless on the null device: one physics step, and one frame at the game's frame rate.
+// A run in progress in the real game scene (the game manager, the player's skier, the terrains, the
+// avalanche, the HUD and everything spawned so far), headless: one physics step, and one frame at the
+// game's frame rate, undrawn and drawn on the null device (as headless runs draw). The drawn frame
+// counts its heap allocations and device batches. Goals: at most 30 us of CPU for the drawn frame,
+// no allocation in a steady frame, at most 40 device batches a frame.
+#include "app/FrontEnd.h"
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "player/Avalanche.h"
@@ -25,6 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingNew.h"
+
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <stdlib.h>
@@ -40,7 +48,7 @@ struct Run {
     std::filesystem::path folder;
     int frame = 0;
 
-    Run() {
+    explicit Run(bool draw = false) {
         std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         folder = pattern;
@@ -52,8 +60,9 @@ struct Run {
         GameState::ResetForTesting();
         engine::Debug::SetEchoLevel(engine::LogType::Error);
         engine::Random::InitState(7);
-        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
+        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, draw));
         if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
+        if (draw) app::DrawEachFrame();
         engine::Time::SetFixedDeltaTime(1.f / 22.5f);
         Step(1.f / 45.f, 90);  // to the title
         SkiGameManager* gm = SkiGameManager::Instance();
@@ -94,10 +103,40 @@ BENCHMARK(BM_RunFixedStep)->Unit(benchmark::kMicrosecond);
 // A frame at 45 frames per second, which takes a physics step every other frame.
 void BM_RunFrame(benchmark::State& state) {
     Run run;
+    const long before = g_allocs.load(std::memory_order_relaxed);
     for (auto _ : state) run.Step(1.f / 45.f, 1);
+    state.counters["allocs_per_frame"] = double(g_allocs.load(std::memory_order_relaxed) - before) / double(state.iterations());
     state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn on the null device: the whole drawing path, its allocations and batches.
+void BM_RunFrameDrawn(benchmark::State& state) {
+    Run run(true);
+    auto& graphics = engine::Graphics::Get();
+    long allocs = 0, frames = 0;
+    double batches = 0, renderers = 0, triangles = 0;
+    int maxBatches = 0;
+    for (auto _ : state) {
+        const long before = g_allocs.load(std::memory_order_relaxed);
+        run.Step(1.f / 45.f, 1);
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        ++frames;
+        const engine::FrameStats& s = graphics.stats();
+        batches += s.batches;
+        renderers += s.renderers;
+        triangles += s.triangles;
+        maxBatches = std::max(maxBatches, s.batches);
+    }
+    const double n = double(std::max(1L, frames));
+    state.counters["allocs_per_frame"] = double(allocs) / n;
+    state.counters["batches"] = batches / n;
+    state.counters["max_batches"] = maxBatches;
+    state.counters["renderers"] = renderers / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+}
+BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // Twenty AI actors, skiers and birds, kept around the player.
 struct Actors {

@@ -12,6 +12,10 @@ namespace app {
 // Sets up folders, the random seed and the first scene. False (error printed) on bad scene data.
 bool StartGame(const Options& options, std::string& error);
 
+// Draws every frame of the world into the graphics device (the window's, or the null device headless,
+// so headless runs take the same drawing path the window does). StartGame installs it.
+void DrawEachFrame();
+
 // Runs the real frame loop at the target frame rate with simulated real time; returns the exit code.
 int RunHeadless(const Options& options);
 

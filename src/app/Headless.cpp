@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/render/Graphics.h"
 #include "persistence/SaveStatus.h"
 #include "platform/Folders.h"
 
@@ -36,6 +37,10 @@ std::string SaveFailureNote() {
 
 void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
 
+void DrawEachFrame() {
+    engine::World::Get().AddFrameHook(engine::FramePhase::Render, [] { engine::Graphics::Get().RenderFrame(); });
+}
+
 bool StartGame(const Options& options, std::string& error) {
     // The log keeper starts first, so the first problem report holds everything since start-up.
     LogManager::Initialise();
@@ -55,6 +60,7 @@ bool StartGame(const Options& options, std::string& error) {
     }
     if (!world.LoadSceneNow(scene, &error)) return false;
     BlackCharManager::InitAsyncObject();
+    DrawEachFrame();
     return true;
 }
 

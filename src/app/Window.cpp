@@ -107,7 +107,6 @@ int RunWindow(const Options& options) {
         code = 2;
     } else {
         auto& world = engine::World::Get();
-        world.AddFrameHook(engine::FramePhase::Render, [&graphics] { graphics.RenderFrame(); });
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
         bool running = true;

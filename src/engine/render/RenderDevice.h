@@ -49,11 +49,12 @@ public:
     }
 };
 
-// Draws nothing. By default it asks the renderer to skip the frame, so a long headless run pays
-// nothing for pictures no one sees; `buildFrames` keeps the game's side of drawing (benchmarks).
+// Draws nothing, but the game builds each frame for it as for a window, so headless runs, tests and
+// benchmarks take the whole drawing path; it counts the batches handed over. `buildFrames` false
+// asks the renderer to skip building frames altogether.
 class NullDevice final : public RenderDevice {
 public:
-    explicit NullDevice(int width = 1280, int height = 720, bool buildFrames = false)
+    explicit NullDevice(int width = 1280, int height = 720, bool buildFrames = true)
         : m_width(width), m_height(height), m_build(buildFrames) {}
     const char* Name() const override { return "null"; }
     bool DrawsFrames() const override { return m_build; }
@@ -62,7 +63,11 @@ public:
     uint32_t CreateTexture(int, int, const uint8_t*) override { return ++m_next; }
     void DestroyTexture(uint32_t) override {}
     void Clear(const PixelRect&, uint8_t, uint8_t, uint8_t) override {}
-    void DrawTriangles(uint32_t, BlendMode, const PixelRect&, std::span<const DeviceVertex>, std::span<const int>) override {}
+    void DrawTriangles(uint32_t, BlendMode, const PixelRect&, std::span<const DeviceVertex>, std::span<const int>) override {
+        ++m_batches;
+    }
+    // Batches handed over since the device was made.
+    uint64_t batches() const { return m_batches; }
     void SetSize(int width, int height) {
         m_width = width;
         m_height = height;
@@ -72,6 +77,7 @@ private:
     int m_width, m_height;
     bool m_build;
     uint32_t m_next = 0;
+    uint64_t m_batches = 0;
 };
 
 }  // namespace engine
