@@ -6,9 +6,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Resources.h"
 #include "engine/render/Texture.h"
+#include "platform/TempFolder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 using engine::Color;
 using engine::Vector3;
@@ -220,6 +227,105 @@ TEST_F(DrawingTest, TextInBothScriptsDrawsInsideItsBounds) {
     for (int x = int(lo.x); x < int(lo.x) + int((hi.x - lo.x) * 0.3f); ++x)
         for (int y = 100 - int(hi.y); y < 100 - int(lo.y); ++y) left += At(x, y)[0] > 128;
     EXPECT_GT(left, 10);
+}
+
+// What is off the camera is skipped before its vertices are transformed; what a stale box would
+// wrongly skip is drawn, and so is all of a mesh the camera sees only a part of.
+TEST_F(DrawingTest, OnlyWhatIsWhollyOffTheCameraIsSkipped) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool moveVerticesOnScreenWithoutBounds;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"on screen", {0, 0, 0}, false, 1},
+        {"partly on screen", {10, 0, 0}, false, 1},
+        {"off to the right", {30, 0, 0}, false, 0},
+        {"behind the near plane", {0, 0, -20}, false, 0},
+        {"moved on screen, its box not recalculated", {30, 0, 0}, true, 1},
+    };
+    for (const Case& c : cases) {
+        engine::World::Reset();
+        camera = MakeCamera("Camera", 5, {0, 0, -10});
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        auto* go = Quad(c.at, 4, Flat({1, 0, 0, 1}));
+        auto* filter = go->GetComponent<engine::MeshFilter>();
+        if (c.moveVerticesOnScreenWithoutBounds) {
+            // In local units: a quarter of the way from the quad's place back to the centre.
+            for (auto& v : filter->mesh()->EditVertices()) v.x -= 7.5f;
+            filter->mesh()->MarkChanged();
+        }
+        Draw();
+        EXPECT_EQ(engine::Graphics::Get().stats().renderers, c.drawn) << c.what;
+        if (c.drawn && c.at.z == 0.f) {
+            const int x = c.moveVerticesOnScreenWithoutBounds ? 100 : int(100 + c.at.x * 10 - 15);
+            ExpectColor(At(x, 50), {255, 0, 0}, c.what);
+        }
+    }
+}
+
+// A mesh whose coordinates run across two texture widths shows the texture twice; its triangles
+// that stay in one cell and those that cross cells are drawn alike.
+TEST_F(DrawingTest, ATextureRepeatsAcrossAMeshThatSpansSeveralCells) {
+    auto striped = engine::Material::Create("striped", Picture(4, 1, {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}}));
+    auto* go = Quad({0, 0, 0}, 16, striped);
+    auto* filter = go->GetComponent<engine::MeshFilter>();
+    // Four columns of vertices at u 0, 0.75, 1.25 and 2: the middle triangles cross u = 1.
+    filter->mesh()->SetVertices({{-0.5f, -0.5f, 0}, {-0.125f, -0.5f, 0}, {0.125f, -0.5f, 0}, {0.5f, -0.5f, 0},
+                                 {-0.5f, 0.5f, 0}, {-0.125f, 0.5f, 0}, {0.125f, 0.5f, 0}, {0.5f, 0.5f, 0}});
+    filter->mesh()->SetUV({{0, 0}, {0.75f, 0}, {1.25f, 0}, {2, 0}, {0, 1}, {0.75f, 1}, {1.25f, 1}, {2, 1}});
+    filter->mesh()->SetTriangles({0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7});
+    filter->mesh()->RecalculateBounds();
+    Draw();
+    // 160 pixels wide from x 20: each texture width is 80 pixels, red then green.
+    ExpectColor(At(30, 50), {255, 0, 0}, "first red");
+    ExpectColor(At(90, 50), {0, 255, 0}, "first green, left of the cut");
+    ExpectColor(At(110, 50), {255, 0, 0}, "second red, right of the cut");
+    ExpectColor(At(170, 50), {0, 255, 0}, "second green");
+}
+
+// Pictures packed into an atlas are found by name, read back as themselves, drawn from their page
+// (one batch for two of them) and become textures of their own when changed in code.
+TEST_F(DrawingTest, PicturesInAnAtlasAreFoundByNameAndDrawnFromTheirPage) {
+    platform_test::TempFolder assets;
+    std::filesystem::create_directories(assets / "HD");
+    // A 8 x 4 page: "left" is the red 4 x 4 square, "right" the blue one beside it.
+    std::vector<uint8_t> page(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &page[size_t(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0, p[1] = 0, p[2] = x < 4 ? 0 : 255, p[3] = 255;
+        }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(page.data(), 8, 4, 32, 8 * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(IMG_SavePNG(s, (assets / "HD/atlas-0.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ofstream(assets / "HD/atlas.json") << R"({"pages": ["atlas-0"], "regions": {"left": [0, 0, 0, 4, 4], "right": [0, 4, 0, 4, 4]}})";
+    const auto folders = engine::Resources::AssetFolders();
+    engine::Resources::SetAssetFolders({assets.path()});
+    engine::Texture::ClearCache();
+
+    auto left = engine::Texture::Get("left"), right = engine::Texture::Get("right");
+    EXPECT_TRUE(engine::Texture::Exists("right"));
+    ASSERT_TRUE(left->inAtlas());
+    EXPECT_EQ(left->width(), 4);
+    EXPECT_EQ(right->pixels()[2], 255);  // blue, read from its rectangle
+    Quad({-5, 0, 0}, 4, engine::Material::Create("l", left));
+    Quad({5, 0, 0}, 4, engine::Material::Create("r", right));
+    Draw();
+    ExpectColor(At(50, 50), {255, 0, 0}, "left picture");
+    ExpectColor(At(150, 50), {0, 0, 255}, "right picture");
+    EXPECT_EQ(engine::Graphics::Get().stats().batches, 1);
+
+    right->EditPixels()[0] = 255;  // now magenta at its top left, its own texture
+    right->Apply();
+    EXPECT_FALSE(right->inAtlas());
+    Draw();
+    EXPECT_EQ(engine::Graphics::Get().stats().batches, 2);
+
+    engine::Resources::SetAssetFolders(folders);
+    engine::Texture::ClearCache();
 }
 
 }  // namespace

@@ -159,13 +159,18 @@ void Font::Grow() {
 
 std::u32string Font::Decode(std::string_view s) {
     std::u32string out;
+    Decode(s, out);
+    return out;
+}
+
+void Font::Decode(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const Utf8Char c = DecodeUtf8(s, i);
         out.push_back(c.code);
         i += c.bytes;
     }
-    return out;
 }
 
 }  // namespace engine

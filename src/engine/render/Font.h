@@ -56,6 +56,8 @@ public:
 
     // UTF-8 to code points; bad bytes become U+FFFD.
     static std::u32string Decode(std::string_view utf8);
+    // The same into a string the caller keeps.
+    static void Decode(std::string_view utf8, std::u32string& out);
 
 private:
     Font() = default;

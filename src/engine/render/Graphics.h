@@ -3,6 +3,7 @@
 // its layers are sorted far to near, turned into screen-space triangles and handed to the render
 // device in batches. The device is the null device until a front end installs another.
 #include "engine/Math.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     virtual void Submit(const DrawSource& source) = 0;
     // The camera being drawn (billboards and ribbons face it).
     virtual const Camera& camera() const = 0;
+    // Whether a world-space box lies wholly off that camera: before its near plane, beyond its far
+    // one, or off its rect.
+    virtual bool OffView(const Bounds& worldBox) const = 0;
 };
 
 struct FrameStats {

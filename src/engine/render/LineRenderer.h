@@ -33,7 +33,10 @@ public:
 
 protected:
     void Draw(DrawList& out) override;
-    Vector3 PrepareDraw() override { return bounds().center; }
+    bool PrepareDraw(const DrawList&, Vector3& depthPoint) override {
+        depthPoint = bounds().center;
+        return true;
+    }
 
 private:
     std::vector<Vector3> WorldPoints() const;

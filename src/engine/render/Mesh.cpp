@@ -23,20 +23,36 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
     return nullptr;
 }
 
-void Mesh::SetVertices(std::vector<Vector3> v) {
+void Mesh::SetVertices(std::vector<Vector3>&& v) {
     m_vertices = std::move(v);
     ++m_version;
 }
-void Mesh::SetUV(std::vector<Vector2> uv) {
+void Mesh::SetVertices(const std::vector<Vector3>& v) {
+    m_vertices.assign(v.begin(), v.end());
+    ++m_version;
+}
+void Mesh::SetUV(std::vector<Vector2>&& uv) {
     m_uv = std::move(uv);
     ++m_version;
 }
-void Mesh::SetColors(std::vector<Color> c) {
+void Mesh::SetUV(const std::vector<Vector2>& uv) {
+    m_uv.assign(uv.begin(), uv.end());
+    ++m_version;
+}
+void Mesh::SetColors(std::vector<Color>&& c) {
     m_colors = std::move(c);
     ++m_version;
 }
-void Mesh::SetTriangles(std::vector<int> t) {
+void Mesh::SetColors(const std::vector<Color>& c) {
+    m_colors.assign(c.begin(), c.end());
+    ++m_version;
+}
+void Mesh::SetTriangles(std::vector<int>&& t) {
     m_triangles = std::move(t);
+    ++m_version;
+}
+void Mesh::SetTriangles(const std::vector<int>& t) {
+    m_triangles.assign(t.begin(), t.end());
     ++m_version;
 }
 
@@ -49,6 +65,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
+    m_boundsVersion = m_version;
     if (m_vertices.empty()) {
         m_bounds = {};
         return;

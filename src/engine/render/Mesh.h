@@ -28,21 +28,33 @@ public:
 
     // Setting vertices keeps the other arrays; arrays that do not match the vertex count are ignored
     // when drawing (no UVs: 0, no colours: white), and triangles naming missing vertices are skipped.
-    void SetVertices(std::vector<Vector3> v);
-    void SetUV(std::vector<Vector2> uv);
-    void SetColors(std::vector<Color> c);
-    void SetTriangles(std::vector<int> t);
+    // A copy goes into the mesh's own storage, which keeps its capacity (a mesh set every frame
+    // allocates nothing once it has its size).
+    void SetVertices(std::vector<Vector3>&& v);
+    void SetVertices(const std::vector<Vector3>& v);
+    void SetUV(std::vector<Vector2>&& uv);
+    void SetUV(const std::vector<Vector2>& uv);
+    void SetColors(std::vector<Color>&& c);
+    void SetColors(const std::vector<Color>& c);
+    void SetTriangles(std::vector<int>&& t);
+    void SetTriangles(const std::vector<int>& t);
     // Edits in place, then MarkChanged.
     std::vector<Vector3>& EditVertices() { return m_vertices; }
     std::vector<Vector2>& EditUV() { return m_uv; }
     std::vector<Color>& EditColors() { return m_colors; }
+    std::vector<int>& EditTriangles() { return m_triangles; }
     void MarkChanged() { ++m_version; }
     void Clear();
 
     // Bounds as last recalculated (the game decides when, as the engines it was made on do).
     const Bounds& bounds() const { return m_bounds; }
-    void SetBounds(const Bounds& b) { m_bounds = b; }
+    void SetBounds(const Bounds& b) {
+        m_bounds = b;
+        m_boundsVersion = m_version;
+    }
     void RecalculateBounds();
+    // Nothing changed since the bounds were last set or recalculated: they hold every vertex.
+    bool boundsCurrent() const { return m_boundsVersion == m_version; }
 
     uint32_t version() const { return m_version; }
 
@@ -54,6 +66,7 @@ private:
     std::vector<int> m_triangles;
     Bounds m_bounds;
     uint32_t m_version = 1;
+    uint32_t m_boundsVersion = 0;
 };
 
 }  // namespace engine

@@ -65,12 +65,22 @@ Bounds MeshRenderer::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
-Vector3 MeshRenderer::PrepareDraw() {
+bool MeshRenderer::PrepareDraw(const DrawList& view, Vector3& depthPoint) {
     m_drawFont = nullptr;
     m_drawMesh = CurrentMesh(&m_drawFont);
     m_matrix = transform().localToWorldMatrix();
-    const Vector3 centre = m_drawMesh ? m_drawMesh->bounds().center : Vector3(0.f);
-    return Vector3(m_matrix * Vector4(centre, 1.f));
+    const Mesh* m = m_drawMesh;
+    const Vector3 centre = m ? m->bounds().center : Vector3(0.f);
+    depthPoint = Vector3(m_matrix * Vector4(centre, 1.f));
+    // Wholly off the camera by its box, when that box holds it: a mesh's bounds while current (a
+    // text's block may not hold every glyph's overhang).
+    if (m && !m_drawFont && m->boundsCurrent()) {
+        const Vector3& e = m->bounds().extents;
+        const Vector3 extents = glm::abs(Vector3(m_matrix[0])) * e.x + glm::abs(Vector3(m_matrix[1])) * e.y +
+                                glm::abs(Vector3(m_matrix[2])) * e.z;
+        if (view.OffView(Bounds{depthPoint, extents})) return false;
+    }
+    return true;
 }
 
 void MeshRenderer::Draw(DrawList& out) {

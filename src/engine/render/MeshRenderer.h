@@ -43,7 +43,7 @@ public:
 
 protected:
     void OnEnable() override;
-    Vector3 PrepareDraw() override;
+    bool PrepareDraw(const DrawList& view, Vector3& depthPoint) override;
     void Draw(DrawList& out) override;
 
 private:

@@ -52,6 +52,9 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) {
 
 Bounds Renderer::bounds() const { return Bounds{transform().position(), Vector3(0.f)}; }
 
-Vector3 Renderer::PrepareDraw() { return transform().position(); }
+bool Renderer::PrepareDraw(const DrawList&, Vector3& depthPoint) {
+    depthPoint = transform().position();
+    return true;
+}
 
 }  // namespace engine

@@ -42,9 +42,10 @@ protected:
     void OnDisable() override;
 
     friend class Graphics;
-    // Before each camera's sort: the world point whose view depth orders this renderer against the
-    // others. It may keep what Draw, called next in the same frame, needs.
-    virtual Vector3 PrepareDraw();
+    // Before each camera's sort: false when this renderer is wholly off the camera (`view`), which
+    // then skips it; else the world point whose view depth orders it against the others goes into
+    // `depthPoint`. It may keep what Draw, called next in the same frame, needs.
+    virtual bool PrepareDraw(const DrawList& view, Vector3& depthPoint);
     virtual void Draw(DrawList& out) = 0;
 
 private:

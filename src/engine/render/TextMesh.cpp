@@ -39,29 +39,28 @@ Texture* TextMesh::FontTexture() const {
 const Mesh* TextMesh::GetMesh() {
     Font* f = CurrentFont();
     if (!f) return nullptr;
-    Key key{text, f, fontSize, characterSize, lineSpacing, tabSize, offsetZ, anchor, alignment, color, f->atlasGeneration()};
-    if (!m_haveMesh || !(key == m_built)) {
+    Key key{f, fontSize, characterSize, lineSpacing, tabSize, offsetZ, anchor, alignment, color, f->atlasGeneration()};
+    if (!m_haveMesh || !(key == m_built) || text != m_builtText) {
         Rebuild(*f);
         // Adding glyphs may have grown the atlas: note the generation after the build.
         key.generation = f->atlasGeneration();
-        m_built = std::move(key);
+        m_built = key;
+        m_builtText = text;
         m_haveMesh = true;
     }
     return &m_mesh;
 }
 
 void TextMesh::Rebuild(Font& f) {
-    const std::u32string chars = Font::Decode(text);
+    Font::Decode(text, m_chars);
+    const std::u32string& chars = m_chars;
     const float px = characterSize * 0.1f * float(fontSize > 0 ? fontSize : f.fontSize()) / float(Font::kAtlasSize);
     const float lineHeight = f.LineHeight() * px;
     const float lineStep = lineHeight * lineSpacing;
 
     // Lines and their widths first: alignment and anchor need them.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = m_lines;
+    lines.clear();
     {
         size_t start = 0;
         float w = 0.f;
@@ -92,11 +91,14 @@ void TextMesh::Rebuild(Font& f) {
     const float left = (a % 3 == 0) ? 0.f : (a % 3 == 1) ? -blockWidth * 0.5f : -blockWidth;
     const float top = (a / 3 == 0) ? 0.f : (a / 3 == 1) ? blockHeight * 0.5f : blockHeight;
 
-    std::vector<Vector3> verts;
-    std::vector<Vector2> uvs;
-    std::vector<Color> colors;
-    std::vector<int> tris;
-    verts.reserve(chars.size() * 4);
+    std::vector<Vector3>& verts = m_mesh.EditVertices();
+    std::vector<Vector2>& uvs = m_mesh.EditUV();
+    std::vector<Color>& colors = m_mesh.EditColors();
+    std::vector<int>& tris = m_mesh.EditTriangles();
+    verts.clear();
+    uvs.clear();
+    colors.clear();
+    tris.clear();
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         float x = left;
@@ -127,10 +129,7 @@ void TextMesh::Rebuild(Font& f) {
             prev = c;
         }
     }
-    m_mesh.SetVertices(std::move(verts));
-    m_mesh.SetUV(std::move(uvs));
-    m_mesh.SetColors(std::move(colors));
-    m_mesh.SetTriangles(std::move(tris));
+    m_mesh.MarkChanged();
     // The block, whether or not its glyphs fill it.
     m_mesh.SetBounds(Bounds::FromMinMax({left, top - blockHeight, offsetZ}, {left + blockWidth, top, offsetZ}));
 }

@@ -44,8 +44,8 @@ protected:
 
 private:
     void Rebuild(Font& f);
+    // What the mesh was built from (the text kept apart: comparing it needs no copy).
     struct Key {
-        std::string text;
         const Font* font = nullptr;
         int fontSize = 0;
         float characterSize = 0, lineSpacing = 0, tabSize = 0, offsetZ = 0;
@@ -56,8 +56,16 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key m_built;
+    std::string m_builtText;
     bool m_haveMesh = false;
     Mesh m_mesh;
+    // Kept between rebuilds, so a text reworded every frame allocates nothing once it has room.
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::u32string m_chars;
+    std::vector<Line> m_lines;
 };
 
 }  // namespace engine

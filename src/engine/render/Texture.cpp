@@ -6,7 +6,10 @@
 #include "engine/render/SurfacePixels.h"
 
 #include <SDL_image.h>
+#include <nlohmann/json.hpp>
 
+#include <cstring>
+#include <fstream>
 #include <map>
 
 namespace engine {
@@ -24,6 +27,52 @@ std::string BaseName(std::string_view path) {
 bool ReadPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& out) {
     return TakeSurfacePixels(IMG_Load(file.c_str()), w, h, out);
 }
+
+// A quality folder's atlas index (atlas.json, written by the build's atlas packer).
+struct Atlas {
+    struct Region {
+        size_t page;
+        int x, y, w, h;
+    };
+    std::vector<std::string> pages;
+    std::map<std::string, Region, std::less<>> regions;
+};
+
+std::map<std::string, Atlas, std::less<>>& Atlases() {
+    static std::map<std::string, Atlas, std::less<>> atlases;
+    return atlases;
+}
+
+// The atlas of a folder ("HD"); empty when the folder has none or it does not read.
+const Atlas& AtlasOf(std::string_view folder) {
+    auto& atlases = Atlases();
+    if (auto it = atlases.find(folder); it != atlases.end()) return it->second;
+    Atlas& atlas = atlases[std::string(folder)];
+    const auto file = Resources::FindFile(std::string(folder) + "/atlas", {".json"});
+    if (!file) return atlas;
+    try {
+        std::ifstream in(*file);
+        const auto doc = nlohmann::json::parse(in);
+        atlas.pages = doc.at("pages").get<std::vector<std::string>>();
+        for (const auto& [name, r] : doc.at("regions").items()) {
+            Atlas::Region region{r.at(0).get<size_t>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>(), r.at(4).get<int>()};
+            if (region.page < atlas.pages.size() && region.w > 0 && region.h > 0) atlas.regions[name] = region;
+        }
+    } catch (const std::exception& e) {
+        Resources::WarnOnce(fmt::format("Texture atlas '{}' could not be read ({}): its pictures load one by one", *file, e.what()));
+        atlas = {};
+    }
+    return atlas;
+}
+
+// Splits "HD/snow" into the folder and the picture's name; false for a path without a folder.
+bool SplitPath(std::string_view path, std::string_view& folder, std::string_view& name) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string_view::npos) return false;
+    folder = path.substr(0, slash);
+    name = path.substr(slash + 1);
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height, std::vector<uint8_t> rgba) {
@@ -37,6 +86,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     auto& cache = Cache();
     // A path already found missing is not looked for again.
     if (auto it = cache.find(path); it != cache.end()) return it->second->m_placeholder ? nullptr : it->second;
+    if (auto t = LoadFromAtlas(path)) return t;
     auto file = Resources::FindFile(path, {".png"});
     if (!file) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
@@ -48,6 +98,31 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     }
     t->m_loaded = true;
     cache[std::string(path)] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFromAtlas(std::string_view path) {
+    std::string_view folder, name;
+    if (!SplitPath(path, folder, name)) return nullptr;
+    const Atlas& atlas = AtlasOf(folder);
+    const auto it = atlas.regions.find(name);
+    if (it == atlas.regions.end()) return nullptr;
+    const Atlas::Region& r = it->second;
+    auto page = Load(std::string(folder) + "/" + atlas.pages[r.page]);
+    if (!page || r.x < 0 || r.y < 0 || r.x + r.w > page->width() || r.y + r.h > page->height()) {
+        Resources::WarnOnce(fmt::format("Texture atlas page '{}/{}' is missing or too small: its pictures load one by one", folder,
+                                        atlas.pages[r.page]));
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->m_name = std::string(name);
+    t->m_path = std::string(path);
+    t->m_width = r.w;
+    t->m_height = r.h;
+    t->m_page = std::move(page);
+    t->m_pageX = r.x;
+    t->m_pageY = r.y;
+    Cache()[std::string(path)] = t;
     return t;
 }
 
@@ -71,10 +146,16 @@ std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
 }
 
 bool Texture::Exists(std::string_view name) {
-    return Resources::FindFile(Resources::TexturePath(name), {".png"}).has_value();
+    const std::string path = Resources::TexturePath(name);
+    std::string_view folder, picture;
+    if (SplitPath(path, folder, picture) && AtlasOf(folder).regions.contains(picture)) return true;
+    return Resources::FindFile(path, {".png"}).has_value();
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+    Cache().clear();
+    Atlases().clear();
+}
 
 Texture::~Texture() {
     for (auto& c : m_copies) Graphics::Get().ReleaseDeviceTexture(c.deviceSerial, c.id);
@@ -108,6 +189,16 @@ void Texture::Unload() {
 
 bool Texture::Reload() {
     if (m_loaded || m_placeholder || m_path.empty()) return true;
+    if (m_page) {
+        // Its rectangle of the page.
+        const std::vector<uint8_t>& page = m_page->pixels();
+        const size_t pageWidth = size_t(m_page->width()), row = size_t(m_width) * 4;
+        m_pixels.resize(row * size_t(m_height));
+        for (int y = 0; y < m_height; ++y)
+            std::memcpy(&m_pixels[size_t(y) * row], &page[((size_t(m_pageY) + size_t(y)) * pageWidth + size_t(m_pageX)) * 4], row);
+        m_loaded = true;
+        return true;
+    }
     auto file = Resources::FindFile(m_path, {".png"});
     int w = 0, h = 0;
     std::vector<uint8_t> px;
@@ -128,6 +219,8 @@ const std::vector<uint8_t>& Texture::pixels() {
 
 std::vector<uint8_t>& Texture::EditPixels() {
     Reload();
+    // Changed in code, it is drawn from pixels of its own.
+    m_page.reset();
     return m_pixels;
 }
 
@@ -138,6 +231,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_pixels = std::move(rgba);
     m_loaded = true;
     m_placeholder = false;
+    m_page.reset();
     ++m_version;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A picture: RGBA8 pixels on the CPU (rows top first) and, while something draws it, a copy on the
 // render device. Textures are shared by handle; a loaded one is cached by its path ("HD/snow").
+// A picture the build packed into a texture atlas (<quality>/atlas.json) is found by its name as
+// before, but drawn from its atlas page, so that draws of different pictures batch together.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +15,8 @@ class Texture {
 public:
     // A texture made in code (glyph atlases, generated pictures, tests). Missing pixels are transparent.
     static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> rgba = {});
-    // The picture at <asset folder>/<path>.png, e.g. "HD/snow", cached; nullptr when there is none.
+    // The picture at <asset folder>/<path>.png, e.g. "HD/snow", or in the folder's atlas, cached;
+    // nullptr when there is none.
     static std::shared_ptr<Texture> Load(std::string_view path);
     // A texture by name under the current quality folder; a missing one comes back as a visible
     // placeholder of that name (logged once), so the game draws on without it.
@@ -34,6 +37,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool isPlaceholder() const { return m_placeholder; }
+    // Drawn from a rectangle of an atlas page (until its pixels are changed in code).
+    bool inAtlas() const { return m_page != nullptr; }
     bool isLoaded() const { return m_loaded; }
 
     // Frees the pixels and the device copy. The handle stays valid with its name and size; a loaded
@@ -54,6 +59,7 @@ private:
     Texture() = default;
     void MakePlaceholder();
     bool Reload();
+    static std::shared_ptr<Texture> LoadFromAtlas(std::string_view path);
 
     std::string m_name, m_path;
     int m_width = 0, m_height = 0;
@@ -61,6 +67,9 @@ private:
     uint32_t m_version = 1;
     bool m_loaded = false;
     bool m_placeholder = false;
+    // In an atlas: the page, and the picture's top left in it (pixels, from the page's top left).
+    std::shared_ptr<Texture> m_page;
+    int m_pageX = 0, m_pageY = 0;
 
     // Copies on the render device, one per alpha cutoff level in use (-1: none).
     struct DeviceCopy {
