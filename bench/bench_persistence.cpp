@@ -70,6 +70,22 @@ void BM_SaveProfile500Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProfile500Keys)->Unit(benchmark::kMillisecond);
 
+// A save at a save point of a run: the record is encoded on the frame and handed to the save writer,
+// which writes it meanwhile (waited for outside the timing). Goal: at most 0.1 ms of the frame.
+void BM_SaveOnTheFrame500Keys(benchmark::State& state) {
+    BenchFolder folder;
+    auto profile = ProfileWith500Keys(Udid(0), 1);
+    for (auto _ : state) {
+        profile->m_modifications = 1;
+        Profile::SaveInBackground(profile, true);
+        state.PauseTiming();
+        CloudFileManager::WaitForWrites();
+        if (profile->IsModified()) state.SkipWithError("save failed");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveOnTheFrame500Keys)->Unit(benchmark::kMillisecond);
+
 // The record alone, without the files: encoding and scramble.
 void BM_EncodeProfile500Keys(benchmark::State& state) {
     auto profile = ProfileWith500Keys(Udid(0), 1);

@@ -170,7 +170,7 @@ void SkiGameManager::OnApplicationPause(bool paused) {
         if (m_state == State::Playing)
             SetPaused(true);
         else
-            Save();  // a run's results wait in memory through the end-of-run screens
+            GameState::Save();  // a run's results wait in memory through the end-of-run screens; waits for the disk
     } else {
         if (m_state == State::Playing) SetPaused(true);
         if (m_popupEnabled) SetPopupEnabled(false);
@@ -180,12 +180,13 @@ void SkiGameManager::OnApplicationPause(bool paused) {
 // Closing the window or being told to stop ends the process: what the player earned is kept.
 void SkiGameManager::OnApplicationQuit() {
     engine::Debug::Log("OnApplicationQuit: saving the game state");
-    Save();
+    GameState::Save();  // waits for the disk
 }
 
 // ---------------------------------------------------------------- saving
 
-void SkiGameManager::Save() { GameState::Save(); }
+// The save points of a run: encoded on the frame, written off it.
+void SkiGameManager::Save() { GameState::SaveInBackground(); }
 void SkiGameManager::Synchronise() { GameState::Synchronise(); }
 
 // ---------------------------------------------------------------- the state machine

@@ -120,7 +120,7 @@ void GUIHighScore::Submit() {
     m_confirmOnContinue = false;
     CloseKeyboard();
     if (m_highScoreEntry) platform::PlayerPrefs::SetString("LastPlayerName", m_highScoreEntry->name);
-    GameState::Save();
+    GameState::SaveInBackground();
     if (auto* animator = transitionAnimator.Get())
         animator->Hide();
     else

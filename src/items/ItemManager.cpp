@@ -199,7 +199,7 @@ bool ItemManager::RedeemCodeAddItem(const std::string& productName, int count) {
     if (productName == "Item_Coin") {
         if (count <= 0) return false;
         GameState::IncrementCoinCount(count);
-        GameState::Save();
+        GameState::SaveInBackground();
         engine::Debug::LogError("ReddemCodeFinish!!");
         return true;
     }

@@ -8,6 +8,10 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 using platform::DateTime;
 using platform::File;
@@ -28,6 +32,123 @@ struct Store {
 Store& S() {
     static Store store;
     return store;
+}
+
+// The save writer: one thread, started with the first write handed over, taking the writes in order.
+// Only the paths and bytes cross to it; what comes of each write is reported on the game's thread.
+class SaveWriter {
+public:
+    // One copy of a write: where, and what came of it.
+    struct Copy {
+        std::string path;
+        bool written = false;
+        bool noFolder = false;
+        std::string error;
+
+        void Write(std::span<const uint8_t> bytes) {
+            const std::string folder = File::GetDirectoryName(path);
+            if (!File::DirectoryExists(folder)) {
+                noFolder = true;
+                error = "dir not exist: " + folder;
+                return;
+            }
+            written = File::WriteAllBytesUnlogged(path, bytes);
+            if (!written) error = File::LastError();
+        }
+    };
+    struct Job {
+        Copy backup, local;
+        std::vector<uint8_t> bytes;
+        std::function<void(bool)> done;
+    };
+
+    ~SaveWriter() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_hold = false;
+        }
+        m_wake.notify_all();
+        // What was handed over is written before the program ends.
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void Push(Job job) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(job));
+            ++m_pending;
+            if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        }
+        m_wake.notify_all();
+    }
+
+    // The finished jobs, taken out; with `wait`, once none is left to write.
+    std::deque<Job> Take(bool wait) {
+        std::unique_lock lock(m_mutex);
+        if (wait) m_idle.wait(lock, [this] { return m_pending == 0; });
+        return std::exchange(m_finished, {});
+    }
+
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_hold = hold;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return (!m_queue.empty() && !m_hold) || (m_stop && m_queue.empty()); });
+            if (m_queue.empty()) return;
+            Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            // The backup first: after a save the local copy is never older than it.
+            job.backup.Write(job.bytes);
+            job.local.Write(job.bytes);
+            job.bytes = {};
+            lock.lock();
+            m_finished.push_back(std::move(job));
+            --m_pending;
+            if (m_pending == 0) m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::deque<Job> m_queue, m_finished;
+    size_t m_pending = 0;
+    bool m_stop = false, m_hold = false;
+    std::thread m_thread;
+};
+
+SaveWriter& Writer() {
+    static SaveWriter writer;
+    return writer;
+}
+
+// Reports finished writes as the synchronous write would have.
+void Report(std::deque<SaveWriter::Job> jobs) {
+    Store& s = S();
+    const auto report = [&s](const SaveWriter::Copy& copy, const char* what) {
+        if (copy.written) return;
+        s.lastError = copy.error;
+        // The lines the synchronous write logs: the file's own, then the store's.
+        if (copy.noFolder)
+            engine::Debug::Log(copy.error);
+        else
+            engine::Debug::LogError(copy.error);
+        engine::Debug::LogError(fmt::format("Failed to save {} file: {}, {}", what, copy.path, copy.error));
+    };
+    for (SaveWriter::Job& job : jobs) {
+        report(job.backup, "backup");
+        report(job.local, "local");
+        if (job.done) job.done(job.local.written);
+    }
 }
 
 // Before the store is first used: folders, then the backup copies that are newer than their local
@@ -51,6 +172,7 @@ const std::string& CloudFileManager::BackupDocumentsPath() { return Ready().back
 const std::string& CloudFileManager::LastError() { return S().lastError; }
 
 void CloudFileManager::ResetForTesting() {
+    WaitForWrites();
     Store& s = S();
     s.initialised = false;
     s.localPath.clear();
@@ -60,10 +182,29 @@ void CloudFileManager::ResetForTesting() {
 
 void CloudFileManager::SetReadFaultForTesting(std::function<bool(const std::string&)> fault) { S().readFault = std::move(fault); }
 
+void CloudFileManager::HoldWritesForTesting(bool hold) { Writer().Hold(hold); }
+
+// ---------------------------------------------------------------- writes off the frame
+
+void CloudFileManager::WriteAllBytesInBackground(const std::string& fileName, std::vector<uint8_t> bytes,
+                                                 std::function<void(bool written)> done) {
+    Store& s = Ready();
+    SaveWriter::Job job;
+    job.backup.path = File::Combine(s.backupPath, fileName);
+    job.local.path = File::Combine(s.localPath, fileName);
+    job.bytes = std::move(bytes);
+    job.done = std::move(done);
+    Writer().Push(std::move(job));
+}
+
+void CloudFileManager::FinishWrites() { Report(Writer().Take(false)); }
+void CloudFileManager::WaitForWrites() { Report(Writer().Take(true)); }
+
 // ---------------------------------------------------------------- by file name
 
 bool CloudFileManager::WriteAllBytes(const std::string& fileName, std::span<const uint8_t> bytes, bool /*saveToCloud*/,
                                      DateTime& /*cloudDate*/, bool& wasSavedToCloud) {
+    WaitForWrites();
     Store& s = Ready();
     wasSavedToCloud = false;
     // The backup first: after a save the local copy is never older than it.
@@ -86,6 +227,7 @@ std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::st
 }
 
 std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesLocalOrBackup(const std::string& fileName) {
+    WaitForWrites();
     Store& s = Ready();
     const std::string local = File::Combine(s.localPath, fileName);
     engine::Debug::Log("localFilePath: " + local);
@@ -96,11 +238,13 @@ std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesLocalOrBackup(
 }
 
 bool CloudFileManager::Exists(const std::string& fileName) {
+    WaitForWrites();
     Store& s = Ready();
     return File::Exists(File::Combine(s.localPath, fileName)) || File::Exists(File::Combine(s.backupPath, fileName));
 }
 
 void CloudFileManager::Delete(const std::string& fileName, bool cloudOnly) {
+    WaitForWrites();
     Store& s = Ready();
     if (cloudOnly) return;
     const std::string local = File::Combine(s.localPath, fileName);
@@ -110,6 +254,7 @@ void CloudFileManager::Delete(const std::string& fileName, bool cloudOnly) {
 }
 
 std::optional<std::vector<std::string>> CloudFileManager::ListAllFiles(std::string_view searchPattern) {
+    WaitForWrites();
     Store& s = Ready();
     if (File::DirectoryExists(s.localPath)) return File::List(s.localPath, searchPattern);
     engine::Debug::Log("Failed to enumerate local documents: " + s.localPath + ", no such folder");
@@ -119,6 +264,7 @@ std::optional<std::vector<std::string>> CloudFileManager::ListAllFiles(std::stri
 }
 
 void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std::string& destPath, MigrateFlags flags) {
+    WaitForWrites();
     auto stop = [](const std::string& message) { engine::Debug::Log("Error migrating profiles: " + message); };
     if (!File::DirectoryExists(sourcePath)) return stop("no such folder: " + sourcePath);
 
@@ -186,6 +332,7 @@ void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std:
 // ---------------------------------------------------------------- by path
 
 std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::string& path) {
+    WaitForWrites();
     if (!File::Exists(path)) return std::nullopt;
     // No profile is this large: reading it again would not make it one.
     if (const auto size = File::Size(path); size && *size > kMaxFileBytes) {
@@ -200,6 +347,7 @@ std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytes(const std::st
 }
 
 std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesSuccess(const std::string& path) {
+    WaitForWrites();
     Store& s = S();
     std::string error;
     std::optional<std::vector<uint8_t>> bytes;
@@ -212,6 +360,7 @@ std::optional<std::vector<uint8_t>> CloudFileManager::ReadAllBytesSuccess(const 
 }
 
 bool CloudFileManager::WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    WaitForWrites();
     Store& s = S();
     const std::string folder = File::GetDirectoryName(path);
     if (!File::DirectoryExists(folder)) {

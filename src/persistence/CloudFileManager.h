@@ -59,6 +59,21 @@ public:
     // What the latest failed write reported, for the caller's own log line.
     static const std::string& LastError();
 
+    // ---- writes off the frame ----
+    // The write of WriteAllBytes(fileName, ...) handed to the save writer, a thread that writes in
+    // the order of handing over, each write as durable as the one above. Every other use of the
+    // store waits for the writes handed over before it. `done` runs on the game's thread (from
+    // FinishWrites or WaitForWrites) with whether the local copy was written.
+    static void WriteAllBytesInBackground(const std::string& fileName, std::vector<uint8_t> bytes,
+                                          std::function<void(bool written)> done);
+    // Runs `done` of the writes that have finished.
+    static void FinishWrites();
+    // Waits until every write handed over is done, then runs their `done`.
+    static void WaitForWrites();
+    // While set, the save writer waits before each write until it is cleared (tests of a process
+    // stopped between the encoding and the write).
+    static void HoldWritesForTesting(bool hold);
+
     // Forgets the folders and the start-up restore, so the next use sets them up again.
     static void ResetForTesting();
     // While set, a read the function answers true for fails, as an unreadable file does.

@@ -271,8 +271,16 @@ void GameState::SubmitScores() {
 // ---------------------------------------------------------------- loading and saving
 
 void GameState::Save() {
+    CloudFileManager::WaitForWrites();
     if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) p->Save(true);
     // Migrations and the device identifier live in the device preferences.
+    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
+}
+
+void GameState::SaveInBackground() {
+    // A write that failed since shows here as a profile modified again.
+    CloudFileManager::FinishWrites();
+    if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) Profile::SaveInBackground(p, true);
     if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
 }
 

@@ -67,7 +67,11 @@ public:
 
     // ---- loading and saving ----
     // Writes this device's profile when it changed.
+    // Waits for the writes handed to the save writer first: what it writes is on disk when it returns.
     static void Save();
+    // The same off the frame (the save points of a run): the record is encoded now and written by
+    // the save writer; quitting and pausing use Save, which waits for it.
+    static void SaveInBackground();
     // Save, load when one is requested, save again.
     static void Synchronise();
     static void Load();

@@ -418,6 +418,31 @@ bool Profile::Save(bool saveToCloud) {
     return true;
 }
 
+void Profile::SaveInBackground(const std::shared_ptr<Profile>& profile, bool saveToCloud) {
+    ByteWriter stream;
+    try {
+        profile->WriteToStreamAndEncrypt(stream);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("Error saving profile (" + profile->m_udid + "): " + e.what());
+        SaveStatus::Failed("profile " + profile->m_udid + ": " + e.what());
+        return;
+    }
+    const int32_t saved = profile->m_modifications;
+    profile->m_modifications = 0;
+    CloudFileManager::WriteAllBytesInBackground(
+        profile->m_udid + Extension, {stream.Buffer().begin(), stream.Buffer().end()},
+        [profile, saved, saveToCloud](bool written) {
+            if (written) {
+                profile->m_isLive = saveToCloud;
+                return;
+            }
+            // Still modified: the next save point tries again.
+            profile->m_modifications += saved;
+            engine::Debug::LogError("Error saving profile (" + profile->m_udid + "): " + CloudFileManager::LastError());
+            SaveStatus::Failed("profile " + profile->m_udid + ": " + CloudFileManager::LastError());
+        });
+}
+
 std::shared_ptr<Profile> Profile::Load(const std::string& udid, bool preferLocal, bool* whole) {
     if (whole) *whole = false;
     DateTime cloudDate;

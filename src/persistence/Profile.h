@@ -173,6 +173,10 @@ public:
     // ---- the file ----
     // Writes "<udid>.profile" through the file store; false (profile still modified) on failure.
     bool Save(bool saveToCloud = true);
+    // The same off the frame: the record is encoded now and written by the file store's save writer.
+    // The profile counts as saved meanwhile; a write that fails makes it modified again (reported
+    // when the store next finishes or waits for its writes).
+    static void SaveInBackground(const std::shared_ptr<Profile>& profile, bool saveToCloud = true);
     void WriteToStreamAndEncrypt(ByteWriter& stream) const;
     int64_t WriteToStream(ByteWriter& stream) const;
     static void Encrypt(std::string_view udid, std::span<uint8_t> data) { Obfuscate(udid, data); }

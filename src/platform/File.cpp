@@ -235,6 +235,10 @@ bool File::WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes
     return LoggedWrite(path, bytes.data(), bytes.size());
 }
 
+bool File::WriteAllBytesUnlogged(const std::string& path, std::span<const uint8_t> bytes) {
+    return Guard(false, [&] { return WriteAtomic(path, bytes.data(), bytes.size()); });
+}
+
 bool File::WriteAllText(const std::string& path, std::string_view text) {
     return LoggedWrite(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

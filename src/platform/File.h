@@ -31,6 +31,9 @@ public:
     // On failure the old file stays whole, no temporary file is left, an error line is logged and
     // the answer is false. The folder must exist.
     static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+    // The same without the log line, for a writer off the game's thread: its caller logs LastError
+    // (kept per thread) on the game's thread.
+    static bool WriteAllBytesUnlogged(const std::string& path, std::span<const uint8_t> bytes);
     static bool WriteAllText(const std::string& path, std::string_view text);
 
     // True when no file is left at the path (a missing file counts); folders are not deleted.

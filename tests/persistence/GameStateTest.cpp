@@ -5,6 +5,7 @@
 #include "persistence/UUIDUtils.h"
 
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 
 using namespace persistence_test;
@@ -549,6 +550,58 @@ TEST_F(GameStateTest, UseBeforeTheFirstLoadIsRefusedQuietly) {
     EXPECT_EQ(GameState::CoinCount(), 0);
     EXPECT_FALSE(GameState::AddHighScore("b", "n", 1.f, 1));
     EXPECT_TRUE(Logged(log, "GameState.SetInt before the profile was loaded: k"));
+}
+
+// Saves off the frame: written in order by the save writer, on disk once waited for, and a failed one
+// leaves the profile modified for the next save, as a save on the frame does.
+TEST_F(GameStateTest, SavesOffTheFrameLandInOrderAndAFailedOneStaysModified) {
+    GameState::Synchronise();
+    GameState::IncrementCoinCount(5);
+    GameState::SaveInBackground();
+    GameState::IncrementCoinCount(7);
+    GameState::SaveInBackground();  // written after the first
+    EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    CloudFileManager::WaitForWrites();
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 12);
+    EXPECT_EQ(ReadFile(Backup(me + ".profile"), me)->Coins(), 12);
+
+    const auto before = File::ReadAllBytes(ProfileFile(me));
+    GameState::IncrementCoinCount(1);
+    {
+        platform_test::LogCapture log;
+        File::SetWriteFaultForTesting([](const std::string&) { return true; });
+        GameState::SaveInBackground();
+        CloudFileManager::WaitForWrites();
+        File::SetWriteFaultForTesting(nullptr);
+        EXPECT_TRUE(Logged(log, "Error saving profile (" + me + "): "));
+    }
+    EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), before);  // the previous file stays whole
+    GameState::Save();
+    EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 13);
+}
+
+// A process killed after a save was encoded but before the writer wrote it leaves the copies the
+// previous save wrote, whole.
+TEST_F(GameStateTest, AKillBetweenTheEncodingAndTheWriteLeavesThePreviousCopiesWhole) {
+    GameState::Synchronise();
+    GameState::IncrementCoinCount(3);
+    GameState::Save();
+    const auto local = File::ReadAllBytes(ProfileFile(me)), backup = File::ReadAllBytes(Backup(me + ".profile"));
+    ASSERT_TRUE(local && backup);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            CloudFileManager::HoldWritesForTesting(true);
+            GameState::IncrementCoinCount(4);
+            GameState::SaveInBackground();
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), local);
+    EXPECT_EQ(File::ReadAllBytes(Backup(me + ".profile")), backup);
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 3);
 }
 
 }  // namespace
