@@ -17,6 +17,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/tween/Tween.h"
 
+#include "GuiBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,13 +49,7 @@ Hud Build() {
     engine::World::Reset();
     engine::Tween::defaultIgnoreTimeScale = true;
     auto& world = engine::World::Get();
-    auto* cam = engine::GameObject::Create("GUI Camera")->AddComponent<engine::Camera>();
-    cam->transform().SetPosition({0, 0, -10});
-    cam->orthographicSize = 7.5f;
-    auto* levels = engine::GameObject::Create("Levels")->AddComponent<LevelManager>();
-    levels->levelDescriptors.resize(1);
-    levels->scoreMultipliers = {{1, 10, {}, {}}};
-    levels->Load(0);
+    MakeGuiCameraAndLevels();
     auto* stuntTemplates = engine::GameObject::Create("StuntTemplates");
     stuntTemplates->SetActive(false);
     auto* stuntTemplate = engine::GameObject::Create("Stunt", &stuntTemplates->transform())->AddComponent<ScriptedStunt>();

@@ -90,18 +90,12 @@ void GUIAchievements::ShowAchievementListOrUpsellWindow() {
 
 void GUIAchievements::Show() {
     if (gameObject().activeInHierarchy() && m_state != State::Hidden) return;
-    if (!gameObject().activeSelf()) gameObject().SetActive(true);
-    const AchievementManager* manager = AchievementManager::Instance();
-    m_completingAchievements = manager && manager->CompletedActiveAchievementCount() > 0;
-    ShowAchievementListOrUpsellWindow();
-    if (GUITransitionAnimator* panel = transitionAnimator.Get()) panel->Show();
-    UpdateLevelName();
-    UpdateStars();
-    UpdateScoreMultiplier();
-    SetState(State::Showing);
+    Open(State::Showing);
 }
 
-void GUIAchievements::UpdateShow() {
+void GUIAchievements::UpdateShow() { Open(State::ShowingQui); }
+
+void GUIAchievements::Open(State state) {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     const AchievementManager* manager = AchievementManager::Instance();
     m_completingAchievements = manager && manager->CompletedActiveAchievementCount() > 0;
@@ -110,7 +104,7 @@ void GUIAchievements::UpdateShow() {
     UpdateLevelName();
     UpdateStars();
     UpdateScoreMultiplier();
-    SetState(State::ShowingQui);
+    SetState(state);
 }
 
 void GUIAchievements::Hide() {

@@ -77,6 +77,8 @@ protected:
 private:
     static inline engine::Ref<GUIAchievements> s_instance;
     State m_state = State::Hidden;
+    // Shows the screen with the list, level, stars and multiplier, entering `state`.
+    void Open(State state);
     float m_stateTimer = 0.f;
     engine::Ref<GUIAchievementEntry> m_completingEntry;
     engine::Ref<GUIStar> m_completedStar;
