@@ -3,6 +3,7 @@
 // shop, the spawning of a run, the run itself with its pauses and popups, the end of the run and the
 // restart; the run control that rebuilds the world, spawns the starting skier and scores the run; and
 // the routing of touches to the active buttons and to the player's lift input.
+#include "core/ButtonPulse.h"
 #include "core/ManagerLinks.h"
 #include "core/PlayerForm.h"
 #include "core/RunPanels.h"
@@ -305,10 +306,9 @@ public:
     void SnapShowTransitions(const TransitionGroup& group);
     void SnapHideTransitions(const TransitionGroup& group);
     void SetStartButtonState(bool unlocked);
-    // What invites a tap swells and shrinks by this share of its size, at this rate (radians a second).
-    static constexpr float kButtonPulseRate = 3.f, kButtonPulseAmount = 0.1f;
-    void UpdateButtonPulsing(engine::GameObject* node, float period = kButtonPulseRate, float amount = kButtonPulseAmount);
-    void UpdateButtonPulsing(engine::Transform* node, float period = kButtonPulseRate, float amount = kButtonPulseAmount);
+    // What invites a tap breathes on the state timer, around a rest scale of 1.
+    void UpdateButtonPulsing(engine::GameObject* node, float period = ButtonPulse::kRate, float amount = ButtonPulse::kAmount);
+    void UpdateButtonPulsing(engine::Transform* node, float period = ButtonPulse::kRate, float amount = ButtonPulse::kAmount);
 
     bool ShowAboutGUI() const;
     void SetShowAboutGUI(bool show);

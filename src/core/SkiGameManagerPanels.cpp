@@ -10,8 +10,6 @@
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 
-#include <cmath>
-
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
@@ -132,9 +130,7 @@ void SkiGameManager::UpdateButtonPulsing(engine::GameObject* node, float period,
 }
 
 void SkiGameManager::UpdateButtonPulsing(engine::Transform* node, float period, float amount) {
-    if (!node) return;
-    const float s = 1.f + amount * std::sin(m_stateTimer * period);
-    node->SetLocalScale(engine::Vector3(s));
+    if (node) ButtonPulse::Apply(*node, engine::Vector3(1.f), m_stateTimer, period, amount);
 }
 
 // The first title frame with nothing else due: the menu comes in.

@@ -1,9 +1,9 @@
 #include "gui/UpdateButtonPulsing.h"
 
+#include "core/ButtonPulse.h"
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-
-#include <cmath>
 
 void UpdateButtonPulsing::Fields(engine::FieldVisitor& f) {
     f("Self", Self);
@@ -19,6 +19,5 @@ void UpdateButtonPulsing::updateButton(engine::Transform& node, float pulsePerio
     if (m_lastUpdateTime == 0.0) m_lastUpdateTime = now;
     m_stateTimer += float(now - m_lastUpdateTime) * Speed;
     m_lastUpdateTime = now;
-    const float s = std::sin(m_stateTimer * pulsePeriod) * pulseAmount;
-    node.SetLocalScale(Self + engine::Vector3(s));
+    ButtonPulse::Apply(node, Self, m_stateTimer, pulsePeriod, pulseAmount);
 }

@@ -1,3 +1,4 @@
+#include "core/ButtonPulse.h"
 #include "core/GameUtils.h"
 #include "core/ListUtils.h"
 #include "core/LogManager.h"
@@ -38,6 +39,22 @@ TEST(GameUtilsTest, StringToIntFallsBackOnAnythingThatIsNotAWholeNumber) {
                    Case{"12abc", 99}, Case{"1.5", 99}, Case{"2147483648", 99}, Case{"-2147483648", -2147483647 - 1},
                    Case{"+-3", 99}, Case{"   ", 99}}) {
         EXPECT_EQ(GameUtils::StringToInt(c.text, 99), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(ButtonPulseTest, SwingsEachAxisOfTheRestScaleByTheSameAmount) {
+    // A quarter turn of the sine is the widest swell, three quarters the deepest shrink.
+    const float quarter = 3.14159265f / 2.f / ButtonPulse::kRate;
+    struct Case {
+        Vector3 rest;
+        float time, amount;
+        Vector3 expected;
+    };
+    for (Case c : {Case{Vector3(1.f), 0.f, 0.1f, Vector3(1.f)}, Case{Vector3(1.f), quarter, 0.1f, Vector3(1.1f)},
+                   Case{Vector3(2.f, 1.f, 0.5f), quarter, 0.1f, Vector3(2.1f, 1.1f, 0.6f)},
+                   Case{Vector3(2.f, 1.f, 0.5f), 3.f * quarter, 0.25f, Vector3(1.75f, 0.75f, 0.25f)}}) {
+        const Vector3 s = ButtonPulse::Scale(c.rest, c.time, ButtonPulse::kRate, c.amount);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(s[axis], c.expected[axis], 1e-5f) << "t " << c.time;
     }
 }
 
