@@ -487,7 +487,9 @@ TEST_F(ItemRulesTest, ANewSlopeRebuildsTheWorld) {
         slopes->SetCurrentIndex(slopes->CurrentIndex() == 0 ? 1 : 0);
         EXPECT_EQ(std::count(states.begin(), states.end(), gmtest::State::Initialising) > 0, c.reset);
         EXPECT_EQ(worldBuilds, c.rebuilds);
-        if (!c.reset) EXPECT_EQ(gm->state(), c.state);
+        if (!c.reset) {
+            EXPECT_EQ(gm->state(), c.state);
+        }
     }
     gm->OnStateChanged.Remove(this);
 }

@@ -436,7 +436,7 @@ TEST_F(ChallengeTest, ProgressAndCollectedStarsSurviveASaveAndANewLaunch) {
     challengeTemplates->SetActive(false);
     auto* levelObject = GameObject::Create("Levels");
     levels = levelObject->AddComponent<LevelManager>();
-    levels->levelDescriptors = {LevelManager::LevelDescriptor{1}, LevelManager::LevelDescriptor{3}};
+    levels->levelDescriptors = {LevelManager::LevelDescriptor{.pointsToComplete = 1}, LevelManager::LevelDescriptor{.pointsToComplete = 3}};
     levels->scoreMultipliers = {LevelManager::ScoreMultiplier{1, 4, {}, {}}};
     make();
     manager->CountCompletedAchievements();
