@@ -69,7 +69,10 @@ bool CSVReader::NextRow() {
 }
 
 std::optional<std::string_view> CSVReader::TakeToken() {
-    if (m_tokenIndex < 0 || size_t(m_tokenIndex) >= m_tokens.size()) return std::nullopt;
+    if (m_tokenIndex < 0 || size_t(m_tokenIndex) >= m_tokens.size()) {
+        OutOfTokens();
+        return std::nullopt;
+    }
     return TrimField(m_tokens[size_t(m_tokenIndex++)]);
 }
 
@@ -87,44 +90,27 @@ void CSVReader::ParseError(const char* what, const std::string& token) {
                                             m_tokenIndex, token));
 }
 
+template <class T>
+T CSVReader::ReadNumber(const char* what, std::optional<T> (*parse)(std::string_view)) {
+    auto token = TakeToken();
+    if (!token) return T{};
+    if (auto value = parse(*token)) return *value;
+    ParseError(what, std::string(*token));
+    return T{};
+}
+
 std::string CSVReader::ReadString() {
     auto token = TakeToken();
-    if (!token) {
-        OutOfTokens();
-        return {};
-    }
-    return std::string(*token);
+    return token ? std::string(*token) : std::string();
 }
 
-int32_t CSVReader::ReadInt() {
-    auto token = TakeToken();
-    if (!token) {
-        OutOfTokens();
-        return 0;
-    }
-    if (auto value = platform::Text::ParseInt(*token)) return *value;
-    ParseError("int", std::string(*token));
-    return 0;
-}
+int32_t CSVReader::ReadInt() { return ReadNumber<int32_t>("int", platform::Text::ParseInt); }
 
-float CSVReader::ReadFloat() {
-    auto token = TakeToken();
-    if (!token) {
-        OutOfTokens();
-        return 0.f;
-    }
-    if (auto value = platform::Text::ParseFloat(*token)) return *value;
-    ParseError("float", std::string(*token));
-    return 0.f;
-}
+float CSVReader::ReadFloat() { return ReadNumber<float>("float", platform::Text::ParseFloat); }
 
 std::vector<std::string> CSVReader::ReadStringArray() {
     auto token = TakeToken();
-    if (!token) {
-        OutOfTokens();
-        return {};
-    }
-    if (token->empty()) return {};
+    if (!token || token->empty()) return {};
     return Split(*token, subSeparators[0]);
 }
 

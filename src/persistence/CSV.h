@@ -50,9 +50,12 @@ public:
     void Dispose();
 
 private:
+    // The current line's next field, trimmed; none, and the line marked failed, past its last one.
     std::optional<std::string_view> TakeToken();
     void OutOfTokens();
     void ParseError(const char* what, const std::string& token);
+    template <class T>
+    T ReadNumber(const char* what, std::optional<T> (*parse)(std::string_view));
     bool ReadLine(std::string_view& line);
 
     std::optional<std::string> m_file;  // the whole text; nullopt when opening failed or after Dispose

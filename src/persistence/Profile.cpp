@@ -141,37 +141,42 @@ void Profile::SetCoins(int32_t coins) {
     ++m_modifications;
 }
 
-void Profile::SetInt(std::string_view key, int32_t value) {
-    auto it = m_intValues.find(key);
-    if (it != m_intValues.end()) {
-        if (it->second == value) return;
-        it->second = value;
-    } else {
-        m_intValues.emplace(std::string(key), value);
+namespace {
+
+// False when the key already held the value, so that an unchanged value is no modification.
+template <class T>
+bool Store(Profile::Table<T>& table, std::string_view key, T value) {
+    auto it = table.find(key);
+    if (it == table.end()) {
+        table.emplace(std::string(key), value);
+        return true;
     }
-    ++m_modifications;
+    if (it->second == value) return false;
+    it->second = value;
+    return true;
+}
+
+template <class T>
+T Lookup(const Profile::Table<T>& table, std::string_view key, T fallback) {
+    auto it = table.find(key);
+    return it != table.end() ? it->second : fallback;
+}
+
+}  // namespace
+
+void Profile::SetInt(std::string_view key, int32_t value) {
+    if (Store(m_intValues, key, value)) ++m_modifications;
 }
 
 int32_t Profile::GetInt(std::string_view key, int32_t defaultValue) const {
-    auto it = m_intValues.find(key);
-    return it != m_intValues.end() ? it->second : defaultValue;
+    return Lookup(m_intValues, key, defaultValue);
 }
 
 void Profile::SetFloat(std::string_view key, float value) {
-    auto it = m_floatValues.find(key);
-    if (it != m_floatValues.end()) {
-        if (it->second == value) return;
-        it->second = value;
-    } else {
-        m_floatValues.emplace(std::string(key), value);
-    }
-    ++m_modifications;
+    if (Store(m_floatValues, key, value)) ++m_modifications;
 }
 
-float Profile::GetFloat(std::string_view key) const {
-    auto it = m_floatValues.find(key);
-    return it != m_floatValues.end() ? it->second : 0.f;
-}
+float Profile::GetFloat(std::string_view key) const { return Lookup(m_floatValues, key, 0.f); }
 
 void Profile::SetString(std::string_view key, std::string_view value) {
     auto it = m_stringValues.find(key);
