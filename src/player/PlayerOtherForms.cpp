@@ -132,59 +132,44 @@ void SnowballForm::Break(Player& ballForm) {
     if (GameObject* remains = detachedPrefab.Get()) Pool::Spawn(remains, position, spin);
 }
 
-void PlayerSnowball::Fields(engine::FieldVisitor& f) {
-    Player::Fields(f);
+template <class Base>
+void SnowballPlayer<Base>::Fields(engine::FieldVisitor& f) {
+    Base::Fields(f);
     ball.Fields(f);
 }
 
-void PlayerSnowball::Awake() {
-    Player::Awake();
+template <class Base>
+void SnowballPlayer<Base>::Awake() {
+    Base::Awake();
     ball.Awake(*this);
 }
 
-void PlayerSnowball::OnEnable() {
-    Player::OnEnable();
+template <class Base>
+void SnowballPlayer<Base>::OnEnable() {
+    Base::OnEnable();
     ball.m_lifeTimer = 0.f;
 }
 
-float PlayerSnowball::LiftInput() const { return ball.m_snowball.Get() ? ball.m_snowball->LiftInput() : 0.f; }
+template <class Base>
+float SnowballPlayer<Base>::LiftInput() const {
+    return ball.m_snowball.Get() ? ball.m_snowball->LiftInput() : 0.f;
+}
 
-void PlayerSnowball::SetLiftInput(float value) {
+template <class Base>
+void SnowballPlayer<Base>::SetLiftInput(float value) {
     if (::Snowball* s = ball.m_snowball.Get()) s->SetLiftInput(value);
 }
 
-void PlayerSnowball::FixedUpdate() {
-    PlayerPhysicsStep();
-    if (IsDisabling()) return;
-    if (const CircleCollider* body = Collider(); body && ball.Step(*body, engine::Time::deltaTime())) BreakSnowball();
+template <class Base>
+void SnowballPlayer<Base>::FixedUpdate() {
+    Base::FixedUpdate();
+    if (this->IsDisabling()) return;
+    if (const CircleCollider* body = this->Collider(); body && ball.Step(*body, engine::Time::deltaTime()))
+        BreakSnowball();
 }
 
-void PlayerSnowballForPanda2::Fields(engine::FieldVisitor& f) {
-    PlayerSkier::Fields(f);
-    ball.Fields(f);
-}
-
-void PlayerSnowballForPanda2::Awake() {
-    PlayerSkier::Awake();
-    ball.Awake(*this);
-}
-
-void PlayerSnowballForPanda2::OnEnable() {
-    PlayerSkier::OnEnable();
-    ball.m_lifeTimer = 0.f;
-}
-
-float PlayerSnowballForPanda2::LiftInput() const { return ball.m_snowball.Get() ? ball.m_snowball->LiftInput() : 0.f; }
-
-void PlayerSnowballForPanda2::SetLiftInput(float value) {
-    if (::Snowball* s = ball.m_snowball.Get()) s->SetLiftInput(value);
-}
-
-void PlayerSnowballForPanda2::FixedUpdate() {
-    PlayerSkier::FixedUpdate();
-    if (IsDisabling()) return;
-    if (const CircleCollider* body = Collider(); body && ball.Step(*body, engine::Time::deltaTime())) BreakSnowball();
-}
+template class SnowballPlayer<Player>;
+template class SnowballPlayer<PlayerSkier>;
 
 // ================================================================ flyer
 

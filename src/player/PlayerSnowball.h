@@ -30,7 +30,9 @@ struct SnowballForm {
     void Break(Player& ball);
 };
 
-class PlayerSnowball : public Player {
+// The ball's part of a snowball form, on a bare form or on the skier machinery.
+template <class Base>
+class SnowballPlayer : public Base {
 public:
     SnowballForm ball;
 
@@ -47,18 +49,9 @@ protected:
     void FixedUpdate() override;
 };
 
-class PlayerSnowballForPanda2 : public PlayerSkier {
-public:
-    SnowballForm ball;
+extern template class SnowballPlayer<Player>;
+extern template class SnowballPlayer<PlayerSkier>;
 
-    void Fields(engine::FieldVisitor& f) override;
-    std::string Category() const override { return "snowball"; }
-    float LiftInput() const override;
-    void SetLiftInput(float value) override;
-    void BreakSnowball() { ball.Break(*this); }
+class PlayerSnowball : public SnowballPlayer<Player> {};
 
-protected:
-    void Awake() override;
-    void OnEnable() override;
-    void FixedUpdate() override;
-};
+class PlayerSnowballForPanda2 : public SnowballPlayer<PlayerSkier> {};
