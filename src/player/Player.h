@@ -219,6 +219,9 @@ private:
     void PlaceFollowers();
 };
 
+inline const engine::Vector3 kWorldUp(0.f, 1.f, 0.f);
+inline const engine::Quaternion kUpright(1.f, 0.f, 0.f, 0.f);  // no rotation: standing on flat ground
+
 // A rotation about Z whose right axis points along `direction` (the form faces it).
 engine::Quaternion FacingAlong(const engine::Vector3& direction);
 // A rotation about Z whose up axis points along `up`.

@@ -26,9 +26,6 @@ using engine::Vector3;
 namespace m = engine::math;
 
 namespace {
-const Vector3 kUp(0.f, 1.f, 0.f);
-const Quaternion kUpright(1.f, 0.f, 0.f, 0.f);
-
 float TemplateRadius(const Player& prefab) {
     const CircleCollider* body = prefab.GetComponent<CircleCollider>();
     return body ? body->radius : 0.f;
@@ -49,7 +46,7 @@ Vector3 Player::GroundNormalOrUp() const {
         const Vector3 n = body->GroundContactInfo().normal;
         if (glm::dot(n, n) > 0.f) return n;
     }
-    return kUp;
+    return kWorldUp;
 }
 
 Vector3 Player::LiftedPosition(const Player& prefab, const Vector3& position, const Vector3& normal,
@@ -78,7 +75,7 @@ Player* Player::Mount(Player& skierPrefab, Vector3 position, const Quaternion& r
     const CircleCollider* body = Collider();
     const Vector3 v = body ? body->velocity : Vector3(0.f);
     const float r = body ? body->radius : 0.f;
-    Vector3 n = kUp;
+    Vector3 n = kWorldUp;
     if (usePlayerPosition)
         n = GroundNormalOrUp();
     else if (!sourceCollider)

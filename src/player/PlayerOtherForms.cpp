@@ -16,11 +16,6 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-const Vector3 kUp(0.f, 1.f, 0.f);
-const Quaternion kUpright(1.f, 0.f, 0.f, 0.f);
-}  // namespace
-
 // ================================================================ piledrive
 
 void PlayerPiledrive::Fields(engine::FieldVisitor& f) {
@@ -69,7 +64,7 @@ void PlayerPiledrive::GetUp() {
     if (GameObject* effect = recoverEffect.Get()) Pool::Spawn(effect, transform().position(), transform().rotation());
     const auto sound = recoverSound.Get();
     // The stuck rider starts again from the kick alone.
-    Player* next = ChangeForm(*prefab, transform().position() + kUp * 0.1f, FacingAlong(k));
+    Player* next = ChangeForm(*prefab, transform().position() + kWorldUp * 0.1f, FacingAlong(k));
     if (!next) return;
     if (CircleCollider* body = next->Collider()) body->velocity = kick;
     next->SetLiftInput(1.f);

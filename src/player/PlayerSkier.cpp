@@ -21,12 +21,6 @@ using engine::Quaternion;
 using engine::Vector3;
 namespace m = engine::math;
 
-namespace {
-const Vector3 kUp(0.f, 1.f, 0.f);
-Quaternion UpAlong(const Vector3& up) { return StandingAlong(up); }
-Quaternion RightAlong(const Vector3& direction) { return FacingAlong(direction); }
-}  // namespace
-
 void PlayerSkier::Fields(engine::FieldVisitor& f) {
     Player::Fields(f);
     f("sprite", sprite);
@@ -190,7 +184,7 @@ void PlayerSkier::AirStep(CircleCollider& body) {
 void PlayerSkier::GroundStep(CircleCollider& body) {
     if (CurrentAnimationIs("glide") || CurrentAnimationIs("tuck")) PlayAnimation("idle", false);
     if (pushSpeed > 0.f && CurrentAnimationIs("idle") && glm::dot(body.velocity, transform().right()) < maxSpeedForPush &&
-        glm::dot(transform().up(), kUp) > 0.f) {
+        glm::dot(transform().up(), kWorldUp) > 0.f) {
         PlayAnimation("push", false);
         body.velocity += transform().right() * pushSpeed;
     }
@@ -207,7 +201,7 @@ void PlayerSkier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
     if (IsDisabling()) return;
     const float speedInto = -contactInfo.normalSpeed;
     // A burning flame does not count here: only the timed invulnerability after a form change.
-    if (m_invulnerabilityTimer <= 0.f && glm::dot(contactInfo.normal, kUp) > 0.f) {
+    if (m_invulnerabilityTimer <= 0.f && glm::dot(contactInfo.normal, kWorldUp) > 0.f) {
         const float a = m::Angle(contactInfo.normal, transform().up());
         const LineCollider* line = contactInfo.collider.Get();
         DamageFlags flags = DamageFlags::None;
@@ -226,7 +220,7 @@ void PlayerSkier::OnCollision(GeometryUtils::ContactInfo contactInfo) {
         }
         if (damaging) {
             if (engine::GameObject* effect = hardLandingEffect.Get())
-                Pool::Spawn(effect, transform().position(), UpAlong(contactInfo.normal));
+                Pool::Spawn(effect, transform().position(), StandingAlong(contactInfo.normal));
             TakeDamage(hardLandingSpeedReduction, flags);
             return;
         }
@@ -272,14 +266,14 @@ bool PlayerSkier::HandleDamageCollision(float speedImpact) {
     const Vector3 position = transform().position();
     const auto carried = PopAttachments();
     const auto sounds = collisionSounds;
-    Player* next = ChangeForm(*prefab, position, RightAlong(d));
+    Player* next = ChangeForm(*prefab, position, FacingAlong(d));
     if (!next) return true;
     if (CircleCollider* nextBody = next->Collider())
         nextBody->velocity = (m::AngleAxisZ(collisionSkierKickAngle) * d) * std::max(0.f, s - speedImpact);
     next->PushAttachments(carried);
     if (VOSource* vo = next->voSource()) vo->PlayRandomVO(sounds, true);
     if (engine::GameObject* effect = collisionEffectPrefab.Get())
-        Pool::Spawn(effect, position, Quaternion(1.f, 0.f, 0.f, 0.f));
+        Pool::Spawn(effect, position, kUpright);
     if (takeDamageOnCollision && OnPlayerTakeDamage.HasSubscribers()) OnPlayerTakeDamage(this, next);
     return true;
 }
@@ -289,10 +283,10 @@ bool PlayerSkier::HandlePiledriveCollision() {
     CircleCollider* body = m_collider.Get();
     if (!prefab || !body) return false;
     Vector3 n = body->GroundContactInfo().normal;
-    if (glm::dot(n, n) <= 0.f) n = kUp;
+    if (glm::dot(n, n) <= 0.f) n = kWorldUp;
     DetachAll();
     const auto sound = piledriveSound.Get();
-    Player* next = ChangeForm(*prefab, transform().position(), UpAlong(n));
+    Player* next = ChangeForm(*prefab, transform().position(), StandingAlong(n));
     if (!next) return true;
     if (SoundManager* sm = SoundManager::Instance(); sound && sm && sm->SFXEnabled())
         if (auto* source = next->GetComponent<engine::AudioSource>()) {

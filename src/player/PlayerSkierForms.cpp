@@ -21,11 +21,6 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-const Vector3 kUp(0.f, 1.f, 0.f);
-const Quaternion kUpright(1.f, 0.f, 0.f, 0.f);
-}  // namespace
-
 // ================================================================ mounted
 
 void PlayerSkierMounted::Fields(engine::FieldVisitor& f) {
@@ -259,7 +254,7 @@ void PlayerSkierBellyslide::FinishGettingUp() {
     const Vector3 look = LookAtPos();
     const Vector3 kick = Kick(detachKickForwardSpeed, detachKickUpSpeed);
     const FlamePowerup::Level level = IgnitionLevel();
-    Player* next = ChangeToKickedSkier(*prefab, transform().position() + kUp * 0.1f, kick, body->velocity + kick, level);
+    Player* next = ChangeToKickedSkier(*prefab, transform().position() + kWorldUp * 0.1f, kick, body->velocity + kick, level);
     if (!next) return;
     if (OnPlayerGetUp.HasSubscribers()) OnPlayerGetUp(this, next);
     SettleAfterChange(*next, look, false);
@@ -344,7 +339,7 @@ void PlayerSkierFrozen::BreakOut() {
     Player* next = ChangeToKickedSkier(*prefab, position, kick, body->velocity + kick, breakOutIgnitionLevel);
     if (!next) return;
     next->PushAttachments(carried);
-    if (GameObject* effect = breakOutEffect.Get()) engine::Instantiate(*effect, position, Quaternion(1.f, 0.f, 0.f, 0.f));
+    if (GameObject* effect = breakOutEffect.Get()) engine::Instantiate(*effect, position, kUpright);
     if (OnPlayerBreakOut.HasSubscribers()) OnPlayerBreakOut(next);
 }
 

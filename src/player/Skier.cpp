@@ -20,13 +20,7 @@ using engine::Vector3;
 namespace m = engine::math;
 
 namespace {
-const Vector3 kUp(0.f, 1.f, 0.f);
 const Vector3 kRight(1.f, 0.f, 0.f);
-
-// The rotation about Z whose right axis points along `direction`.
-Quaternion RightAlong(const Vector3& direction) {
-    return m::AngleAxisZ(std::atan2(direction.y, direction.x) * m::kRad2Deg);
-}
 }  // namespace
 
 void Skier::Fields(engine::FieldVisitor& f) {
@@ -135,7 +129,7 @@ void Skier::SetLiftInput(float value) {
 }
 
 void Skier::FaceVelocity() {
-    if (CircleCollider* body = m_collider.Get()) transform().SetRotation(RightAlong(body->velocity));
+    if (CircleCollider* body = m_collider.Get()) transform().SetRotation(FacingAlong(body->velocity));
 }
 
 void Skier::FixedUpdate() {
@@ -167,7 +161,7 @@ void Skier::FixedUpdate() {
             g = minGroundSpeed;
         }
         if (g < maxSpeedForGroundAcceleration) velocity += downhill * groundAcceleration * dt;
-        if (glm::dot(n, kUp) >= 0.f) {
+        if (glm::dot(n, kWorldUp) >= 0.f) {
             const Quaternion target =
                 m::AngleAxisZ(std::atan2(n.y, n.x) * m::kRad2Deg - 90.f + groundRotationOffset);
             t.SetRotation(m::Lerp(t.rotation(), target, std::fmin(1.f, groundRotationFilter * dt)));
@@ -187,7 +181,7 @@ void Skier::FixedUpdate() {
     } else {
         const float f = glm::dot(t.right(), kRight) >= 0.f ? 1.f : -1.f;
         if (rotateTowardsVelocity) {
-            t.SetRotation(m::Lerp(t.rotation(), RightAlong(velocity), std::fmin(1.f, airRotationFilter * dt)));
+            t.SetRotation(m::Lerp(t.rotation(), FacingAlong(velocity), std::fmin(1.f, airRotationFilter * dt)));
         } else {
             float a = 0.f;
             if (m_liftInput > m::kSmallestFloat) {
@@ -257,7 +251,7 @@ void Skier::Jump(float forwardSpeedRatio) {
 
     const float s = glm::length(body->velocity);
     if (rotateTowardsVelocityWhenJumping && s > m::kSmallestFloat) {
-        t.SetRotation(RightAlong(body->velocity) * snap);
+        t.SetRotation(FacingAlong(body->velocity) * snap);
         body->velocity = t.right() * s;
     } else {
         t.SetRotation(t.rotation() * snap);
@@ -269,7 +263,7 @@ void Skier::Jump(float forwardSpeedRatio) {
     }
 
     const float j = m::Lerp(minJumpImpulse, maxJumpImpulse, forwardSpeedRatio);
-    body->ApplyJumpImpulse((applyJumpInLocalSpace ? t.up() : kUp) * j);
+    body->ApplyJumpImpulse((applyJumpInLocalSpace ? t.up() : kWorldUp) * j);
     if (OnSkierJump.HasSubscribers()) OnSkierJump.Invoke(this);
     if (OnJump.HasSubscribers()) OnJump.Invoke();
 }
