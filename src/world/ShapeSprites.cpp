@@ -32,6 +32,33 @@ std::shared_ptr<engine::Mesh> NewMesh(engine::Component& c, const char* name) {
 }
 
 Vector3 OnCircle(float angle, float r) { return Vector3(std::sin(angle) * r, 0.f, std::cos(angle) * r); }
+
+// A rectangle in texture pixels (x, y from the top left corner, z by w in size) as texture coordinates.
+struct UVBox {
+    float uMin, uMax, vTop, vBottom;
+};
+UVBox UVOf(const engine::Vector4& r, const Vector2& tex) {
+    const float uMin = r.x / tex.x, vTop = 1.f - r.y / tex.y;
+    return {uMin, uMin + r.z / tex.x, vTop, vTop - r.w / tex.y};
+}
+
+// The n quads of a strip whose vertices pair up along it (2k and 2k + 1 across), two triangles each.
+std::vector<int> StripTriangles(int n) {
+    std::vector<int> triangles;
+    triangles.reserve(size_t(6 * n));
+    for (int k = 0; k < n; ++k) {
+        const int i = 2 * k;
+        triangles.insert(triangles.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
+    }
+    return triangles;
+}
+
+void Fill(engine::Mesh& mesh, std::vector<Vector3>&& vertices, std::vector<Vector2>&& uv, std::vector<int>&& triangles) {
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetUV(std::move(uv));
+    mesh.SetTriangles(std::move(triangles));
+    mesh.RecalculateBounds();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- CircleSprite
@@ -63,10 +90,9 @@ void CircleSprite::SetupRectangularCoordinateMesh() {
     if (rect.w == 0.f) rect.w = tex.y;
     const int n = segmentCount;
     const float step = kTwoPi / float(n);
-    const float uMin = rect.x / tex.x, uMax = uMin + rect.z / tex.x;
-    const float vTop = 1.f - rect.y / tex.y, vBottom = vTop - rect.w / tex.y;
-    const float uC = (uMin + uMax) / 2.f, vC = (vTop + vBottom) / 2.f;
-    const float hu = (uMax - uMin) / 2.f, hv = (vTop - vBottom) / 2.f;
+    const UVBox box = UVOf(rect, tex);
+    const float uC = (box.uMin + box.uMax) / 2.f, vC = (box.vTop + box.vBottom) / 2.f;
+    const float hu = (box.uMax - box.uMin) / 2.f, hv = (box.vTop - box.vBottom) / 2.f;
     std::vector<Vector3> vertices(size_t(n + 1));
     std::vector<Vector2> uv(size_t(n + 1));
     std::vector<int> triangles;
@@ -80,10 +106,7 @@ void CircleSprite::SetupRectangularCoordinateMesh() {
     }
     for (int k = 1; k < n; ++k) triangles.insert(triangles.end(), {0, k, k + 1});
     triangles.insert(triangles.end(), {0, n, 1});
-    m_mesh->SetVertices(std::move(vertices));
-    m_mesh->SetUV(std::move(uv));
-    m_mesh->SetTriangles(std::move(triangles));
-    m_mesh->RecalculateBounds();
+    Fill(*m_mesh, std::move(vertices), std::move(uv), std::move(triangles));
 }
 
 void CircleSprite::SetupPolarCoordinateMesh() {
@@ -94,8 +117,6 @@ void CircleSprite::SetupPolarCoordinateMesh() {
     const float step = kTwoPi / float(n);
     std::vector<Vector3> vertices(size_t(2 * n + 2));
     std::vector<Vector2> uv(size_t(2 * n + 2));
-    std::vector<int> triangles;
-    triangles.reserve(size_t(6 * n));
     for (int k = 0; k <= n; ++k) {
         // The last pair repeats the first rim point, so the seam has vertices of its own.
         vertices[size_t(2 * k)] = Vector3(0.f);
@@ -104,14 +125,7 @@ void CircleSprite::SetupPolarCoordinateMesh() {
         uv[size_t(2 * k)] = Vector2(u, rect.y / tex.y);
         uv[size_t(2 * k + 1)] = Vector2(u, (rect.y + rect.w) / tex.y);
     }
-    for (int k = 0; k < n; ++k) {
-        const int i = 2 * k;
-        triangles.insert(triangles.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
-    }
-    m_mesh->SetVertices(std::move(vertices));
-    m_mesh->SetUV(std::move(uv));
-    m_mesh->SetTriangles(std::move(triangles));
-    m_mesh->RecalculateBounds();
+    Fill(*m_mesh, std::move(vertices), std::move(uv), StripTriangles(n));
 }
 
 // ---------------------------------------------------------------- RingSprite
@@ -133,16 +147,10 @@ void RingSprite::SetupMesh() {
     const int n = segmentCount;
     const float step = kTwoPi / float(n);
     std::vector<Vector3> vertices(size_t(2 * n + 2));
-    std::vector<int> triangles;
-    triangles.reserve(size_t(6 * n));
     for (int k = 0; k <= n; ++k) {
         const float a = k == n ? 0.f : float(k) * step;
         vertices[size_t(2 * k)] = OnCircle(a, innerRadius);
         vertices[size_t(2 * k + 1)] = OnCircle(a, outerRadius);
-    }
-    for (int k = 0; k < n; ++k) {
-        const int i = 2 * k;
-        triangles.insert(triangles.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
     }
 
     const Vector2 tex = TextureSize(*this);
@@ -155,8 +163,7 @@ void RingSprite::SetupMesh() {
         r.w = tex.y;
     else if (r.w <= 1.f)
         r.w = tex.y * r.w;
-    const float uMin = r.x / tex.x, uMax = uMin + r.z / tex.x;
-    const float vTop = 1.f - r.y / tex.y, vBottom = vTop - r.w / tex.y;
+    const auto [uMin, uMax, vTop, vBottom] = UVOf(r, tex);
     float uStep = (uMax - uMin) * (outerRadius * kTwoPi) / float(n);
     if (tileDistance > 1.f)
         uStep /= tileDistance;
@@ -179,10 +186,7 @@ void RingSprite::SetupMesh() {
             }
         }
     }
-    m_mesh->SetVertices(std::move(vertices));
-    m_mesh->SetTriangles(std::move(triangles));
-    m_mesh->SetUV(std::move(uv));
-    m_mesh->RecalculateBounds();
+    Fill(*m_mesh, std::move(vertices), std::move(uv), StripTriangles(n));
 }
 
 // ---------------------------------------------------------------- WindowSprite
@@ -222,8 +226,8 @@ void WindowSprite::UpdateUV(const engine::Vector4& r) {
     auto* renderer = GetComponent<engine::MeshRenderer>();
     if (!m_mesh || !renderer || !renderer->sharedMaterial()) return;
     const Vector2 tex = TextureSize(*this);
-    const float uMin = r.x / tex.x, uMax = uMin + r.z / tex.x, uMid = (uMin + uMax) / 2.f;
-    const float vTop = 1.f - r.y / tex.y, vBottom = vTop - r.w / tex.y, vMid = (vTop + vBottom) / 2.f;
+    const auto [uMin, uMax, vTop, vBottom] = UVOf(r, tex);
+    const float uMid = (uMin + uMax) / 2.f, vMid = (vTop + vBottom) / 2.f;
     const float us[4] = {uMin, uMid, uMid, uMax};
     const float vs[4] = {vTop, vMid, vMid, vBottom};
     std::vector<Vector2> uv;
