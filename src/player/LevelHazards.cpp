@@ -10,9 +10,9 @@
 using engine::Vector3;
 
 namespace {
-// Whether the centre of `player` lies in the box of half sizes around `centre`, edges included.
-bool CentreInBox(const Vector3& centre, float halfWidth, float halfHeight, const Player& player) {
-    const Vector3 d = centre - player.transform().position();
+// Whether `point` lies in the box of half sizes around `centre`, edges included.
+bool InBox(const Vector3& centre, float halfWidth, float halfHeight, const Vector3& point) {
+    const Vector3 d = centre - point;
     return std::abs(d.x) <= halfWidth && std::abs(d.y) <= halfHeight;
 }
 
@@ -54,13 +54,12 @@ void Hazard_Rect::Awake() {
 }
 
 bool Hazard_Rect::Contains(const Vector3& point) const {
-    const Vector3 d = transform().position() - point;
-    return std::abs(d.x) <= m_halfWidth && std::abs(d.y) <= m_halfHeight;
+    return InBox(transform().position(), m_halfWidth, m_halfHeight, point);
 }
 
 void Hazard_Rect::Update() {
     Player* player = Player::Instance();
-    if (player && CentreInBox(transform().position(), m_halfWidth, m_halfHeight, *player)) HitPlayer(*player);
+    if (player && Contains(player->transform().position())) HitPlayer(*player);
 }
 
 void Hazard_Rect::HitPlayer(Player& player) { player.Hit(*this); }
@@ -87,7 +86,7 @@ void Water::Awake() {
 
 void Water::Update() {
     Player* player = Player::Instance();
-    if (player && CentreInBox(transform().position(), m_halfWidth, m_halfHeight, *player)) player->Freeze();
+    if (player && InBox(transform().position(), m_halfWidth, m_halfHeight, player->transform().position())) player->Freeze();
 }
 
 // ---------------------------------------------------------------- hurdles
