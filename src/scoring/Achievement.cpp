@@ -2,6 +2,7 @@
 
 #include "scoring/AchievementManager.h"
 #include "scoring/LevelManager.h"
+#include "scoring/StuntForms.h"
 
 #include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
@@ -199,13 +200,12 @@ void Achievement_Distance::ClearDistance() {
 }
 
 bool Achievement_Distance::CheckTravelMode(const Player& form) const {
-    const CircleCollider* body = form.Collider();
     const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
     const engine::Vector3 pos = form.transform().position();
     switch (requiredTravelMode) {
         case TravelMode::Any: return true;
-        case TravelMode::Ground: return body && body->OnGround();
-        case TravelMode::Air: return body && !body->OnGround();
+        case TravelMode::Ground: return StuntForms::OnGround(&form);
+        case TravelMode::Air: return StuntForms::InAir(&form);
         case TravelMode::InsideCave: return terrain && terrain->IsPointInCave(pos);
         case TravelMode::AboveCave: return terrain && terrain->IsPointAboveCave(pos);
     }

@@ -33,14 +33,8 @@
 namespace {
 
 bool Matches(const std::string& wanted, const std::string& actual) { return wanted.empty() || wanted == actual; }
-bool OnGround(const Player* form) {
-    const CircleCollider* body = form ? form->Collider() : nullptr;
-    return body && body->OnGround();
-}
-bool InAir(const Player* form) {
-    const CircleCollider* body = form ? form->Collider() : nullptr;
-    return body && !body->OnGround();
-}
+using StuntForms::InAir;
+using StuntForms::OnGround;
 float CurrentDistance() {
     const SkiGameManager* game = SkiGameManager::Instance();
     return game ? game->CurrentDistance() : 0.f;

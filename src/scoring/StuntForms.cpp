@@ -22,4 +22,14 @@ std::string AttachmentCategory(const Attachment* attachment) {
     return attachment ? attachment->attachmentCategory : std::string();
 }
 
+bool OnGround(const Player* form) {
+    const CircleCollider* body = form ? form->Collider() : nullptr;
+    return body && body->OnGround();
+}
+
+bool InAir(const Player* form) {
+    const CircleCollider* body = form ? form->Collider() : nullptr;
+    return body && !body->OnGround();
+}
+
 }  // namespace StuntForms

@@ -1,7 +1,7 @@
 #pragma once
-// What the stunts ask of a player form's kind: whether it is the belly-slide, frozen, sleeping or a
-// mounted form, the mount's category, and an attachment's category. One place, so the stunts read
-// the forms the same way.
+// What the stunts and challenges ask of a player form: whether it is the belly-slide, frozen, sleeping
+// or a mounted form, the mount's category, an attachment's category, and whether it is on the ground
+// or in the air. One place, so they all read the forms the same way.
 #include <string>
 
 class Player;
@@ -16,5 +16,8 @@ bool IsMounted(const Player* form);
 // The mount's category of a mounted form; empty for any other form.
 std::string MountCategory(const Player* form);
 std::string AttachmentCategory(const Attachment* attachment);
+// A form without a body is neither on the ground nor in the air.
+bool OnGround(const Player* form);
+bool InAir(const Player* form);
 
 }  // namespace StuntForms

@@ -261,11 +261,7 @@ void Stunt_Mount::OnMount(Player* previous, Player* next) {
     if (!next) return;
     const MountDescriptor* d = FirstMatch(mountDescriptors, &MountDescriptor::mountCategory, next->Category());
     if (!d) return;
-    auto onGround = [](const Player* p) {
-        const CircleCollider* body = p ? p->Collider() : nullptr;
-        return body && body->OnGround();
-    };
-    const bool ground = onGround(previous) || onGround(next);
+    const bool ground = StuntForms::OnGround(previous) || StuntForms::OnGround(next);
     const bool transfer = StuntForms::IsMounted(previous);
     const MountScore& s = ground ? (transfer ? d->groundTransfer : d->ground) : (transfer ? d->airTransfer : d->air);
     AddScore(s.score, Localised(s.description));
