@@ -14,8 +14,10 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using engine::Color;
 using engine::Vector3;
@@ -262,6 +264,52 @@ TEST_F(DrawingTest, OnlyWhatIsWhollyOffTheCameraIsSkipped) {
             const int x = c.moveVerticesOnScreenWithoutBounds ? 100 : int(100 + c.at.x * 10 - 15);
             ExpectColor(At(x, 50), {255, 0, 0}, c.what);
         }
+    }
+}
+
+// Vertices go to the screen several at a time and the rest one by one: a mesh of five triangles
+// (fifteen vertices), each of its own colour per vertex, lands each triangle in its place with its
+// colour, seen orthographically and in perspective alike.
+TEST_F(DrawingTest, EachVertexOfAManyVertexMeshKeepsItsPlaceAndColour) {
+    struct Corner {
+        float x, y;
+        Color c;
+    };
+    const Corner centres[] = {{-7, 2, {1, 0, 0, 1}}, {-3.5f, -2, {0, 1, 0, 1}}, {0, 1, {0, 0, 1, 1}},
+                              {3.5f, -1.5f, {1, 1, 0, 1}}, {7, 2.5f, {1, 0, 1, 1}}};
+    for (const bool perspective : {false, true}) {
+        engine::World::Reset();
+        camera = MakeCamera("Camera", 5, {0, 0, -10});
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        camera->orthographic = !perspective;
+        camera->fieldOfView = 2.f * glm::degrees(std::atan(0.5f));  // 5 units up at the mesh's distance, as the orthographic
+        auto* go = engine::GameObject::Create("Triangles");
+        go->AddComponent<engine::MeshFilter>();
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Flat({1, 1, 1, 1}));
+        auto mesh = go->GetComponent<engine::MeshFilter>()->mesh();
+        std::vector<Vector3> vertices;
+        std::vector<Color> colours;
+        std::vector<int> triangles;
+        for (const Corner& c : centres) {
+            for (const auto& [dx, dy] : {std::pair{-0.6f, -0.5f}, {0.f, 0.7f}, {0.6f, -0.5f}}) {
+                triangles.push_back(int(vertices.size()));
+                vertices.push_back({c.x + dx, c.y + dy, 0.f});
+                colours.push_back(c.c);
+            }
+        }
+        mesh->SetVertices(vertices);
+        mesh->SetColors(colours);
+        mesh->SetUV(std::vector<engine::Vector2>(vertices.size(), engine::Vector2(0.5f)));  // the white texture's middle
+        mesh->SetTriangles(triangles);
+        mesh->RecalculateBounds();
+        Draw();
+        const char* what = perspective ? "perspective" : "orthographic";
+        for (const Corner& c : centres) {
+            const RGB expected{int(c.c.r * 255), int(c.c.g * 255), int(c.c.b * 255)};
+            ExpectColor(At(int(100 + c.x * 10), int(50 - (c.y - 0.1f) * 10)), expected, what);
+        }
+        // Nothing between them.
+        ExpectColor(At(100, 80), {0, 0, 0}, what);
     }
 }
 

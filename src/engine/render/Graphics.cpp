@@ -8,14 +8,23 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 namespace {
 constexpr float kUvSlack = 1e-4f;  // UVs this close outside 0-1 count as inside
 
 uint8_t ToByte(float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); }
+
+static_assert(sizeof(Vector3) == 12 && sizeof(Vector2) == 8 && sizeof(Color) == 16, "vertex arrays are read as packed floats");
 
 // A vertex on its way to the device: screen position, colour and texture coordinates (v up).
 struct ClipVertex {
@@ -57,6 +66,20 @@ private:
     std::unique_ptr<T[]> m_data;
     size_t m_size = 0, m_capacity = 0;
 };
+
+// floor and ceil as ints, without the library call the baseline x86-64 makes of them; beyond the
+// range of exact float-to-int conversion, the library's.
+constexpr float kExactIntLimit = 8388608.f;  // 2^23: every float beyond is whole
+int FloorInt(float x) {
+    if (!(std::fabs(x) < kExactIntLimit)) return int(std::floor(x));
+    const int i = int(x);
+    return i - int(float(i) > x);
+}
+int CeilInt(float x) {
+    if (!(std::fabs(x) < kExactIntLimit)) return int(std::ceil(x));
+    const int i = int(x);
+    return i + int(float(i) < x);
+}
 
 ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, a.c + (b.c - a.c) * t};
@@ -150,15 +173,6 @@ public:
             FinishBatch(b);
             return;
         }
-        if (!inside) {
-            // What cutting along the cells needs: screen positions, coordinates as they are, colours.
-            m_proj.resize(n);
-            const DeviceVertex* out = m_vertices.data() + verticesBefore;
-            for (size_t i = 0; i < n; ++i) {
-                const Vector2 uv = hasUv ? src.uvs[i] * uvScale + uvOffset : uvOffset;
-                m_proj[i] = {out[i].x, out[i].y, uv.x, uv.y, hasColor ? src.colors[i] * base : base};
-            }
-        }
         const int first = int(verticesBefore) - int(b.firstVertex);
         const std::span<const int> tris = src.triangles;
         const size_t triangleCount = tris.size() / 3;
@@ -172,24 +186,41 @@ public:
         if (inside) {
             m_indices.resize(indicesBefore + triangleCount * 3);
             int* idx = m_indices.data() + indicesBefore;
-            for (size_t t = 0; t < triangleCount; ++t) {
-                const int a = tris[3 * t], c1 = tris[3 * t + 1], c2 = tris[3 * t + 2];
-                if (!keep(a, c1, c2)) continue;
-                idx[0] = first + a;
-                idx[1] = first + c1;
-                idx[2] = first + c2;
-                idx += 3;
+            if (!allInDepth || !OffsetIndices(tris.data(), triangleCount * 3, n, first, idx)) {
+                for (size_t t = 0; t < triangleCount; ++t) {
+                    const int a = tris[3 * t], c1 = tris[3 * t + 1], c2 = tris[3 * t + 2];
+                    if (!keep(a, c1, c2)) continue;
+                    idx[0] = first + a;
+                    idx[1] = first + c1;
+                    idx[2] = first + c2;
+                    idx += 3;
+                }
+                m_indices.resize(size_t(idx - m_indices.data()));
             }
-            m_indices.resize(size_t(idx - m_indices.data()));
         } else {
+            // What cutting along the cells needs of a vertex: its screen position, its coordinates
+            // as they are, its colour.
+            const DeviceVertex* drawnVertices = m_vertices.data() + verticesBefore;
+            m_uniformColour = !hasColor;
+            m_baseBytes = {ToByte(base.r), ToByte(base.g), ToByte(base.b), ToByte(base.a)};
+            auto cutVertex = [&](int i) {
+                const size_t k = size_t(i);
+                const Vector2 uv = hasUv ? src.uvs[k] * uvScale + uvOffset : uvOffset;
+                return ClipVertex{drawnVertices[k].x, drawnVertices[k].y, uv.x, uv.y, hasColor ? src.colors[k] * base : base};
+            };
             for (size_t t = 0; t < triangleCount; ++t) {
                 const int a = tris[3 * t], c1 = tris[3 * t + 1], c2 = tris[3 * t + 2];
                 if (!keep(a, c1, c2)) continue;
                 // Past the first cell the texture repeats: the triangle is cut along whole cells,
-                // each piece drawn with its cell's coordinates.
-                if (!(flags[a] & flags[c1] & flags[c2] & kInFirstCell) &&
-                    EmitWrapped(m_proj[size_t(a)], m_proj[size_t(c1)], m_proj[size_t(c2)]))
-                    continue;
+                // each piece drawn with its cell's coordinates. The pieces' vertices go after the
+                // drawn ones, whose array may move.
+                if (!(flags[a] & flags[c1] & flags[c2] & kInFirstCell)) {
+                    const ClipVertex va = cutVertex(a), vb = cutVertex(c1), vc = cutVertex(c2);
+                    if (EmitWrapped(va, vb, vc)) {
+                        drawnVertices = m_vertices.data() + verticesBefore;
+                        continue;
+                    }
+                }
                 m_indices.push_back(first + a);
                 m_indices.push_back(first + c1);
                 m_indices.push_back(first + c2);
@@ -226,6 +257,28 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
 
+    // Indices moved by `first` into `out`; false (and `out` unfinished) when one of them names no
+    // vertex of the `n`.
+    static bool OffsetIndices(const int* in, size_t count, size_t n, int first, int* out) {
+        size_t i = 0;
+        if (n > size_t(std::numeric_limits<int>::max())) return false;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(int(n) - 1), shift = _mm_set1_epi32(first);
+        __m128i bad = zero;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi32(t, zero), _mm_cmpgt_epi32(t, last)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(t, shift));
+        }
+        if (_mm_movemask_epi8(bad)) return false;
+#endif
+        for (; i < count; ++i) {
+            if (size_t(unsigned(in[i])) >= n) return false;
+            out[i] = in[i] + first;
+        }
+        return true;
+    }
+
     static bool InFirstCell(std::span<const Vector2> uvs, bool hasUv, const Vector2& scale, const Vector2& offset) {
         auto inside = [](const Vector2& uv) {
             return uv.x >= -kUvSlack && uv.x <= 1.f + kUvSlack && uv.y >= -kUvSlack && uv.y <= 1.f + kUvSlack;
@@ -252,7 +305,9 @@ private:
     static constexpr uint8_t kInDepth = 1, kInFirstCell = 2;
 
     // Each vertex to the screen, with its colour and its coordinates within the first texture cell,
-    // and its flags; the flags all vertices share come back.
+    // and its flags; the flags all vertices share come back. Four vertices at a time where the
+    // machine has SSE2, with the same operations in the same order as one at a time, so both give
+    // the same bits.
     template <bool Ortho, bool HasColor>
     uint8_t Transform(const VertexInput& in, ScreenBox& box) {
         const size_t n = in.src.positions.size();
@@ -273,7 +328,117 @@ private:
         const uint8_t r = ToByte(base.r), g = ToByte(base.g), b = ToByte(base.b), a = ToByte(base.a);
         float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
         uint8_t all = kInDepth | kInFirstCell;
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+#if defined(__SSE2__)
+        if (n >= 4) {
+            const __m128 M00 = _mm_set1_ps(m00), M10 = _mm_set1_ps(m10), M20 = _mm_set1_ps(m20), M30 = _mm_set1_ps(m30);
+            const __m128 M01 = _mm_set1_ps(m01), M11 = _mm_set1_ps(m11), M21 = _mm_set1_ps(m21), M31 = _mm_set1_ps(m31);
+            const __m128 M02 = _mm_set1_ps(m02), M12 = _mm_set1_ps(m12), M22 = _mm_set1_ps(m22), M32 = _mm_set1_ps(m32);
+            const __m128 CX = _mm_set1_ps(cx), CY = _mm_set1_ps(cy), SX = _mm_set1_ps(sx), SY = _mm_set1_ps(sy);
+            const __m128 zn = _mm_set1_ps(zNear), zf = _mm_set1_ps(zFar), eps = _mm_set1_ps(1e-6f);
+            const __m128 RU = _mm_set1_ps(ru), RV = _mm_set1_ps(rv), RW = _mm_set1_ps(rw), RH = _mm_set1_ps(rh);
+            const __m128 US = _mm_set1_ps(uvScale.x), VS = _mm_set1_ps(uvScale.y);
+            const __m128 UO = _mm_set1_ps(uvOffset.x), VO = _mm_set1_ps(uvOffset.y);
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+            const __m128 lo = _mm_set1_ps(-kUvSlack), hi = _mm_set1_ps(1.f + kUvSlack);
+            const __m128 b255 = _mm_set1_ps(255.f), half = _mm_set1_ps(0.5f);
+            const __m128 BR = _mm_set1_ps(base.r), BG = _mm_set1_ps(base.g), BB = _mm_set1_ps(base.b), BA = _mm_set1_ps(base.a);
+            auto clamp01 = [&](__m128 v) { return _mm_min_ps(_mm_max_ps(v, zero), one); };
+            auto toByte = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamp01(v), b255), half)); };
+            const __m128i fixedColour = _mm_set1_epi32(int(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24));
+            __m128 minX4 = _mm_set1_ps(minX), maxX4 = _mm_set1_ps(maxX), minY4 = _mm_set1_ps(minY), maxY4 = _mm_set1_ps(maxY);
+            // A vertex's flags from its bit in each mask, four vertices' bytes at once.
+            static constexpr auto kSpread = [] {
+                std::array<uint32_t, 16> t{};
+                for (uint32_t k = 0; k < 16; ++k)
+                    for (uint32_t j = 0; j < 4; ++j)
+                        if (k & (1u << j)) t[k] |= 1u << (8 * j);
+                return t;
+            }();
+            int depthAll = 0xF, cellAll = 0xF;
+            __m128 u = UO, v = VO;
+            for (; i + 4 <= n; i += 4) {
+                // Four positions, x y z x | y z x y | z x y z, as x, y and z of four.
+                const float* pf = &positions[i].x;
+                const __m128 p0 = _mm_loadu_ps(pf), p1 = _mm_loadu_ps(pf + 4), p2 = _mm_loadu_ps(pf + 8);
+                const __m128 px = _mm_shuffle_ps(p0, _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+                const __m128 py = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
+                                                 _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+                const __m128 pz = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
+                                                 _mm_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+                const __m128 vx = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(M00, px), _mm_mul_ps(M10, py)), _mm_mul_ps(M20, pz)), M30);
+                const __m128 vy = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(M01, px), _mm_mul_ps(M11, py)), _mm_mul_ps(M21, pz)), M31);
+                const __m128 vz = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(M02, px), _mm_mul_ps(M12, py)), _mm_mul_ps(M22, pz)), M32);
+                __m128 x, y;
+                if constexpr (Ortho) {
+                    x = _mm_add_ps(CX, _mm_mul_ps(vx, SX));
+                    y = _mm_sub_ps(CY, _mm_mul_ps(vy, SY));
+                } else {
+                    const __m128 inv = _mm_and_ps(_mm_cmpgt_ps(vz, eps), _mm_div_ps(one, vz));
+                    x = _mm_add_ps(CX, _mm_mul_ps(_mm_mul_ps(vx, inv), SX));
+                    y = _mm_sub_ps(CY, _mm_mul_ps(_mm_mul_ps(vy, inv), SY));
+                }
+                minX4 = _mm_min_ps(minX4, x);
+                maxX4 = _mm_max_ps(maxX4, x);
+                minY4 = _mm_min_ps(minY4, y);
+                maxY4 = _mm_max_ps(maxY4, y);
+                if (uvs) {
+                    const float* tf = &uvs[i].x;
+                    const __m128 t0 = _mm_loadu_ps(tf), t1 = _mm_loadu_ps(tf + 4);
+                    u = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(2, 0, 2, 0)), US), UO);
+                    v = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 1, 3, 1)), VS), VO);
+                }
+                const int depth = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(vz, zn), _mm_cmple_ps(vz, zf)));
+                const int cell = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, lo), _mm_cmple_ps(u, hi)),
+                                                            _mm_and_ps(_mm_cmpge_ps(v, lo), _mm_cmple_ps(v, hi))));
+                depthAll &= depth;
+                cellAll &= cell;
+                const uint32_t f4 = kSpread[size_t(depth)] * kInDepth | kSpread[size_t(cell)] * kInFirstCell;
+                std::memcpy(flags + i, &f4, 4);
+                __m128i colour = fixedColour;
+                if constexpr (HasColor) {
+                    __m128 cr = _mm_loadu_ps(&colors[i].x), cg = _mm_loadu_ps(&colors[i + 1].x);
+                    __m128 cb = _mm_loadu_ps(&colors[i + 2].x), ca = _mm_loadu_ps(&colors[i + 3].x);
+                    _MM_TRANSPOSE4_PS(cr, cg, cb, ca);
+                    const __m128i R = toByte(_mm_mul_ps(cr, BR)), G = toByte(_mm_mul_ps(cg, BG));
+                    const __m128i B = toByte(_mm_mul_ps(cb, BB)), A = toByte(_mm_mul_ps(ca, BA));
+                    colour = _mm_or_si128(_mm_or_si128(R, _mm_slli_epi32(G, 8)),
+                                          _mm_or_si128(_mm_slli_epi32(B, 16), _mm_slli_epi32(A, 24)));
+                }
+                const __m128 du = _mm_add_ps(RU, _mm_mul_ps(RW, clamp01(u)));
+                const __m128 dv = _mm_add_ps(RV, _mm_mul_ps(RH, _mm_sub_ps(one, clamp01(v))));
+                // Four vertices of x y rgba u v each.
+                alignas(16) float X[4], Y[4], U[4], V[4];
+                alignas(16) uint32_t C[4];
+                _mm_store_ps(X, x);
+                _mm_store_ps(Y, y);
+                _mm_store_ps(U, du);
+                _mm_store_ps(V, dv);
+                _mm_store_si128(reinterpret_cast<__m128i*>(C), colour);
+                for (size_t k = 0; k < 4; ++k) {
+                    DeviceVertex& d = out[i + k];
+                    d.x = X[k];
+                    d.y = Y[k];
+                    std::memcpy(&d.r, &C[k], 4);
+                    d.u = U[k];
+                    d.v = V[k];
+                }
+            }
+            alignas(16) float t[4];
+            auto lowest = [&](__m128 q) {
+                _mm_store_ps(t, q);
+                return std::min({t[0], t[1], t[2], t[3]});
+            };
+            auto highest = [&](__m128 q) {
+                _mm_store_ps(t, q);
+                return std::max({t[0], t[1], t[2], t[3]});
+            };
+            minX = lowest(minX4), maxX = highest(maxX4), minY = lowest(minY4), maxY = highest(maxY4);
+            if (depthAll != 0xF) all &= uint8_t(~kInDepth);
+            if (cellAll != 0xF) all &= uint8_t(~kInFirstCell);
+        }
+#endif
+        for (; i < n; ++i) {
             const Vector3 p = positions[i];
             const float vx = m00 * p.x + m10 * p.y + m20 * p.z + m30;
             const float vy = m01 * p.x + m11 * p.y + m21 * p.z + m31;
@@ -361,16 +526,19 @@ private:
     }
 
     void Emit(const ClipVertex& c, float du, float dv) {
-        m_vertices.push_back({c.x, c.y, ToByte(c.c.r), ToByte(c.c.g), ToByte(c.c.b), ToByte(c.c.a),
-                              m_rect.u + m_rect.w * math::Clamp01(c.u - du), m_rect.v + m_rect.h * (1.f - math::Clamp01(c.v - dv))});
+        // A mesh of one colour keeps it through the cut: the mix of equal colours is that colour.
+        const std::array<uint8_t, 4> rgba =
+            m_uniformColour ? m_baseBytes : std::array<uint8_t, 4>{ToByte(c.c.r), ToByte(c.c.g), ToByte(c.c.b), ToByte(c.c.a)};
+        m_vertices.push_back({c.x, c.y, rgba[0], rgba[1], rgba[2], rgba[3], m_rect.u + m_rect.w * math::Clamp01(c.u - du),
+                              m_rect.v + m_rect.h * (1.f - math::Clamp01(c.v - dv))});
     }
 
     // False for a triangle within the first cell, which the shared vertices draw.
     bool EmitWrapped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
         const float lu = std::min({a.u, b.u, c.u}), hu = std::max({a.u, b.u, c.u});
         const float lv = std::min({a.v, b.v, c.v}), hv = std::max({a.v, b.v, c.v});
-        const int u0 = int(std::floor(lu + kUvSlack)), u1 = std::max(u0, int(std::ceil(hu - kUvSlack)) - 1);
-        const int v0 = int(std::floor(lv + kUvSlack)), v1 = std::max(v0, int(std::ceil(hv - kUvSlack)) - 1);
+        const int u0 = FloorInt(lu + kUvSlack), u1 = std::max(u0, CeilInt(hu - kUvSlack) - 1);
+        const int v0 = FloorInt(lv + kUvSlack), v1 = std::max(v0, CeilInt(hv - kUvSlack) - 1);
         if (u0 == 0 && u1 == 0 && v0 == 0 && v1 == 0) return false;
         // A texture repeated across a huge span is drawn as its first cells only.
         if ((u1 - u0 + 1) * (v1 - v0 + 1) > 256) return true;
@@ -422,7 +590,9 @@ private:
     struct {
         float u, v, w, h;
     } m_rect{0.f, 0.f, 1.f, 1.f};
-    Scratch<ClipVertex> m_proj;
+    // The current draw has no colour per vertex; its colour as drawn.
+    bool m_uniformColour = false;
+    std::array<uint8_t, 4> m_baseBytes{};
     Scratch<uint8_t> m_flags;
     Scratch<DeviceVertex> m_vertices;
     Scratch<int> m_indices;

@@ -92,25 +92,34 @@ void SdlRenderDevice::Clear(const PixelRect& area, uint8_t r, uint8_t g, uint8_t
 }
 
 namespace {
+// std::lround of a byte's mix, without the library call.
+uint8_t RoundByte(float v) {
+    const double d = double(v);  // v + 0.5 is exact in double
+    return uint8_t(d >= 0.0 ? long(d + 0.5) : -long(0.5 - d));
+}
+
 DeviceVertex Between(const DeviceVertex& a, const DeviceVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
-    auto mixByte = [t](uint8_t p, uint8_t q) { return uint8_t(std::lround(float(p) + (float(q) - float(p)) * t)); };
+    auto mixByte = [t](uint8_t p, uint8_t q) { return RoundByte(float(p) + (float(q) - float(p)) * t); };
     return {mix(a.x, b.x), mix(a.y, b.y), mixByte(a.r, b.r), mixByte(a.g, b.g), mixByte(a.b, b.b),
             mixByte(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
 }
 
-// The part of a polygon on the inside of one edge of the band (Sutherland-Hodgman).
+// A triangle cut by the four edges of a band has at most seven corners.
+constexpr int kMaxCorners = 8;
+
+// The part of a polygon on the inside of one edge of the band (Sutherland-Hodgman); its corner count.
 template <class Inside, class Cross>
-void ClipEdge(std::vector<DeviceVertex>& poly, std::vector<DeviceVertex>& out, Inside inside, Cross cross) {
-    out.clear();
-    for (size_t i = 0; i < poly.size(); ++i) {
+int ClipEdge(const DeviceVertex* poly, int n, DeviceVertex* out, Inside inside, Cross cross) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
         const DeviceVertex& a = poly[i];
-        const DeviceVertex& b = poly[(i + 1) % poly.size()];
+        const DeviceVertex& b = poly[(i + 1) % n];
         const bool ina = inside(a), inb = inside(b);
-        if (ina) out.push_back(a);
-        if (ina != inb) out.push_back(Between(a, b, cross(a, b)));
+        if (ina) out[m++] = a;
+        if (ina != inb) out[m++] = Between(a, b, cross(a, b));
     }
-    poly.swap(out);
+    return m;
 }
 }  // namespace
 
@@ -124,34 +133,37 @@ void SdlRenderDevice::DrawTriangles(uint32_t texture, BlendMode blend, const Pix
     const float band = float(std::max(clip.w, clip.h));
     const float x0 = float(clip.x) - band, x1 = float(clip.x + clip.w) + band;
     const float y0 = float(clip.y) - band, y1 = float(clip.y + clip.h) + band;
-    auto outside = [&](const DeviceVertex& v) { return v.x < x0 || v.x > x1 || v.y < y0 || v.y > y1; };
-    std::vector<DeviceVertex> poly, scratch;
+    // Each vertex tested once, not once per triangle it is in.
+    m_outside.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const DeviceVertex& v = vertices[i];
+        m_outside[i] = v.x < x0 || v.x > x1 || v.y < y0 || v.y > y1;
+    }
+    m_indices.reserve(firstIndex + indices.size());
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
         if (a < 0 || b < 0 || c < 0 || size_t(a) >= vertices.size() || size_t(b) >= vertices.size() ||
             size_t(c) >= vertices.size())
             continue;
-        if (!outside(vertices[size_t(a)]) && !outside(vertices[size_t(b)]) && !outside(vertices[size_t(c)])) {
-            for (int i : {a, b, c}) m_indices.push_back(i);
+        if (!(m_outside[size_t(a)] | m_outside[size_t(b)] | m_outside[size_t(c)])) {
+            m_indices.insert(m_indices.end(), {a, b, c});
             continue;
         }
-        poly = {vertices[size_t(a)], vertices[size_t(b)], vertices[size_t(c)]};
-        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.x >= x0; },
-                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (x0 - p.x) / (q.x - p.x); });
-        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.x <= x1; },
-                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (x1 - p.x) / (q.x - p.x); });
-        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.y >= y0; },
-                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (y0 - p.y) / (q.y - p.y); });
-        ClipEdge(poly, scratch, [&](const DeviceVertex& v) { return v.y <= y1; },
-                 [&](const DeviceVertex& p, const DeviceVertex& q) { return (y1 - p.y) / (q.y - p.y); });
-        if (poly.size() < 3) continue;
+        DeviceVertex poly[kMaxCorners] = {vertices[size_t(a)], vertices[size_t(b)], vertices[size_t(c)]};
+        DeviceVertex cut[kMaxCorners];
+        int n = 3;
+        n = ClipEdge(poly, n, cut, [&](const DeviceVertex& v) { return v.x >= x0; },
+                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (x0 - p.x) / (q.x - p.x); });
+        n = ClipEdge(cut, n, poly, [&](const DeviceVertex& v) { return v.x <= x1; },
+                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (x1 - p.x) / (q.x - p.x); });
+        n = ClipEdge(poly, n, cut, [&](const DeviceVertex& v) { return v.y >= y0; },
+                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (y0 - p.y) / (q.y - p.y); });
+        n = ClipEdge(cut, n, poly, [&](const DeviceVertex& v) { return v.y <= y1; },
+                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (y1 - p.y) / (q.y - p.y); });
+        if (n < 3) continue;
         const int base = int(m_vertices.size() - firstVertex);
-        m_vertices.insert(m_vertices.end(), poly.begin(), poly.end());
-        for (size_t k = 1; k + 1 < poly.size(); ++k) {
-            m_indices.push_back(base);
-            m_indices.push_back(base + int(k));
-            m_indices.push_back(base + int(k + 1));
-        }
+        m_vertices.insert(m_vertices.end(), poly, poly + n);
+        for (int k = 1; k + 1 < n; ++k) m_indices.insert(m_indices.end(), {base, base + k, base + k + 1});
     }
     m_commands.push_back({false, texture, blend, clip, 0, 0, 0, firstVertex, m_vertices.size() - firstVertex, firstIndex,
                           m_indices.size() - firstIndex});

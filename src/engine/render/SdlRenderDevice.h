@@ -55,6 +55,7 @@ private:
     std::vector<Command> m_commands;
     std::vector<DeviceVertex> m_vertices;
     std::vector<int> m_indices;
+    std::vector<uint8_t> m_outside;  // per vertex of the batch being taken: beyond the cutting band
     std::vector<uint32_t> m_doomed;  // destroyed after the held commands that may use them
 };
 
