@@ -76,16 +76,7 @@ void WireChallengeItems() {
         }
         return out;
     };
-    links.refreshTitleSigns = [] {
-        const ItemManager* manager = ItemManager::Instance();
-        if (!manager) return;
-        for (const char* name : {"starting_skier", "slope"}) {
-            const ItemSet* set = manager->GetItemSet(name);
-            Item* current = set ? set->CurrentItem() : nullptr;
-            if (auto* skier = dynamic_cast<StartingSkier*>(current)) skier->UpdateSign();
-            if (auto* slope = dynamic_cast<Slope*>(current)) slope->UpdateSign();
-        }
-    };
+    links.refreshTitleSigns = [] { UpdateTitleSigns(); };
 }
 
 void WireChallengeScreens() {

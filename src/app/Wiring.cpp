@@ -236,6 +236,10 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
         if (ItemManager* manager = ItemManager::Instance()) manager->DestrInstanceByGame();
     };
     items.sleepingEffectOffset = [] { return Slope::Instance() ? Slope::Instance()->sleepingEffectOffset : engine::Vector3(0.f); };
+    items.updateTitleSigns = [] { UpdateTitleSigns(); };
+    items.updateStartingSkierSign = [] {
+        if (StartingSkier* skier = StartingSkier::Instance()) skier->UpdateSign();
+    };
     items.markCurrentItemsUsed = [] {
         if (ItemManager* manager = ItemManager::Instance()) manager->MarkCurrentItemsUsed();
     };

@@ -96,6 +96,9 @@ struct ManagerLinks {
         // Whether the equipped slope is owned; nullopt without a slope.
         engine::Link<std::optional<bool>()> slopeUnlocked{"items.slopeUnlocked"};
         engine::Link<engine::Vector3()> sleepingEffectOffset{"items.sleepingEffectOffset", engine::Vector3(0.f)};
+        // The title signs of the equipped starting skier and slope, or only the starting skier's.
+        engine::Link<void()> updateTitleSigns{"items.updateTitleSigns"};
+        engine::Link<void()> updateStartingSkierSign{"items.updateStartingSkierSign"};
         // The equipped snowmobile asks mounts for their dragon form.
         engine::Link<bool()> dragonSnowmobileEquipped{"items.dragonSnowmobileEquipped", false};
         // The named item is the one its set has equipped.

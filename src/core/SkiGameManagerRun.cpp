@@ -45,6 +45,7 @@ void SkiGameManager::RebuildWorld() {
         SnapHideTransitions(onTutorialsShowingHideTransitions);
         m_autoStartSkiing = false;
     }
+    links.items.updateTitleSigns();
     m_titleGUIStateUpdated = false;
     if (m_autoStartSkiing) {
         if (IsFreeMap)
@@ -85,6 +86,7 @@ void SkiGameManager::DisableWorld() {
 void SkiGameManager::ReloadSlope() {
     DisableWorld();
     EnableWorld();
+    Links().items.updateStartingSkierSign();
 }
 
 void SkiGameManager::initSleepEffect() {

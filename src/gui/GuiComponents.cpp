@@ -21,6 +21,7 @@
 #include "gui/GUIScreenLayout.h"
 #include "gui/GUISmallWidgets.h"
 #include "gui/GUIStartButton.h"
+#include "gui/GUITitleSign.h"
 #include "gui/GUITransitionAnimator.h"
 #include "gui/UpdateButtonPulsing.h"
 
@@ -43,6 +44,8 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIBackMenuCancel>("GUIBackMenuCancel");
     engine::RegisterComponent<GUILeaderboardScore>("GUILeaderboardScore");
     engine::RegisterComponent<GUILeaderboard>("GUILeaderboard");
+    engine::RegisterComponent<GUITitleSign>("GUITitleSign");
+    engine::RegisterComponent<GUIStartingSkierSign>("GUIStartingSkierSign");
     engine::RegisterComponent<GUIPauseButton>("GUIPauseButton");
     engine::RegisterComponent<GUIPauseResumeButton>("GUIPauseResumeButton");
     engine::RegisterComponent<GUIRestartButton>("GUIRestartButton");

@@ -65,6 +65,9 @@ int ItemSet::IndexOf(const std::string& itemName) const {
 }
 
 void ItemSet::Load() {
+    // An item reads as unlocked while its cost is not known yet: the equipped item's copy, which
+    // asks its set what is unlocked, must not see the costly items as free.
+    RefreshCurrentCosts();
     if (canEquipItems) {
         const std::string stored = platform::PlayerPrefs::GetString(CurrentKey());
         m_currentIndex = std::clamp(defaultIndex, -1, int(items.size()) - 1);

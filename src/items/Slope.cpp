@@ -7,7 +7,6 @@
 #include "items/ItemManager.h"
 #include "items/NotYetLinked.h"
 #include "world/MaterialManager.h"
-#include "world/MaterialManager.h"
 #include "world/SpawnManager.h"
 #include "world/Terrain.h"
 
@@ -133,7 +132,12 @@ void Slope::OnEnable() {
 
     if (skyBoxPrefab) m_skyBox = engine::Instantiate(*skyBoxPrefab);
     if (skyParticlesPrefab) engine::Instantiate(*skyParticlesPrefab, &transform());
-    if (signPrefab) NotYetLinked("the title slope signs");
+    if (GUITitleSign* prefab = signPrefab.Get()) {
+        GUITitleSign* sign = engine::World::Get().Instantiate(*prefab, slopeSignPosition, engine::Quaternion(1.f, 0.f, 0.f, 0.f), &transform());
+        m_guiSign = sign;
+        sign->SnapShowing(GUITitleSign::ShouldShow() && !s_changingSlopes);
+        sign->OnClick.Add(this, &Slope::SelectNextSlope);
+    }
     if (titleParticles) NotYetLinked("the title's erode particles");
 
     Rebuild();
@@ -164,19 +168,35 @@ void Slope::Rebuild() {
 void Slope::OnDisable() {
     if (engine::GameObject* sky = m_skyBox.Get()) engine::Destroy(sky);
     m_skyBox.Reset();
-    if (engine::GameObject* sign = m_guiSign.Get()) engine::Destroy(sign);
+    if (GUITitleSign* sign = m_guiSign.Get()) engine::Destroy(&sign->gameObject());
     m_guiSign.Reset();
     for (const auto& r : prefabReplacements) Pool::Revert(r.oldPrefab.Get());
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
 void Slope::UpdateSign() {
-    engine::Debug::Log("============Updating slope sign: " + Name());
+    const bool show = GUITitleSign::ShouldShow();
+    engine::Debug::Log("============Updating slope sign: " + Name() + ", " + (show ? "True" : "False"));
+    if (GUITitleSign* sign = m_guiSign.Get()) {
+        if (show)
+            sign->SetShowing(true);
+        else
+            sign->SnapShowing(false);
+    }
     UpdateSignNewState();
 }
 
 void Slope::UpdateSignNewState() {
-    // The sign itself comes with the title signs.
+    GUITitleSign* sign = m_guiSign.Get();
+    if (!sign) return;
+    ItemManager* manager = ItemManager::Instance();
+    const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
+    sign->UpdateNewState(!HasBeenUsed(), set && set->UnusedItemCount() > 0);
+}
+
+void UpdateTitleSigns() {
+    if (StartingSkier* skier = StartingSkier::Instance()) skier->UpdateSign();
+    if (Slope* slope = Slope::Instance()) slope->UpdateSign();
 }
 
 void Slope::SelectNextSlope() {

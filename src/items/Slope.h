@@ -38,7 +38,7 @@ public:
     float scorePerDistance = 1.f;
     engine::AudioClipRef titleMusicClip, gameMusicClip;
     std::string theme;
-    engine::Ref<engine::GameObject> signPrefab;
+    engine::Ref<GUITitleSign> signPrefab;
     engine::Ref<engine::GameObject> titleParticles;
     engine::AudioClipRef titleParticlesSound;
     float titleErodeDelay = 2.f;
@@ -73,6 +73,7 @@ public:
     void SelectNextSlope();
     std::string getLeaderboardId() const { return leaderboardIdFree; }
     engine::GameObject* SkyBox() const { return m_skyBox.Get(); }
+    GUITitleSign* Sign() const { return m_guiSign.Get(); }
 
 protected:
     void OnEnable() override;
@@ -82,10 +83,13 @@ protected:
 private:
     static inline engine::Ref<Slope> s_instance;
     engine::Ref<engine::GameObject> m_skyBox;
-    engine::Ref<engine::GameObject> m_guiSign;
+    engine::Ref<GUITitleSign> m_guiSign;
     void Rebuild();
     void ConfigureSpawns() const;
 };
+
+// The equipped starting skier's and slope's title signs, after the world was built or a level was won.
+void UpdateTitleSigns();
 
 // A slope owned by its flag alone: no seasonal window opens it.
 class Item_Product_Slope : public Slope {

@@ -33,7 +33,7 @@ void StartingSkier::OnEnable() {
 }
 
 void StartingSkier::OnDisable() {
-    if (engine::GameObject* sign = m_guiSign.Get()) engine::Destroy(sign);
+    if (GUITitleSign* sign = m_guiSign.Get()) engine::Destroy(&sign->gameObject());
     m_guiSign.Reset();
     if (s_instance.Get() == this) s_instance.Reset();
 }
@@ -42,16 +42,42 @@ void StartingSkier::CreateSign() {
     ItemManager* manager = ItemManager::Instance();
     const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
     if (!set || set->UnlockedItemCount() < 2 || !signPrefab) return;
-    NotYetLinked("the title starting-skier sign");
+    GUITitleSign* sign = engine::World::Get().Instantiate(*signPrefab, signPosition, engine::math::Euler(signRotation), &transform());
+    m_guiSign = sign;
+    UpdateSignTransform();
+    sign->SnapShowing(GUITitleSign::ShouldShow());
+    sign->OnClick.Add(this, &StartingSkier::OnSignClick);
 }
 
 void StartingSkier::UpdateSign() {
-    if (!m_guiSign) CreateSign();
+    if (m_guiSign)
+        UpdateSignTransform();
+    else
+        CreateSign();
+    GUITitleSign* sign = m_guiSign.Get();
+    if (!sign) return;
+    sign->SnapToTerrain();
+    if (GUITitleSign::ShouldShow())
+        sign->SetShowing(true);
+    else
+        sign->SnapShowing(false);
     UpdateSignNewState();
 }
 
+void StartingSkier::UpdateSignTransform() {
+    GUITitleSign* sign = m_guiSign.Get();
+    if (!sign) return;
+    const Slope* slope = Slope::Instance();
+    sign->transform().SetPosition(signPosition + (slope ? slope->startingSkierSignOffset : engine::Vector3(0.f)));
+    sign->transform().SetRotation(engine::math::Euler(signRotation));
+}
+
 void StartingSkier::UpdateSignNewState() {
-    // The sign itself comes with the title signs.
+    GUITitleSign* sign = m_guiSign.Get();
+    if (!sign) return;
+    ItemManager* manager = ItemManager::Instance();
+    const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+    sign->UpdateNewState(!HasBeenUsed(), set && set->UnusedItemCount() > 0);
 }
 
 bool StartingSkier::SelectNextStartingSkier() {

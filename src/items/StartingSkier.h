@@ -1,6 +1,7 @@
 #pragma once
 // The item that decides who sets off at the top of the slope: the player form spawned at the start
 // and the animal placed beside it, after their delays. The equipped copy is StartingSkier::Instance.
+#include "gui/GUITitleSign.h"
 #include "items/Item.h"
 
 #include "engine/GameObject.h"
@@ -16,7 +17,7 @@ public:
     engine::Ref<PlayerForm> skier;
     float spawnDelay = 2.8f;
     engine::Ref<engine::GameObject> guiStartingSkier;
-    engine::Ref<engine::GameObject> signPrefab;
+    engine::Ref<GUITitleSign> signPrefab;
     engine::Vector3 signPosition{6.f, -1.f, 1.f};
     engine::Vector3 signRotation{0.f};  // Euler angles in degrees
 
@@ -29,7 +30,10 @@ public:
     // The sign stands only while at least two starting skiers are unlocked.
     void CreateSign();
     void UpdateSign();
+    // Places the sign at signPosition plus the enabled slope's startingSkierSignOffset.
+    void UpdateSignTransform();
     void UpdateSignNewState();
+    GUITitleSign* Sign() const { return m_guiSign.Get(); }
     // The sign's click: the next unlocked starting skier; false when there is none.
     bool SelectNextStartingSkier();
 
@@ -40,7 +44,8 @@ protected:
 
 private:
     static inline engine::Ref<StartingSkier> s_instance;
-    engine::Ref<engine::GameObject> m_guiSign;
+    engine::Ref<GUITitleSign> m_guiSign;
+    void OnSignClick() { SelectNextStartingSkier(); }
 };
 
 // A starting skier's tile on the challenge screen.

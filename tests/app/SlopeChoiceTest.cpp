@@ -20,13 +20,6 @@ using State = SkiGameManager::State;
 
 class SlopeChoiceTest : public apptest::GameTest {
 protected:
-    static bool StepUntil(const std::function<bool()>& done, int frames = 45 * 30) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            engine::World::Get().Step(1.f / 45.f);
-        }
-        return done();
-    }
     static ItemSet& Set(const char* name) { return *ItemManager::Instance()->GetItemSet(name); }
 };
 

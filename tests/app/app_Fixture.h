@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace apptest {
 
 class GameTest : public ::testing::Test {
@@ -45,6 +47,14 @@ protected:
             engine::World::Get().Step(1.f / 45.f);
             player.OnFrame();
         }
+    }
+    // Steps the started game at 45 frames a second until `done` holds or the frames run out.
+    static bool StepUntil(const std::function<bool()>& done, int frames = 45 * 30) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            engine::World::Get().Step(1.f / 45.f);
+        }
+        return done();
     }
     app::Options GameOptions() const {
         app::Options options;

@@ -128,6 +128,9 @@ TEST(LocaleAssets, EveryKeyOfTheSceneDataHasATextInEachLanguage) {
             if (j.contains("type") && j["type"].is_string() && j["type"].get<std::string>().starts_with("GUILocalised") &&
                 j.contains("key"))
                 asked.insert(j["key"].get<std::string>());
+            // A title sign's label.
+            if (j.contains("slopeKey") && j["slopeKey"].is_string() && !j["slopeKey"].get<std::string>().empty())
+                asked.insert(j["slopeKey"].get<std::string>());
             // Stunt names and rank level names are keys too, nested in their descriptor tables.
             for (const char* field : {"description", "multiDescription", "descriptions", "name"}) {
                 if (!j.contains(field)) continue;
