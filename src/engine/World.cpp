@@ -282,17 +282,22 @@ void World::Step(float realDelta) {
 
     RunStarts();
 
+    // One per-frame hook of every started component that has one, in activation order.
+    auto runHook = [this](uint8_t skip, void (Component::*hook)(), const char* what) {
+        ++m_iterating;
+        for (size_t i = 0; i < m_active.size(); ++i) {
+            Component* c = m_active[i];
+            if (!c || !c->m_started || (c->m_hookSkip & skip)) continue;
+            RunHook(c, hook, what);
+        }
+        --m_iterating;
+    };
+
     // Fixed steps catch game time up, a few at most, so a long stall does not spiral.
     int steps = 0;
     while (t.fixedTime + t.fixedDelta <= t.time + 1e-9 && steps < Time::kMaximumFixedSteps) {
         t.inFixed = true;
-        ++m_iterating;
-        for (size_t i = 0; i < m_active.size(); ++i) {
-            Component* c = m_active[i];
-            if (!c || !c->m_started || (c->m_hookSkip & Component::kSkipFixed)) continue;
-            RunHook(c, &Component::FixedUpdate, "FixedUpdate");
-        }
-        --m_iterating;
+        runHook(Component::kSkipFixed, &Component::FixedUpdate, "FixedUpdate");
         t.fixedTime += t.fixedDelta;
         t.inFixed = false;
         ++steps;
@@ -300,24 +305,12 @@ void World::Step(float realDelta) {
     if (steps == Time::kMaximumFixedSteps && t.fixedTime + t.fixedDelta <= t.time) t.fixedTime = t.time - std::fmod(t.time - t.fixedTime, double(t.fixedDelta));
 
     RunStarts();
-    ++m_iterating;
-    for (size_t i = 0; i < m_active.size(); ++i) {
-        Component* c = m_active[i];
-        if (!c || !c->m_started || (c->m_hookSkip & Component::kSkipUpdate)) continue;
-        RunHook(c, &Component::Update, "Update");
-    }
-    --m_iterating;
+    runHook(Component::kSkipUpdate, &Component::Update, "Update");
 
     m_scheduler->RunDueCalls();
     m_scheduler->ResumeDueRoutines();
 
-    ++m_iterating;
-    for (size_t i = 0; i < m_active.size(); ++i) {
-        Component* c = m_active[i];
-        if (!c || !c->m_started || (c->m_hookSkip & Component::kSkipLate)) continue;
-        RunHook(c, &Component::LateUpdate, "LateUpdate");
-    }
-    --m_iterating;
+    runHook(Component::kSkipLate, &Component::LateUpdate, "LateUpdate");
 
     for (size_t i = 0; i < m_hooks.size(); ++i)
         if (m_hooks[i].phase == FramePhase::Render) m_hooks[i].fn();
