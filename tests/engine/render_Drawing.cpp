@@ -122,6 +122,42 @@ TEST_F(DrawingTest, QuadsFarLargerThanTheScreenAreCutToItAndKeepTheirTexture) {
     ExpectColor(At(190, 95), {0, 255, 0}, "at the right edge");
 }
 
+// The software renderer's rasteriser multiplies texel coordinates by a triangle's area in 32 bits: a
+// screen-filling picture drawn from the far end of a large texture (as from an atlas page) must still
+// show its own pixels.
+TEST_F(DrawingTest, APictureFromFarIntoALargeTextureFillsTheScreenWithItsOwnPixels) {
+    engine::Graphics::Get().SetDevice(engine::SdlRenderDevice::CreateSoftware(640, 360));
+    // 2048 x 8, red but for its last 64 columns: green above, blue below.
+    constexpr int kWidth = 2048, kHeight = 8, kFirst = kWidth - 64;
+    std::vector<std::array<uint8_t, 4>> px(size_t(kWidth) * kHeight, {255, 0, 0, 255});
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kFirst; x < kWidth; ++x)
+            px[size_t(y * kWidth + x)] = y < kHeight / 2 ? std::array<uint8_t, 4>{0, 255, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+    auto material = engine::Material::Create("far", Picture(kWidth, kHeight, px));
+    material->SetMainTextureScale({64.f / kWidth, 1.f});
+    material->SetMainTextureOffset({float(kFirst) / kWidth, 0.f});
+    Quad({0, 0, 0}, 20, material);  // it covers the screen
+    Draw();
+    ASSERT_EQ(width, 640);
+    // Every column: green from the top, then blue to the bottom, and nothing else.
+    for (int x = 4; x < 640; x += 32) {
+        int switches = 0;
+        for (int y = 0; y < 360; ++y) {
+            const RGB c = At(x, y);
+            const bool green = c == RGB{0, 255, 0}, blue = c == RGB{0, 0, 255};
+            ASSERT_TRUE(green || blue) << "at " << x << ", " << y << ": " << c[0] << " " << c[1] << " " << c[2];
+            if (y == 0) {
+                EXPECT_TRUE(green) << "top of column " << x;
+            }
+            if (y == 359) {
+                EXPECT_TRUE(blue) << "bottom of column " << x;
+            }
+            if (y > 0 && At(x, y - 1) != c) ++switches;
+        }
+        EXPECT_EQ(switches, 1) << "column " << x;
+    }
+}
+
 TEST_F(DrawingTest, NearerThingsDrawOverFartherOnesWhateverTheirOrder) {
     Quad({0, 0, 0}, 4, Flat({0, 1, 0, 1}));
     Quad({0, 0, 3}, 6, Flat({1, 0, 0, 1}));

@@ -22,6 +22,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : m_renderer(renderer) 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     m_name = std::string("sdl:") + (info.name ? info.name : "?");
+    m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int width, int height) {
@@ -105,21 +106,55 @@ DeviceVertex Between(const DeviceVertex& a, const DeviceVertex& b, float t) {
             mixByte(a.a, b.a), mix(a.u, b.u), mix(a.v, b.v)};
 }
 
-// A triangle cut by the four edges of a band has at most seven corners.
-constexpr int kMaxCorners = 8;
+// A triangle cut by the four edges of the band has at most seven corners, and by a cell's four more
+// at most eleven.
+constexpr int kMaxCorners = 12;
 
-// The part of a polygon on the inside of one edge of the band (Sutherland-Hodgman); its corner count.
-template <class Inside, class Cross>
-int ClipEdge(const DeviceVertex* poly, int n, DeviceVertex* out, Inside inside, Cross cross) {
+// The part of a convex polygon on one side of the line x = limit (or y = limit), keeping where the
+// coordinate is at least the limit (above) or at most it (Sutherland-Hodgman); its corner count. A
+// cut point lies exactly on the line and is worked out from its edge's ends taken in one order, so
+// the triangles on both sides of an edge share it.
+int ClipAt(const DeviceVertex* poly, int n, DeviceVertex* out, bool alongX, float limit, bool above) {
+    auto coord = [alongX](const DeviceVertex& v) { return alongX ? v.x : v.y; };
+    auto inside = [&](const DeviceVertex& v) { return above ? coord(v) >= limit : coord(v) <= limit; };
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const DeviceVertex& a = poly[i];
         const DeviceVertex& b = poly[(i + 1) % n];
         const bool ina = inside(a), inb = inside(b);
-        if (ina) out[m++] = a;
-        if (ina != inb) out[m++] = Between(a, b, cross(a, b));
+        if (ina && m < kMaxCorners) out[m++] = a;
+        if (ina == inb || m == kMaxCorners) continue;
+        const bool forward = coord(a) < coord(b);
+        const DeviceVertex& p = forward ? a : b;
+        const DeviceVertex& q = forward ? b : a;
+        DeviceVertex cut = Between(p, q, (limit - coord(p)) / (coord(q) - coord(p)));
+        (alongX ? cut.x : cut.y) = limit;
+        out[m++] = cut;
     }
     return m;
+}
+
+// SDL 2's software rasteriser multiplies a vertex's texel coordinate by the triangle's doubled area
+// (in half pixels) in 32 bits: a large triangle drawing from far into a large texture (a backdrop from
+// an atlas page) overflows and samples garbage. Only such a triangle is cut, along a grid of cells
+// small enough for its texture; the grid is the screen's, so neighbouring cut triangles meet at the
+// same points. Texture and colour run linearly, so the pieces draw the same picture.
+constexpr double kSoftwareLimit = 0.9 * 2147483648.0;
+
+// The product the software rasteriser would overflow on, for a texture of width x height.
+double SoftwareProduct(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, int width, int height) {
+    const double area2 = std::abs(double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x));
+    double texel = 0.0;
+    for (const DeviceVertex* v : {&a, &b, &c})
+        texel = std::max({texel, std::abs(double(v->u)) * width, std::abs(double(v->v)) * height});
+    return texel * area2 * 4.0;
+}
+
+// The cell size for a texture of that larger side: any triangle within a cell stays well under the limit.
+float SoftwareCell(int size) {
+    float cell = 2048.f;
+    while (cell > 8.f && double(size) * double(cell) * double(cell) * 4.0 > kSoftwareLimit / 2.0) cell *= 0.5f;
+    return cell;
 }
 }  // namespace
 
@@ -140,33 +175,72 @@ void SdlRenderDevice::DrawTriangles(uint32_t texture, BlendMode blend, const Pix
         m_outside[i] = v.x < x0 || v.x > x1 || v.y < y0 || v.y > y1;
     }
     m_indices.reserve(firstIndex + indices.size());
+    int textureWidth = 0, textureHeight = 0;
+    if (m_software) TextureSize(texture, textureWidth, textureHeight);
+    auto tooLarge = [&](const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c) {
+        return textureWidth > 0 && SoftwareProduct(a, b, c, textureWidth, textureHeight) > kSoftwareLimit;
+    };
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
         if (a < 0 || b < 0 || c < 0 || size_t(a) >= vertices.size() || size_t(b) >= vertices.size() ||
             size_t(c) >= vertices.size())
             continue;
-        if (!(m_outside[size_t(a)] | m_outside[size_t(b)] | m_outside[size_t(c)])) {
+        const DeviceVertex &va = vertices[size_t(a)], &vb = vertices[size_t(b)], &vc = vertices[size_t(c)];
+        const bool inBand = !(m_outside[size_t(a)] | m_outside[size_t(b)] | m_outside[size_t(c)]);
+        if (inBand && !tooLarge(va, vb, vc)) {
             m_indices.insert(m_indices.end(), {a, b, c});
             continue;
         }
-        DeviceVertex poly[kMaxCorners] = {vertices[size_t(a)], vertices[size_t(b)], vertices[size_t(c)]};
-        DeviceVertex cut[kMaxCorners];
+        DeviceVertex poly[kMaxCorners] = {va, vb, vc};
         int n = 3;
-        n = ClipEdge(poly, n, cut, [&](const DeviceVertex& v) { return v.x >= x0; },
-                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (x0 - p.x) / (q.x - p.x); });
-        n = ClipEdge(cut, n, poly, [&](const DeviceVertex& v) { return v.x <= x1; },
-                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (x1 - p.x) / (q.x - p.x); });
-        n = ClipEdge(poly, n, cut, [&](const DeviceVertex& v) { return v.y >= y0; },
-                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (y0 - p.y) / (q.y - p.y); });
-        n = ClipEdge(cut, n, poly, [&](const DeviceVertex& v) { return v.y <= y1; },
-                     [&](const DeviceVertex& p, const DeviceVertex& q) { return (y1 - p.y) / (q.y - p.y); });
+        if (!inBand) {
+            DeviceVertex cut[kMaxCorners];
+            n = ClipAt(poly, n, cut, true, x0, true);
+            n = ClipAt(cut, n, poly, true, x1, false);
+            n = ClipAt(poly, n, cut, false, y0, true);
+            n = ClipAt(cut, n, poly, false, y1, false);
+        }
         if (n < 3) continue;
-        const int base = int(m_vertices.size() - firstVertex);
-        m_vertices.insert(m_vertices.end(), poly, poly + n);
-        for (int k = 1; k + 1 < n; ++k) m_indices.insert(m_indices.end(), {base, base + k, base + k + 1});
+        bool large = false;
+        for (int k = 1; k + 1 < n && !large; ++k) large = tooLarge(poly[0], poly[k], poly[k + 1]);
+        if (large)
+            CutIntoCells(poly, n, SoftwareCell(std::max(textureWidth, textureHeight)), firstVertex);
+        else
+            AddPolygon(poly, n, firstVertex);
     }
     m_commands.push_back({false, texture, blend, clip, 0, 0, 0, firstVertex, m_vertices.size() - firstVertex, firstIndex,
                           m_indices.size() - firstIndex});
+}
+
+void SdlRenderDevice::AddPolygon(const DeviceVertex* poly, int n, size_t firstVertex) {
+    const int base = int(m_vertices.size() - firstVertex);
+    m_vertices.insert(m_vertices.end(), poly, poly + n);
+    for (int k = 1; k + 1 < n; ++k) m_indices.insert(m_indices.end(), {base, base + k, base + k + 1});
+}
+
+void SdlRenderDevice::CutIntoCells(const DeviceVertex* poly, int n, float cell, size_t firstVertex) {
+    float minX = poly[0].x, maxX = minX, minY = poly[0].y, maxY = minY;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, poly[i].x), maxX = std::max(maxX, poly[i].x);
+        minY = std::min(minY, poly[i].y), maxY = std::max(maxY, poly[i].y);
+    }
+    DeviceVertex column[kMaxCorners], piece[kMaxCorners], scratch[kMaxCorners];
+    for (float cx = std::floor(minX / cell) * cell; cx < maxX; cx += cell) {
+        int columnCorners = ClipAt(poly, n, scratch, true, cx, true);
+        columnCorners = ClipAt(scratch, columnCorners, column, true, cx + cell, false);
+        if (columnCorners < 3) continue;
+        for (float cy = std::floor(minY / cell) * cell; cy < maxY; cy += cell) {
+            int corners = ClipAt(column, columnCorners, scratch, false, cy, true);
+            corners = ClipAt(scratch, corners, piece, false, cy + cell, false);
+            if (corners >= 3) AddPolygon(piece, corners, firstVertex);
+        }
+    }
+}
+
+void SdlRenderDevice::TextureSize(uint32_t texture, int& width, int& height) const {
+    width = height = 0;
+    if (const auto it = m_textures.find(texture); it != m_textures.end())
+        SDL_QueryTexture(it->second, nullptr, nullptr, &width, &height);
 }
 
 void SdlRenderDevice::Flush() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -37,9 +38,15 @@ public:
 
 private:
     SdlRenderDevice() = default;
+    // A device texture's size; 0 x 0 for none.
+    void TextureSize(uint32_t texture, int& width, int& height) const;
+    void AddPolygon(const DeviceVertex* poly, int n, size_t firstVertex);
+    // A convex polygon cut along the screen's grid of cell x cell pixels.
+    void CutIntoCells(const DeviceVertex* poly, int n, float cell, size_t firstVertex);
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // software renderer's target; owned with the renderer
     std::string m_name;
+    bool m_software = false;  // SDL's software rasteriser, whose precision limits triangle sizes
     std::unordered_map<uint32_t, SDL_Texture*> m_textures;
     uint32_t m_next = 0;
     SDL_Texture* m_white = nullptr;
