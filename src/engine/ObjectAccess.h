@@ -15,6 +15,7 @@ struct ObjectAccess {
     static GameObject* AdoptChildRaw(GameObject& parent, std::unique_ptr<GameObject> child) {
         GameObject* raw = child.get();
         raw->m_transform.m_parent = &parent;
+        raw->m_transform.Touch();
         raw->m_isTemplate = parent.m_isTemplate;
         parent.m_transform.m_children.push_back(std::move(child));
         return raw;

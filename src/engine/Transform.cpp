@@ -5,18 +5,33 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 Transform* Transform::parent() const { return m_parent ? &m_parent->transform() : nullptr; }
 
+uint64_t Transform::s_lastStamp = 0;
+
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = m_stamp;
+    for (const GameObject* p = m_parent; p; p = p->transform().m_parent) stamp = std::max(stamp, p->transform().m_stamp);
+    return stamp;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-    // Translation x rotation x scale, composed in place (drawing asks for this for every renderer).
+    // Drawing asks for this for every renderer every frame; most of them stand still.
+    const uint64_t stamp = worldStamp();
+    if (stamp == m_worldStamp) return m_world;
+    // Translation x rotation x scale, composed in place.
     Matrix4 local = glm::mat4_cast(m_localRotation);
     local[0] *= m_localScale.x;
     local[1] *= m_localScale.y;
     local[2] *= m_localScale.z;
     local[3] = Vector4(m_localPosition, 1.f);
-    return m_parent ? m_parent->transform().localToWorldMatrix() * local : local;
+    m_world = m_parent ? m_parent->transform().localToWorldMatrix() * local : local;
+    m_worldStamp = stamp;
+    return m_world;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -28,6 +43,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& world) {
     m_localPosition = m_parent ? m_parent->transform().InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -36,6 +52,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& world) {
     m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->transform().rotation()) * world) : world;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -45,9 +62,9 @@ Vector3 Transform::lossyScale() const {
 float Transform::EulerZ() const { return math::EulerZ(rotation()); }
 void Transform::SetEulerZ(float degrees) { SetRotation(math::AngleAxisZ(degrees)); }
 float Transform::LocalEulerZ() const { return math::EulerZ(m_localRotation); }
-void Transform::SetLocalEulerZ(float degrees) { m_localRotation = math::AngleAxisZ(degrees); }
+void Transform::SetLocalEulerZ(float degrees) { SetLocalRotation(math::AngleAxisZ(degrees)); }
 Vector3 Transform::localEulerAngles() const { return math::EulerAngles(m_localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
 Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
 Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
@@ -88,6 +105,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     if (!self) return;
     m_parent = np;
+    Touch();
     auto& to = np ? np->transform().m_children : World::Get().RootList(*m_owner);
     to.push_back(std::move(self));
 
@@ -96,7 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         Vector3 ps = np ? np->transform().lossyScale() : Vector3(1.f);
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
-        m_localScale = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
+        SetLocalScale(Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)));
     }
     m_owner->m_isTemplate = np ? np->m_isTemplate : false;
     m_owner->SetActive(m_owner->activeSelf());  // brings active-in-hierarchy in line with the new parent

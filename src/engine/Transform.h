@@ -17,11 +17,20 @@ public:
     GameObject& gameObject() const { return *m_owner; }
 
     const Vector3& localPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        Touch();
+    }
     const Vector3& localScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);
@@ -41,6 +50,7 @@ public:
     Vector3 up() const;
     Vector3 forward() const;
 
+    // Kept from the last call while neither this transform nor a parent changed.
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
@@ -61,6 +71,10 @@ public:
     Transform& root();
     int GetSiblingIndex() const;
 
+    // Grows whenever the world placement may have changed: the number of the latest change to this
+    // transform or a parent (changes are numbered in the order they happen).
+    uint64_t worldStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
@@ -71,6 +85,13 @@ private:
     Vector3 m_localPosition{0.f};
     Quaternion m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vector3 m_localScale{1.f};
+
+    // Every change of placement or parent takes the next number.
+    void Touch() { m_stamp = ++s_lastStamp; }
+    static uint64_t s_lastStamp;
+    uint64_t m_stamp = 0;
+    mutable Matrix4 m_world{1.f};
+    mutable uint64_t m_worldStamp = ~uint64_t(0);  // the world stamp m_world was made at
 };
 
 }  // namespace engine

@@ -80,6 +80,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> go, Transform* parent) {
     GameObject* raw = go.get();
     if (parent) {
         raw->m_transform.m_parent = &parent->gameObject();
+        raw->m_transform.Touch();
         raw->m_isTemplate = parent->gameObject().m_isTemplate;
         parent->m_children.push_back(std::move(go));
     } else {

@@ -2,6 +2,9 @@
 
 #include "engine/Event.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
+
+#include <functional>
 
 using namespace enginetest;
 using engine::GameObject;
@@ -30,6 +33,42 @@ TEST_F(EngineTest, HooksRunInOrderForCreatedEnabledStartedAndReactivatedObjects)
     EXPECT_TRUE(Journal().empty()) << "destroy waits for the end of the frame";
     Frame();
     EXPECT_EQ(Journal(), (Strings{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// The world matrix is kept between calls; every change to the object or to any parent above it,
+// and a new parent, show in the next one.
+TEST_F(EngineTest, AWorldMatrixFollowsEveryChangeOfItsObjectAndItsParents) {
+    using engine::Vector3;
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", &top->transform());
+    GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+    GameObject* other = GameObject::Create("other");
+    other->transform().SetPosition({-4, 1, 2});
+    top->transform().SetPosition({1, 2, 3});
+    mid->transform().SetLocalPosition({0, 5, 0});
+    leaf->transform().SetLocalPosition({2, 0, 1});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the top moved", [&] { top->transform().SetPosition({7, -1, 0}); }},
+        {"the middle turned", [&] { mid->transform().SetLocalRotation(engine::math::AngleAxisZ(30.f)); }},
+        {"the top scaled", [&] { top->transform().SetLocalScale({2, 3, 1}); }},
+        {"the leaf turned about z", [&] { leaf->transform().SetLocalEulerZ(75.f); }},
+        {"the top turned in 3D", [&] { top->transform().SetLocalEulerAngles({10.f, 20.f, 30.f}); }},
+        {"the middle set its world rotation", [&] { mid->transform().SetRotation(engine::math::AngleAxisZ(-40.f)); }},
+        {"the middle went under another parent", [&] { mid->transform().SetParent(&other->transform(), false); }},
+        {"the new parent moved", [&] { other->transform().SetPosition({3, 3, 3}); }},
+    };
+    const Vector3 local(1, 2, 3);
+    for (const Case& c : cases) {
+        (void)leaf->transform().localToWorldMatrix();  // kept from here
+        c.change();
+        const Vector3 expected = leaf->transform().TransformPoint(local);
+        const Vector3 got = Vector3(leaf->transform().localToWorldMatrix() * engine::Vector4(local, 1.f));
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], expected[i], 1e-4f) << c.what << " axis " << i;
+    }
 }
 
 TEST_F(EngineTest, ChildrenFollowTheirParentsActivation) {
