@@ -178,6 +178,8 @@ void Slope::UpdateSign() {
     const bool show = GUITitleSign::ShouldShow();
     engine::Debug::Log("============Updating slope sign: " + Name() + ", " + (show ? "True" : "False"));
     if (GUITitleSign* sign = m_guiSign.Get()) {
+        // A rebuilt world has a new start curve under the sign.
+        sign->SnapToTerrain();
         if (show)
             sign->SetShowing(true);
         else

@@ -50,8 +50,16 @@ TEST_F(TitleSignsTest, TheSlopeSignStandsOnTheSnowAndCyclesTheSlopes) {
     EXPECT_FLOAT_EQ(at.x, first->slopeSignPosition.x);
     EXPECT_LT(glm::length(sign->pivot->transform().localPosition()), 1e-2f) << "raised to the local origin";
 
+    // A restart builds a new start curve; the sign settles on it.
+    SkiGameManager::Instance()->Restart(SkiGameManager::RestartMode::Title);
+    ASSERT_TRUE(StepUntil(OnTitle));
+    Steps(2);
+    ASSERT_EQ(first->Sign(), sign);
+    ASSERT_TRUE(Terrain::GetTerrainForLayer(TerrainLayer::Game)->GetHeightAndNormal(sign->transform().position(), height, normal));
+    EXPECT_NEAR(sign->transform().position().y, height, 1e-3f);
+
     const std::string firstName = first->Name();
-    sign->Click(at);
+    sign->Click(sign->transform().position());
     ASSERT_TRUE(StepUntil(OnTitle));
     const Slope* next = Slope::Instance();
     ASSERT_NE(next, nullptr);
