@@ -26,6 +26,24 @@ State& S() {
     static State s;
     return s;
 }
+
+// A fresh id from the device; 0 without a device or when it has none left.
+ALuint Generate(decltype(&alGenSources) generate) {
+    if (!S().device) return 0;
+    alGetError();
+    ALuint id = 0;
+    generate(1, &id);
+    return alGetError() == AL_NO_ERROR ? id : 0;
+}
+
+// Drops `id` from the ids the device made; false when there is no device or it made no such id.
+bool Forget(std::vector<ALuint>& made, uint32_t id) {
+    if (!S().device || !id) return false;
+    auto it = std::find(made.begin(), made.end(), ALuint(id));
+    if (it == made.end()) return false;
+    made.erase(it);
+    return true;
+}
 }  // namespace
 
 bool Audio::Open() {
@@ -76,46 +94,32 @@ uint32_t Audio::generation() { return S().generation; }
 
 namespace audio_internal {
 uint32_t NewSource() {
-    auto& s = S();
-    if (!s.device) return 0;
-    alGetError();
-    ALuint id = 0;
-    alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR) {
+    if (!S().device) return 0;
+    const ALuint id = Generate(alGenSources);
+    if (!id) {
         Resources::WarnOnce("Audio: out of sound sources; some sounds are not played");
         return 0;
     }
     // Not placed in space: every sound is heard as it is.
     alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(id, AL_POSITION, 0.f, 0.f, 0.f);
-    s.sources.push_back(id);
+    S().sources.push_back(id);
     return id;
 }
 void DeleteSource(uint32_t id) {
-    auto& s = S();
-    if (!s.device || !id) return;
-    if (auto it = std::find(s.sources.begin(), s.sources.end(), id); it != s.sources.end()) {
-        s.sources.erase(it);
+    if (Forget(S().sources, id)) {
         ALuint n = id;
         alSourceStop(n);
         alDeleteSources(1, &n);
     }
 }
 uint32_t NewBuffer() {
-    auto& s = S();
-    if (!s.device) return 0;
-    alGetError();
-    ALuint id = 0;
-    alGenBuffers(1, &id);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    s.buffers.push_back(id);
+    const ALuint id = Generate(alGenBuffers);
+    if (id) S().buffers.push_back(id);
     return id;
 }
 void DeleteBuffer(uint32_t id) {
-    auto& s = S();
-    if (!s.device || !id) return;
-    if (auto it = std::find(s.buffers.begin(), s.buffers.end(), id); it != s.buffers.end()) {
-        s.buffers.erase(it);
+    if (Forget(S().buffers, id)) {
         ALuint n = id;
         alDeleteBuffers(1, &n);
     }
