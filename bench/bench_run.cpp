@@ -3,6 +3,7 @@
 // game's frame rate, undrawn and drawn on the null device (as headless runs draw). The drawn frame
 // counts its heap allocations and device batches. Goals: at most 30 us of CPU for the drawn frame,
 // no allocation in a steady frame, at most 40 device batches a frame.
+#include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
@@ -72,7 +73,47 @@ struct Run {
         if (!Player::Instance()) std::abort();
         Step(1.f / 45.f, 45 * 10);  // ten seconds down the slope
     }
+    // The automatic player's frames: it skis as a player would, so a run lasts, and from the end of a
+    // run it goes through the results to the next one.
+    void PlayerStep(float dt) {
+        if (!player) {
+            quiet = std::fopen("/dev/null", "w");
+            app::AutoPlayer::Settings settings;
+            settings.runs = 0;
+            player = std::make_unique<app::AutoPlayer>(settings, quiet ? quiet : stdout);
+        }
+        engine::World::Get().Step(dt);
+        player->OnFrame();
+    }
+    // Played on until a run is under way again.
+    void ToARun() {
+        for (int i = 0; i < 45 * 120 && !Playing(); ++i) PlayerStep(1.f / 45.f);
+        if (!Playing()) std::abort();
+    }
+    // One frame at 45 frames per second of a run under way, and the heap allocations the game made in
+    // it (the automatic player's own are not the game's); a run that ended is played on to the next
+    // with the clock stopped.
+    long PlayingFrame(benchmark::State& state) {
+        if (!Playing()) {
+            state.PauseTiming();
+            ToARun();
+            state.ResumeTiming();
+        }
+        const long before = g_allocs.load(std::memory_order_relaxed);
+        engine::World::Get().Step(1.f / 45.f);
+        const long allocs = g_allocs.load(std::memory_order_relaxed) - before;
+        player->OnFrame();
+        return allocs;
+    }
+    static bool Playing() {
+        const SkiGameManager* gm = SkiGameManager::Instance();
+        return gm && gm->state() == SkiGameManager::State::Playing && Player::Instance();
+    }
+    std::unique_ptr<app::AutoPlayer> player;
+    std::FILE* quiet = nullptr;
     ~Run() {
+        player.reset();
+        if (quiet) std::fclose(quiet);
         engine::World::Reset();
         engine::Graphics::Get().SetDevice(nullptr);
         platform::Folders::Configure(std::nullopt);
@@ -100,27 +141,30 @@ void BM_RunFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFixedStep)->Unit(benchmark::kMicrosecond);
 
-// A frame at 45 frames per second, which takes a physics step every other frame.
+// A frame at 45 frames per second, which takes a physics step every other frame: frames of a run under
+// way, played by the automatic player.
 void BM_RunFrame(benchmark::State& state) {
     Run run;
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    for (auto _ : state) run.Step(1.f / 45.f, 1);
-    state.counters["allocs_per_frame"] = double(g_allocs.load(std::memory_order_relaxed) - before) / double(state.iterations());
+    run.ToARun();
+    long allocs = 0;
+    for (auto _ : state) {
+        allocs += run.PlayingFrame(state);
+    }
+    state.counters["allocs_per_frame"] = double(allocs) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn on the null device: the whole drawing path, its allocations and batches.
+// The same frames drawn on the null device: the whole drawing path, its allocations and batches.
 void BM_RunFrameDrawn(benchmark::State& state) {
     Run run(true);
+    run.ToARun();
     auto& graphics = engine::Graphics::Get();
     long allocs = 0, frames = 0;
     double batches = 0, renderers = 0, triangles = 0;
     int maxBatches = 0;
     for (auto _ : state) {
-        const long before = g_allocs.load(std::memory_order_relaxed);
-        run.Step(1.f / 45.f, 1);
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += run.PlayingFrame(state);
         ++frames;
         const engine::FrameStats& s = graphics.stats();
         batches += s.batches;
