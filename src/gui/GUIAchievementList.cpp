@@ -4,6 +4,7 @@
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
 
+#include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "world/MaterialManager.h"
@@ -43,6 +44,7 @@ void GUIAchievementEntry::Fields(engine::FieldVisitor& f) {
 void GUIAchievementEntry::SetAchievement(Achievement* achievement) {
     m_achievement = achievement;
     m_achievementName = achievement ? achievement->Name() : std::string();
+    m_shownFor = nullptr;
     engine::Behaviour* item = achievement ? achievement->requiredItem.Get() : nullptr;
     GUIDropShadowText* text = nameText.Get();
     engine::Renderer* iconRenderer = icon.Get();
@@ -200,11 +202,21 @@ GUIAchievementEntry* GUIAchievementList::CreateAchievementEntry(Achievement& ach
     return entry;
 }
 
+bool GUIAchievementEntry::TakeShown(const Achievement& achievement) {
+    const Achievement::ShownText shown = achievement.Shown();
+    const void* locale = LocaleManager::Current();
+    if (m_shownFor == &achievement && shown == m_shown && locale == m_shownLocale) return false;
+    m_shownFor = &achievement;
+    m_shown = shown;
+    m_shownLocale = locale;
+    return true;
+}
+
 void GUIAchievementList::UpdateAchievementEntry(GUIAchievementEntry& entry) const {
     Achievement* achievement = entry.GetAchievement();
     GUIDropShadowText* text = entry.nameText.Get();
     if (!achievement || !text) return;
-    text->SetText(achievement->ToString());
+    if (entry.TakeShown(*achievement)) text->SetText(achievement->ToString());
     if (m_colorCompleteAchievements && achievement->IsComplete())
         text->SetColor(nameCompleteColor);
     else if (!achievement->HasBasicRequirements())

@@ -30,6 +30,9 @@ public:
     Achievement* GetAchievement() const { return m_achievement.Get(); }
     void SetAchievement(Achievement* achievement);
     const std::string& AchievementName() const { return m_achievementName; }
+    // Whether the line must be written again: what the challenge shows changed since it last was
+    // (its figure, its form, the language). The line is not formatted afresh on every frame.
+    bool TakeShown(const Achievement& achievement);
 
 protected:
     void OnDestroy() override;
@@ -37,6 +40,9 @@ protected:
 private:
     engine::Ref<Achievement> m_achievement;
     std::string m_achievementName;
+    Achievement::ShownText m_shown;
+    const void* m_shownFor = nullptr;
+    const void* m_shownLocale = nullptr;
 };
 
 class GUIAchievementList : public engine::Behaviour {

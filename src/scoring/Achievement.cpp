@@ -50,6 +50,13 @@ void Achievement::Fields(engine::FieldVisitor& f) {
     f("isTest", isTest);
 }
 
+const std::string& Achievement::ViewedKey() const {
+    const std::string& name = Name();
+    constexpr std::string_view kSuffix = "_viewed";
+    if (m_viewedKey.size() != name.size() + kSuffix.size() || !m_viewedKey.starts_with(name)) m_viewedKey = name + std::string(kSuffix);
+    return m_viewedKey;
+}
+
 bool Achievement::IsNew() const { return !GameState::HasKey(ViewedKey()); }
 
 void Achievement::SetIsNew(bool isNew) {
@@ -70,7 +77,14 @@ void Achievement::SetIsDone(bool done) {
 
 std::string Achievement::LocalisedDescription() const { return LocaleManager::Text(description); }
 
-std::string Achievement::ToString() const { return LocalisedDescription(); }
+std::string Achievement::ToString() const {
+    const ShownText shown = Shown();
+    std::string d = LocalisedDescription();
+    if (shown.format.empty()) return d;
+    std::vector<std::string> args{std::move(d), std::to_string(shown.figure)};
+    if (shown.pluralEnding) args.emplace_back(shown.figure == 1 ? "" : "s");
+    return FormatLocalised(std::string(shown.format), args);
+}
 
 bool Achievement::HasBasicRequirements() const {
     const LevelManager* levels = LevelManager::Instance();
@@ -152,13 +166,11 @@ void Achievement_Count::IncrementCount(int amount) {
     }
 }
 
-std::string Achievement_Count::ToString() const {
-    const std::string d = LocalisedDescription();
-    if (IsComplete() || requiredCount < 2) return d;
-    if (persistent || (m_count > 0 && RunUnderWay()))
-        return FormatLocalised("ACHIEVEMENT_COUNT_TO_GO", {d, std::to_string(requiredCount - m_count)});
-    if (m_bestCount >= 2) return FormatLocalised("ACHIEVEMENT_COUNT_BEST", {d, std::to_string(m_bestCount)});
-    return d;
+Achievement::ShownText Achievement_Count::Shown() const {
+    if (IsComplete() || requiredCount < 2) return {};
+    if (persistent || (m_count > 0 && RunUnderWay())) return {"ACHIEVEMENT_COUNT_TO_GO", requiredCount - m_count};
+    if (m_bestCount >= 2) return {"ACHIEVEMENT_COUNT_BEST", m_bestCount};
+    return {};
 }
 
 // ---------------------------------------------------------------- distance
@@ -238,15 +250,12 @@ void Achievement_Distance::Measure(const Player* form) {
     }
 }
 
-std::string Achievement_Distance::ToString() const {
-    const std::string d = LocalisedDescription();
-    if (IsComplete() || requiredDistance <= 1.f) return d;
+Achievement::ShownText Achievement_Distance::Shown() const {
+    if (IsComplete() || requiredDistance <= 1.f) return {};
     if (persistentMode != PersistentMode::None || m_distance > 0.f)
-        return FormatLocalised("ACHIEVEMENT_DISTANCE_TO_GO",
-                               {d, std::to_string(int(std::ceil(requiredDistance - m_distance)))});
-    if (m_bestDistance > 0.f)
-        return FormatLocalised("ACHIEVEMENT_DISTANCE_BEST", {d, std::to_string(int(std::floor(m_bestDistance)))});
-    return d;
+        return {"ACHIEVEMENT_DISTANCE_TO_GO", int(std::ceil(requiredDistance - m_distance))};
+    if (m_bestDistance > 0.f) return {"ACHIEVEMENT_DISTANCE_BEST", int(std::floor(m_bestDistance))};
+    return {};
 }
 
 // ---------------------------------------------------------------- time
@@ -280,19 +289,15 @@ void Achievement_Time::Increment(float amount) {
     }
 }
 
-std::string Achievement_Time::ToString() const {
-    const std::string d = LocalisedDescription();
-    if (IsComplete()) return d;
-    auto text = [&](const char* key, int n) {
-        return FormatLocalised(key, {d, std::to_string(n), n == 1 ? std::string() : std::string("s")});
-    };
+Achievement::ShownText Achievement_Time::Shown() const {
+    if (IsComplete()) return {};
     if (persistent || RunUnderWay()) {
         const int n = int(std::ceil(requiredTime - m_time));
-        return float(n) >= requiredTime ? d : text("ACHIEVEMENT_TIME_TO_GO", n);
+        return float(n) >= requiredTime ? ShownText{} : ShownText{"ACHIEVEMENT_TIME_TO_GO", n, true};
     }
     const float best = GameState::GetFloat(Name());
-    if (best > 0.f) return text("ACHIEVEMENT_TIME_BEST", int(std::floor(best)));
-    return d;
+    if (best > 0.f) return {"ACHIEVEMENT_TIME_BEST", int(std::floor(best)), true};
+    return {};
 }
 
 // ---------------------------------------------------------------- height
@@ -328,13 +333,9 @@ void Achievement_Height::Measure(const Player* form) {
     }
 }
 
-std::string Achievement_Height::ToString() const {
-    const std::string d = LocalisedDescription();
-    if (IsComplete()) return d;
-    if (m_currentHeight >= 1.f)
-        return FormatLocalised("ACHIEVEMENT_HEIGHT_TO_GO",
-                               {d, std::to_string(int(std::ceil(requiredHeight - m_currentHeight)))});
-    if (m_bestHeight >= 1.f)
-        return FormatLocalised("ACHIEVEMENT_HEIGHT_BEST", {d, std::to_string(int(std::floor(m_bestHeight)))});
-    return d;
+Achievement::ShownText Achievement_Height::Shown() const {
+    if (IsComplete()) return {};
+    if (m_currentHeight >= 1.f) return {"ACHIEVEMENT_HEIGHT_TO_GO", int(std::ceil(requiredHeight - m_currentHeight))};
+    if (m_bestHeight >= 1.f) return {"ACHIEVEMENT_HEIGHT_BEST", int(std::floor(m_bestHeight))};
+    return {};
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AchievementManager;
@@ -58,13 +59,24 @@ public:
     void SetManager(AchievementManager* manager) { m_manager = manager; }
 
     const std::string& Name() const { return name(); }
-    std::string ViewedKey() const { return Name() + "_viewed"; }
+    // Kept, as it is asked for on every frame the challenge measures.
+    const std::string& ViewedKey() const;
     bool IsNew() const;
     void SetIsNew(bool isNew);
     bool IsDone() const;
     void SetIsDone(bool done);
 
-    virtual std::string ToString() const;
+    // What the challenge's line shows: its description alone (no format), or the description and a
+    // figure in the format's text, with a plural ending after the figure where the format has one.
+    struct ShownText {
+        std::string_view format;
+        int figure = 0;
+        bool pluralEnding = false;
+        bool operator==(const ShownText&) const = default;
+    };
+    virtual ShownText Shown() const { return {}; }
+    // The line as the player reads it.
+    std::string ToString() const;
     virtual bool HasBasicRequirements() const;
     virtual bool IsComplete() const = 0;
     virtual void Complete();
@@ -92,6 +104,7 @@ protected:
 
 private:
     AchievementManager* m_manager = nullptr;
+    mutable std::string m_viewedKey;
 };
 
 // ---------------------------------------------------------------- progress kinds
@@ -103,7 +116,7 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;
-    std::string ToString() const override;
+    ShownText Shown() const override;
     bool IsComplete() const override;
     void OnComplete() override;
     void OnLoad() override;
@@ -134,7 +147,7 @@ public:
     FlamePowerup::Level requiredIgnitionLevel = FlamePowerup::Level::None;
 
     void Fields(engine::FieldVisitor& f) override;
-    std::string ToString() const override;
+    ShownText Shown() const override;
     bool IsComplete() const override;
     void OnComplete() override;
     void OnLoad() override;
@@ -167,7 +180,7 @@ public:
     float requiredTime = 10.f;
 
     void Fields(engine::FieldVisitor& f) override;
-    std::string ToString() const override;
+    ShownText Shown() const override;
     bool IsComplete() const override;
     void OnComplete() override;
     void OnLoad() override;
@@ -189,7 +202,7 @@ public:
     std::string requiredMountCategory;
 
     void Fields(engine::FieldVisitor& f) override;
-    std::string ToString() const override;
+    ShownText Shown() const override;
     bool IsComplete() const override;
     void OnComplete() override;
     void OnLoad() override;

@@ -194,4 +194,22 @@ TEST_F(ChallengeScreenTest, BannersQueueAndTheListDropsThem) {
     EXPECT_EQ(banner->QueuedCount(), 0u);
 }
 
+// The run's list rewrites a row when its challenge's progress changes what the row says.
+TEST_F(ChallengeScreenTest, TheRunsListFollowsItsChallengesProgress) {
+    manager->PopulateActiveAchievements();
+    StartPlaying();
+    dynamic_cast<Achievement_Count*>(manager->ActiveAchievements()[0].Get())->requiredCount = 3;
+    list->Show(GUIAchievementList::ShowPosition::MiddleLeft, true);
+    RunFor(0.1f);
+    ASSERT_FALSE(list->Entries().empty());
+    GUIAchievementEntry* row = list->Entries()[0].Get();
+    ASSERT_EQ(row->AchievementName(), "a");
+    EXPECT_EQ(row->nameText->Text(), "[CH_a]");
+    Complete(1);
+    RunFor(0.1f);
+    EXPECT_EQ(row->nameText->Text(), "[ACHIEVEMENT_COUNT_TO_GO]");
+    RunFor(0.1f);
+    EXPECT_EQ(row->nameText->Text(), "[ACHIEVEMENT_COUNT_TO_GO]");
+}
+
 }  // namespace

@@ -206,6 +206,10 @@ TEST_F(ChallengeTest, ProgressTextsPickTheirKeyByKindAndState) {
     EXPECT_EQ(Copy(0)->ToString(), "[ACHIEVEMENT_COUNT_BEST]");
     EXPECT_EQ(Copy(1)->ToString(), "[ACHIEVEMENT_TIME_BEST]");
     EXPECT_EQ(Copy(2)->ToString(), "[ACHIEVEMENT_HEIGHT_BEST]");
+    // The figure each line shows with its text.
+    EXPECT_EQ(Copy(0)->Shown(), (Achievement::ShownText{"ACHIEVEMENT_COUNT_BEST", 3}));
+    EXPECT_EQ(Copy(1)->Shown(), (Achievement::ShownText{"ACHIEVEMENT_TIME_BEST", 4, true}));
+    EXPECT_EQ(Copy(2)->Shown(), (Achievement::ShownText{"ACHIEVEMENT_HEIGHT_BEST", 2}));
     StartPlaying();
     // Under way: a time shows the plain text until it moves, a count its best until it counts.
     EXPECT_EQ(Copy(0)->ToString(), "[ACHIEVEMENT_COUNT_BEST]");
@@ -214,8 +218,11 @@ TEST_F(ChallengeTest, ProgressTextsPickTheirKeyByKindAndState) {
     Copy<Achievement_Time>(1)->Increment(2.f);
     EXPECT_EQ(Copy(0)->ToString(), "[ACHIEVEMENT_COUNT_TO_GO]");
     EXPECT_EQ(Copy(1)->ToString(), "[ACHIEVEMENT_TIME_TO_GO]");
+    EXPECT_EQ(Copy(0)->Shown(), (Achievement::ShownText{"ACHIEVEMENT_COUNT_TO_GO", 4}));
+    EXPECT_EQ(Copy(1)->Shown(), (Achievement::ShownText{"ACHIEVEMENT_TIME_TO_GO", 8, true}));
     Copy<Achievement_Count>(0)->IncrementCount(5);
     EXPECT_EQ(Copy(0)->ToString(), "[CH_count]");  // complete: the description alone
+    EXPECT_EQ(Copy(0)->Shown(), Achievement::ShownText{});
 }
 
 TEST_F(ChallengeTest, AShortRunDoesNotLowerTheBestTimeStored) {
