@@ -15,17 +15,16 @@ void LineRenderer::Fields(FieldVisitor& f) {
     f("endColor", endColor);
 }
 
-std::vector<Vector3> LineRenderer::WorldPoints() const {
+const std::vector<Vector3>& LineRenderer::WorldPoints() const {
     if (useWorldSpace) return positions;
-    std::vector<Vector3> out;
-    out.reserve(positions.size());
-    Matrix4 m = transform().localToWorldMatrix();
-    for (auto& p : positions) out.push_back(Vector3(m * Vector4(p, 1.f)));
-    return out;
+    m_worldPoints.resize(positions.size());
+    const Matrix4 m = transform().localToWorldMatrix();
+    for (size_t i = 0; i < positions.size(); ++i) m_worldPoints[i] = Vector3(m * Vector4(positions[i], 1.f));
+    return m_worldPoints;
 }
 
 Bounds LineRenderer::bounds() const {
-    auto pts = WorldPoints();
+    const std::vector<Vector3>& pts = WorldPoints();
     if (pts.empty()) return Renderer::bounds();
     Bounds b{pts[0], Vector3(0.f)};
     for (auto& p : pts) b.Encapsulate(p);

@@ -39,8 +39,10 @@ protected:
     }
 
 private:
-    std::vector<Vector3> WorldPoints() const;
+    // The points in world space, in a kept array (asked for twice a frame).
+    const std::vector<Vector3>& WorldPoints() const;
     Ribbon m_ribbon;
+    mutable std::vector<Vector3> m_worldPoints;
 };
 
 }  // namespace engine
