@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
 #include "items/NotYetLinked.h"
+#include "scoring/AchievementManager.h"
 #include "world/MaterialManager.h"
 #include "world/SpawnManager.h"
 #include "world/Terrain.h"
@@ -205,7 +206,11 @@ void Slope::SelectNextSlope() {
     s_changingSlopes = true;
     ItemManager* manager = ItemManager::Instance();
     if (ItemSet* slopes = manager ? manager->GetItemSet("slope") : nullptr) slopes->SelectNextItem_slope();
-    NotYetLinked("the challenges chosen again for a new slope");
+    // Challenges depend on what is equipped.
+    if (AchievementManager* challenges = AchievementManager::Instance()) {
+        challenges->ClearActiveAchievements();
+        challenges->PopulateActiveAchievements();
+    }
     s_changingSlopes = false;
 }
 

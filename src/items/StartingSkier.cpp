@@ -3,8 +3,8 @@
 #include "core/PlayerForm.h"
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
-#include "items/NotYetLinked.h"
 #include "items/Slope.h"
+#include "scoring/AchievementManager.h"
 
 #include "engine/World.h"
 
@@ -88,7 +88,11 @@ bool StartingSkier::SelectNextStartingSkier() {
     const StartingSkier* used = slope ? slope->GetStartingSkier() : StartingSkier::Instance();
     if (used)
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(used->selectSound.Get());
-    NotYetLinked("the challenges chosen again for a new starting skier");
+    // Challenges depend on what is equipped.
+    if (AchievementManager* challenges = AchievementManager::Instance()) {
+        challenges->ClearActiveAchievements();
+        challenges->PopulateActiveAchievements();
+    }
     return true;
 }
 
