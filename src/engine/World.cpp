@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeState.h"
+#include "engine/render/EffectsRandom.h"
 
 #include <algorithm>
 #include <exception>
@@ -60,6 +61,7 @@ void World::Shutdown() {
         w.reset();
     }
     Time::S() = Time::State{};
+    EffectsRandom::Restart();
 }
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> fn) {

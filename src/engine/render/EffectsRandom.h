@@ -20,10 +20,14 @@ public:
         }
     }
     static void Seed(uint32_t seed) { Engine().seed(seed); }
+    // Back to its first draw, as each new world starts: a seeded run looks, and so plays, the same
+    // however many runs the process played before.
+    static void Restart() { Engine().seed(kFirstSeed); }
 
 private:
+    static constexpr uint32_t kFirstSeed = 12345u;
     static std::minstd_rand& Engine() {
-        static std::minstd_rand e(12345u);
+        static std::minstd_rand e(kFirstSeed);
         return e;
     }
 };
