@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/render/Graphics.h"
 #include "persistence/SaveStatus.h"
+#include "platform/DateTime.h"
 #include "platform/Folders.h"
 
 #include <fmt/format.h>
@@ -27,6 +28,14 @@ FrameObserver g_observer;
 // Set by SIGTERM or SIGINT: the loop ends after its frame and the game saves as it quits.
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// A headless run's calendar starts at one fixed instant and runs with its frames: season windows, days
+// and install dates come out the same on whatever day and however fast a seeded run is played.
+platform::DateTime FrameCalendar() { return platform::DateTime(2026, 1, 15, 12, 0).AddSeconds(engine::Time::realtimeSinceStartup()); }
+struct UseFrameCalendar {
+    UseFrameCalendar() { platform::DateTime::SetClock(&FrameCalendar); }
+    ~UseFrameCalendar() { platform::DateTime::SetClock(nullptr); }
+};
 
 std::string SaveFailureNote() {
     const int failed = SaveStatus::FailureCount();
@@ -65,6 +74,7 @@ bool StartGame(const Options& options, std::string& error) {
 }
 
 int RunHeadless(const Options& options) {
+    const UseFrameCalendar calendar;
     std::string error;
     if (!StartGame(options, error)) {
         std::fprintf(stderr, "ski: %s\n", error.c_str());

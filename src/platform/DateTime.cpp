@@ -14,6 +14,7 @@ constexpr int64_t kUnixEpochDays = kUnixEpochTicks / DateTime::TicksPerDay;
 constexpr int64_t kFileEpochTicks = DateTime(1601, 1, 1).Ticks();
 
 std::optional<DateTime> g_nowOverride;
+DateTime::Clock g_clock = nullptr;
 
 struct Civil {
     int year, month, day;
@@ -48,6 +49,7 @@ int64_t DateTime::LocalOffsetSeconds(int64_t unixSeconds) {
 
 DateTime DateTime::UtcNow() {
     if (g_nowOverride) return g_nowOverride->ToUniversalTime();
+    if (g_clock) return g_clock().ToUniversalTime();
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch).count();
     return DateTime(kUnixEpochTicks + ticks, DateTimeKind::Utc);
@@ -56,6 +58,7 @@ DateTime DateTime::UtcNow() {
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
 void DateTime::SetNowForTesting(std::optional<DateTime> now) { g_nowOverride = now; }
+void DateTime::SetClock(Clock utcNow) { g_clock = utcNow; }
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
     // Saturate instead of overflowing: both operands lie far inside int64 for any sane delta.

@@ -32,6 +32,10 @@ public:
     static DateTime Now();
     // While set, UtcNow and Now answer this instant instead of the system clock.
     static void SetNowForTesting(std::optional<DateTime> now);
+    // While set, UtcNow and Now read this clock instead of the system's (a testing instant still comes
+    // first): a headless run's calendar runs with its frames.
+    using Clock = DateTime (*)();
+    static void SetClock(Clock utcNow);
 
     constexpr int64_t Ticks() const { return m_ticks; }
     constexpr DateTimeKind Kind() const { return m_kind; }

@@ -1,6 +1,6 @@
 // A seeded headless run repeats exactly: played twice in one process, once at full speed and once with
 // its frames held up now and then (as on a loaded machine), it gives the same run line, the same
-// skier's path, the same world and the same picture, frame by frame.
+// skier's path, the same world and the same picture, frame by frame, on the same calendar.
 #include "app/AutoPlayer.h"
 #include "app_Fixture.h"
 #include "core/SkiGameManager.h"
@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/World.h"
 #include "engine/render/ParticleEmitter.h"
+#include "persistence/Profile.h"
 
 #include <chrono>
 #include <cstdint>
@@ -46,6 +47,7 @@ struct Played {
     std::vector<int> states;
     std::vector<engine::Vector3> path;
     std::vector<uint64_t> places;
+    platform::DateTime installed;
     std::vector<uint8_t> picture;  // the screen in the middle of the run
     int frames = 0;
 };
@@ -65,6 +67,7 @@ TEST_F(SeededRunTest, AHeldUpRunPlaysAsAFastOne) {
         auto player = std::make_shared<app::AutoPlayer>(settings, out);
         app::SetHeadlessObserver([&, player](int frame) {
             player->OnFrame();
+            if (frame == 1 && GameState::PersistentProfile()) p.installed = GameState::PersistentProfile()->FirstInstallDate();
             if (frame % 10 == 0) {
                 const SkiGameManager* gm = SkiGameManager::Instance();
                 const Player* skier = Player::Instance();
@@ -114,6 +117,10 @@ TEST_F(SeededRunTest, AHeldUpRunPlaysAsAFastOne) {
             ADD_FAILURE() << "the worlds parted at frame " << (i + 1) * 10;
             break;
         }
+    // A profile made in either run was installed at the same instant of the run's own calendar.
+    EXPECT_NE(fast.installed, platform::DateTime::MinValue);
+    EXPECT_EQ(held.installed.Ticks(), fast.installed.Ticks())
+        << held.installed.ToShortString() << " and " << fast.installed.ToShortString();
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ protected:
             unsetenv("TZ");
         tzset();
         DateTime::SetNowForTesting(std::nullopt);
+        DateTime::SetClock(nullptr);
     }
     static void UseZone(const char* zone) {
         setenv("TZ", zone, 1);
@@ -193,7 +194,14 @@ TEST_F(DateTimeZone, TestClockDrivesNowAndUtcNow) {
     EXPECT_EQ(DateTime::Now(), DateTime(2026, 12, 28, 4, 0, 0, 0, DateTimeKind::Local));
     EXPECT_EQ(DateTime::Now().Kind(), DateTimeKind::Local);
 
+    // A clock of the game's own (a headless run's) stands in for the system's; the testing instant still wins.
+    DateTime::SetClock([] { return DateTime(2026, 1, 15, 12, 0); });
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2026, 12, 27, 20, 0));
     DateTime::SetNowForTesting(std::nullopt);
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2026, 1, 15, 12, 0));
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 1, 15, 20, 0, 0, 0, DateTimeKind::Local));
+    DateTime::SetClock(nullptr);
+
     const std::time_t wall = std::time(nullptr);
     EXPECT_NEAR(double(DateTime::UtcNow().ToUnixSeconds()), double(wall), 5.0);
     EXPECT_NEAR(double(DateTime::Now().ToUnixSeconds()), double(wall), 5.0);
