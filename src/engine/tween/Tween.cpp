@@ -81,46 +81,44 @@ void Tween::CollectRenderers() {
 
 // ---- the kinds ----
 
-Tween* Tween::MoveTo(GameObject& go, const Vector3& p, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::MoveTo, time, std::move(o));
-    t->m_to = p;
+Tween* Tween::MakeTo(GameObject& go, Kind kind, const Vector3& to, float time, TweenOptions&& o) {
+    auto* t = Make(go, kind, time, std::move(o));
+    t->m_to = to;
     return t;
+}
+Tween* Tween::MakeBy(GameObject& go, Kind kind, const Vector3& amount, float time, TweenOptions&& o) {
+    auto* t = Make(go, kind, time, std::move(o));
+    t->m_amount = amount;
+    return t;
+}
+Tween* Tween::MakeFrom(GameObject& go, Kind kind, const Vector3& from, float time, TweenOptions&& o) {
+    auto* t = Make(go, kind, time, std::move(o));
+    t->m_to = t->ReadVector();
+    t->m_from = from;
+    t->WriteVector(from);
+    t->m_begun = true;
+    return t;
+}
+Tween* Tween::MoveTo(GameObject& go, const Vector3& p, float time, TweenOptions o) {
+    return MakeTo(go, Kind::MoveTo, p, time, std::move(o));
 }
 Tween* Tween::MoveBy(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::MoveBy, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::MoveBy, a, time, std::move(o));
 }
 Tween* Tween::MoveFrom(GameObject& go, const Vector3& p, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::MoveFrom, time, std::move(o));
-    t->m_to = t->ReadVector();
-    t->m_from = p;
-    t->WriteVector(p);
-    t->m_begun = true;
-    return t;
+    return MakeFrom(go, Kind::MoveFrom, p, time, std::move(o));
 }
 Tween* Tween::ScaleTo(GameObject& go, const Vector3& s, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ScaleTo, time, std::move(o));
-    t->m_to = s;
-    return t;
+    return MakeTo(go, Kind::ScaleTo, s, time, std::move(o));
 }
 Tween* Tween::ScaleBy(GameObject& go, const Vector3& f, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ScaleBy, time, std::move(o));
-    t->m_amount = f;
-    return t;
+    return MakeBy(go, Kind::ScaleBy, f, time, std::move(o));
 }
 Tween* Tween::ScaleFrom(GameObject& go, const Vector3& s, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ScaleFrom, time, std::move(o));
-    t->m_to = t->ReadVector();
-    t->m_from = s;
-    t->WriteVector(s);
-    t->m_begun = true;
-    return t;
+    return MakeFrom(go, Kind::ScaleFrom, s, time, std::move(o));
 }
 Tween* Tween::RotateTo(GameObject& go, const Vector3& e, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::RotateTo, time, std::move(o));
-    t->m_to = e;
-    return t;
+    return MakeTo(go, Kind::RotateTo, e, time, std::move(o));
 }
 Tween* Tween::RotateFrom(GameObject& go, const Vector3& e, float time, TweenOptions o) {
     auto* t = Make(go, Kind::RotateFrom, time, std::move(o));
@@ -131,34 +129,22 @@ Tween* Tween::RotateFrom(GameObject& go, const Vector3& e, float time, TweenOpti
     return t;
 }
 Tween* Tween::PunchPosition(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::PunchPosition, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::PunchPosition, a, time, std::move(o));
 }
 Tween* Tween::PunchScale(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::PunchScale, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::PunchScale, a, time, std::move(o));
 }
 Tween* Tween::PunchRotation(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::PunchRotation, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::PunchRotation, a, time, std::move(o));
 }
 Tween* Tween::ShakePosition(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ShakePosition, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::ShakePosition, a, time, std::move(o));
 }
 Tween* Tween::ShakeScale(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ShakeScale, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::ShakeScale, a, time, std::move(o));
 }
 Tween* Tween::ShakeRotation(GameObject& go, const Vector3& a, float time, TweenOptions o) {
-    auto* t = Make(go, Kind::ShakeRotation, time, std::move(o));
-    t->m_amount = a;
-    return t;
+    return MakeBy(go, Kind::ShakeRotation, a, time, std::move(o));
 }
 Tween* Tween::ColorTo(GameObject& go, const Color& c, float time, std::string property, TweenOptions o) {
     auto* t = Make(go, Kind::ColorTo, time, std::move(o));

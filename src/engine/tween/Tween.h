@@ -83,6 +83,10 @@ protected:
 
 private:
     static Tween* Make(GameObject& go, Kind kind, float time, TweenOptions&& o);
+    // A vector tween towards `to`, by `amount`, or from `from` back to where the object is.
+    static Tween* MakeTo(GameObject& go, Kind kind, const Vector3& to, float time, TweenOptions&& o);
+    static Tween* MakeBy(GameObject& go, Kind kind, const Vector3& amount, float time, TweenOptions&& o);
+    static Tween* MakeFrom(GameObject& go, Kind kind, const Vector3& from, float time, TweenOptions&& o);
     void Begin();
     void Apply(float u);
     Vector3 ReadVector() const;
