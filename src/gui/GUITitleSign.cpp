@@ -74,6 +74,14 @@ void GUITitleSign::SetShowing(bool showing) {
     }
 }
 
+void GUITitleSign::Refresh(bool show) {
+    SnapToTerrain();
+    if (show)
+        SetShowing(true);
+    else
+        SnapShowing(false);
+}
+
 void GUITitleSign::SnapShowing(bool showing) {
     m_showing = showing;
     engine::GameObject* p = pivot.Get();

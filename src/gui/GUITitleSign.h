@@ -37,6 +37,8 @@ public:
     void UpdateNewState(bool isNew, bool hasOtherNew);
     // Settles the sign on the terrain surface again at its next frame.
     void SnapToTerrain() { m_hasSnappedToTerrain = false; }
+    // After the world was built again: settles on the terrain and slides in, or hides at once.
+    void Refresh(bool show);
     bool HasSnappedToTerrain() const { return m_hasSnappedToTerrain; }
 
     engine::GameObject* CurrentEffect() const { return m_currentEffect.Ref(); }

@@ -178,23 +178,18 @@ void Slope::OnDisable() {
 void Slope::UpdateSign() {
     const bool show = GUITitleSign::ShouldShow();
     engine::Debug::Log("============Updating slope sign: " + Name() + ", " + (show ? "True" : "False"));
-    if (GUITitleSign* sign = m_guiSign.Get()) {
-        // A rebuilt world has a new start curve under the sign.
-        sign->SnapToTerrain();
-        if (show)
-            sign->SetShowing(true);
-        else
-            sign->SnapShowing(false);
-    }
+    // A rebuilt world has a new start curve under the sign.
+    if (GUITitleSign* sign = m_guiSign.Get()) sign->Refresh(show);
     UpdateSignNewState();
 }
 
-void Slope::UpdateSignNewState() {
-    GUITitleSign* sign = m_guiSign.Get();
+void Slope::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, "slope"); }
+
+void UpdateTitleSignNewState(GUITitleSign* sign, const Item& item, const char* setName) {
     if (!sign) return;
     ItemManager* manager = ItemManager::Instance();
-    const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
-    sign->UpdateNewState(!HasBeenUsed(), set && set->UnusedItemCount() > 0);
+    const ItemSet* set = manager ? manager->GetItemSet(setName) : nullptr;
+    sign->UpdateNewState(!item.HasBeenUsed(), set && set->UnusedItemCount() > 0);
 }
 
 void UpdateTitleSigns() {

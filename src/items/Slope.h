@@ -90,6 +90,8 @@ private:
 
 // The equipped starting skier's and slope's title signs, after the world was built or a level was won.
 void UpdateTitleSigns();
+// Marks the sign new while its item is unused, and says whether its set holds other unused items.
+void UpdateTitleSignNewState(GUITitleSign* sign, const Item& item, const char* setName);
 
 // A slope owned by its flag alone: no seasonal window opens it.
 class Item_Product_Slope : public Slope {

@@ -56,11 +56,7 @@ void StartingSkier::UpdateSign() {
         CreateSign();
     GUITitleSign* sign = m_guiSign.Get();
     if (!sign) return;
-    sign->SnapToTerrain();
-    if (GUITitleSign::ShouldShow())
-        sign->SetShowing(true);
-    else
-        sign->SnapShowing(false);
+    sign->Refresh(GUITitleSign::ShouldShow());
     UpdateSignNewState();
 }
 
@@ -72,13 +68,7 @@ void StartingSkier::UpdateSignTransform() {
     sign->transform().SetRotation(engine::math::Euler(signRotation));
 }
 
-void StartingSkier::UpdateSignNewState() {
-    GUITitleSign* sign = m_guiSign.Get();
-    if (!sign) return;
-    ItemManager* manager = ItemManager::Instance();
-    const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
-    sign->UpdateNewState(!HasBeenUsed(), set && set->UnusedItemCount() > 0);
-}
+void StartingSkier::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, "starting_skier"); }
 
 bool StartingSkier::SelectNextStartingSkier() {
     ItemManager* manager = ItemManager::Instance();
