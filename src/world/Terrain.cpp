@@ -44,6 +44,7 @@ float CameraZ() {
 void Terrain::Fields(engine::FieldVisitor& f) {
     f("terrainLayer", terrainLayer);
     f("matchTerrainLayer", matchTerrainLayer);
+    f("maxHeightAboveMatch", maxHeightAboveMatch);
     f("initialHeight", initialHeight);
     f("lookAheadSegmentCount", lookAheadSegmentCount);
     f("cullBehindSegmentCount", cullBehindSegmentCount);
@@ -256,19 +257,32 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
     if (m_pooledChunks.empty()) return false;
     const int n = segmentsPerChunk;
 
+    const Terrain* below = nullptr;  // the followed layer whose slope this chunk keeps under
     if (terrainLayer != matchTerrainLayer) {
+        Terrain* matched = GetTerrainForLayer(matchTerrainLayer);
         const int remaining = curve.segmentCount - curve.currentRelativeSegmentIndex;
+        Vector3 pos, normal;
         if (remaining < n) {
             // A curve starts inside this chunk; its base height needs the followed surface that far.
-            Terrain* matched = GetTerrainForLayer(matchTerrainLayer);
             const TerrainCurveParams* next = m_curveParams.Get();
             const float probeX =
                 curve.CalcWorldPos().x +
                 float(int(std::ceil(float(n - remaining + (next ? next->segmentCountMax : 0)) * segmentWidth)));
-            Vector3 pos, normal;
             if (!matched || !matched->FindLineInterceptionAtPos(probeX, pos, normal, false)) return false;
         }
+        if (matched && matched != this && maxHeightAboveMatch < engine::math::kMaxFloat) {
+            // Every column is held under the followed slope, so that slope must reach the chunk's end.
+            if (!matched->ChunkSurface(curve.CalcWorldPos().x + float(n) * segmentWidth, pos, normal, false, false))
+                return false;
+            below = matched;
+        }
     }
+    auto keepUnder = [&](Vector3 p) {
+        Vector3 ground, normal;
+        if (below && below->ChunkSurface(p.x, ground, normal, false, false))
+            p.y = std::min(p.y, ground.y + maxHeightAboveMatch);
+        return p;
+    };
 
     ChunkInfo& chunk = *m_pooledChunks.front();
     m_pooledChunks.pop_front();
@@ -295,10 +309,11 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
         // counts it from 0), so the points drawn between follow that curve's sine.
         if (i > 0)
             for (int s = 1; s < sub; ++s)
-                drawColumn((i - 1) * sub + s,
-                           curve.CalcWorldPosAt(float(curve.currentRelativeSegmentIndex - 1) + float(s) / float(sub)));
-        drawColumn(i * sub, p);
-        chunk.points[size_t(i)] = p;
+                drawColumn((i - 1) * sub + s, keepUnder(curve.CalcWorldPosAt(
+                                                   float(curve.currentRelativeSegmentIndex - 1) + float(s) / float(sub))));
+        const Vector3 shown = keepUnder(p);  // the curve itself runs on from p
+        drawColumn(i * sub, shown);
+        chunk.points[size_t(i)] = shown;
         if (i < n) {
             if (++curve.currentRelativeSegmentIndex > curve.segmentCount) {
                 // p was the curve's last point; the next curve starts there.

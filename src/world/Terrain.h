@@ -74,6 +74,11 @@ public:
     // ---- tuned values ----
     TerrainLayer terrainLayer = TerrainLayer::Game;
     TerrainLayer matchTerrainLayer = TerrainLayer::Game;  // the layer followed; itself for none
+    // The highest a following layer's surface stands above the followed layer's own slope at the same x
+    // (the ground under its caves' roofs). A layer drawn in front sets it below 0, so its curves, which
+    // meet the followed surface only at their ends, never rise over a steep wall or a cave's tunnel and
+    // hide what rides there.
+    float maxHeightAboveMatch = engine::math::kMaxFloat;
     float initialHeight = 0.f;
     int lookAheadSegmentCount = 100;
     int cullBehindSegmentCount = 50;

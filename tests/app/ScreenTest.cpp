@@ -1,6 +1,6 @@
 // What a player sees of the real game, headless: pictures along seeded runs show ground along the
-// whole bottom of the screen, the ground under the skier stays in view in every frame, and the screens
-// are laid out for the screen's size, whatever its shape, with the skier on screen.
+// whole bottom of the screen, the skier and the ground under it stay in view and uncovered in every
+// frame, and the screens are laid out for the screen's size, whatever its shape, with the skier on screen.
 #include "app/AutoPlayer.h"
 #include "app_Fixture.h"
 #include "core/PlayerForm.h"
@@ -57,6 +57,24 @@ protected:
         ground = camera->WorldToViewportPoint(Vector3(p.x, y, terrain->transform().position().z));
         return true;
     }
+
+    // The terrain layer drawn between the camera and a point that stands over it on screen, if any.
+    static const char* LayerInFrontOf(const Vector3& point) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return nullptr;
+        const Vector3 eye = camera->transform().position();
+        for (TerrainLayer layer : {TerrainLayer::Foreground1, TerrainLayer::Background1, TerrainLayer::Background2}) {
+            const Terrain* terrain = Terrain::GetTerrainForLayer(layer);
+            if (!terrain) continue;
+            const float z = terrain->transform().position().z;
+            if (!(eye.z < z && z < point.z)) continue;
+            // Where the line of sight to the point crosses the layer's plane, and the layer's surface there.
+            const Vector3 at = eye + (point - eye) * ((z - eye.z) / (point.z - eye.z));
+            float y = 0.f;
+            if (terrain->GetHeight(at.x, y) && y > at.y) return terrain->gameObject().name().c_str();
+        }
+        return nullptr;
+    }
 };
 
 using Rgb = std::array<int, 3>;
@@ -92,6 +110,15 @@ TEST_F(ScreenTest, TheSlopeFillsTheBottomOfEveryPictureAndTheGroundUnderTheSkier
                 ASSERT_TRUE(InView(skier)) << "frame " << frame << ": the skier at " << skier.x << ", " << skier.y;
                 ASSERT_TRUE(InView(ground)) << "frame " << frame << ": the ground under the skier at " << ground.y
                                              << ", " << height << " below it";
+                // No layer drawn nearer the camera (the foreground over a cave's tunnel or a steep wall) hides the
+                // skier, taken half a unit above its point so that covering its feet counts, or the ground under it.
+                const Vector3 p = PlayerForm::Current()->transform().position();
+                const Vector3 under(p.x, p.y - height, p.z);
+                for (const Vector3& seen : {p + Vector3(0.f, 0.5f, 0.f), under})
+                    if (const char* layer = LayerInFrontOf(seen))
+                        FAIL() << "frame " << frame << ": " << layer << " hides the "
+                               << (seen == under ? "ground under the skier" : "skier") << " at " << seen.x << ", "
+                               << seen.y;
             }
             const bool title = frame == 30;
             if (!title && frame % kShotEvery != 0) continue;

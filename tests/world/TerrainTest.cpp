@@ -4,7 +4,9 @@
 
 #include "platform/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using engine::Vector3;
 using worldtest::Shape;
@@ -375,6 +377,50 @@ TEST_F(TerrainTest, FollowingLayerWaitsForTheFollowedSurfaceAndRidesOnIt) {
             ++checked;
         }
     EXPECT_GT(checked, 0);
+}
+
+// A layer in front meets the followed surface only at its curves' ends; between them, over a cave's roof
+// or a slope that drops faster than its own gentle curve, it would stand over the ground and hide it.
+TEST_F(TerrainTest, ALayerHeldUnderTheFollowedSlopeStaysUnderItOverCavesAndSteepDrops) {
+    const Shape gentle{.name = "gentle", .segmentCountMin = 20, .segmentCountMax = 30, .heightMin = -2.f,
+                       .heightMax = -1.f, .angleLength = 180.f, .operationalDistance = 0};
+    const Shape drops{.name = "drops", .segmentCountMin = 6, .segmentCountMax = 8, .heightMin = -25.f,
+                      .heightMax = -15.f, .angleLength = 180.f, .operationalDistance = 0};
+    for (const bool cave : {true, false})
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(cave ? "a cave over flat ground" : "steep drops") + (held ? ", held under" : ""));
+            engine::World::Reset();
+            SetUp();
+            Terrain* g = cave ? MakeFlat(0.f) : MakeTerrain(MakeShape(drops), {MakeShape(drops)});
+            if (cave) engine::GameObject::Create("Cave")->AddComponent<TestCave>()->SetRoof(10.f, 51, 20.f, 10.f);
+            Terrain* front = MakeTerrain(MakeShape(gentle), {MakeShape(gentle)}, [&](Terrain& t) {
+                t.terrainLayer = TerrainLayer::Foreground1;
+                t.matchTerrainLayer = TerrainLayer::Game;
+                if (held) t.maxHeightAboveMatch = -4.f;
+            });
+            ASSERT_GE(front->Chunks().size(), 3u);
+            // Highest drawn or collision point of the front layer over the followed ground (the slope, not a roof).
+            float highest = -1e9f;
+            auto over = [&](const Vector3& p) {
+                float ground = 0.f;
+                Vector3 n;
+                if (!g->GetHeightAndNormal(Vector3(p.x, -1e6f, 0.f), ground, n)) {
+                    EXPECT_FALSE(held) << "a held layer waits for the followed slope to reach " << p.x;
+                    return;
+                }
+                highest = std::max(highest, p.y - ground);
+            };
+            for (const auto* chunk : front->Chunks()) {
+                for (const Vector3& p : chunk->points) over(p);
+                const Vector3 origin = chunk->gameObject->transform().position();
+                const auto& body = chunk->mesh->vertices();
+                for (size_t k = 0; k < body.size(); k += 3) over(origin + body[k]);
+            }
+            if (held)
+                EXPECT_LE(highest, -4.f + 1e-3f);
+            else
+                EXPECT_GT(highest, 0.f) << "the fixture shows a layer standing over the ground";
+        }
 }
 
 TEST_F(TerrainTest, EndlessAlongTheCameraWithChunksRecycledBehindIt) {
