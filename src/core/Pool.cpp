@@ -148,7 +148,13 @@ GameObject* Pool::DoSpawn(GameObject& prefab, const Vector3& position, const Qua
     auto table = GetOrMakeTable(prefab);
     GameObject* go = table->Spawn(position, rotation);
     if (!go) return nullptr;
-    m_poolInstances[go->handle()] = std::make_shared<PoolInstance>(*go, table);
+    // The object's last record serves again when nothing holds it any more (no handle can see its
+    // new life); a record still held stays with the spawn it was made for.
+    std::shared_ptr<PoolInstance>& record = m_poolInstances[go->handle()];
+    if (record && record.use_count() == 1 && record->Instance() == go && record->Table() == table.get())
+        record->SetInUse(true);
+    else
+        record = std::make_shared<PoolInstance>(*go, table);
     return go;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The record of one spawn through the pool. A record is never reused: each spawn makes a new one,
-// which is what lets a PoolRef read empty once its spawn has ended.
+// The record of one spawn through the pool. A record that a PoolRef holds is never reused: the next
+// spawn of its object makes a new one, which is what lets the PoolRef read empty once its spawn has
+// ended. One that nobody holds serves the object's next spawn.
 #include "engine/GameObject.h"
 
 #include <memory>

@@ -127,6 +127,17 @@ TEST_F(PoolTest, HandleReadsEmptyFromTheDespawnOnEvenAfterReuse) {
     EXPECT_EQ(copy.Ref(), nullptr);
     EXPECT_EQ(PoolRef(again).Ref(), a);
     EXPECT_FALSE(PoolRef(nullptr));
+
+    // No handle held the second spawn's record: the third spawn's handle reads it until its despawn.
+    Pool::Despawn(again);
+    EndFrame();
+    GameObject* third = Pool::Spawn(coin);
+    ASSERT_EQ(third, a);
+    PoolRef now(third);
+    EXPECT_EQ(now.Ref(), a);
+    EXPECT_EQ(handle.Ref(), nullptr);
+    Pool::Despawn(third);
+    EXPECT_EQ(now.Ref(), nullptr);
 }
 
 TEST_F(PoolTest, HandleToAnObjectThePoolDoesNotKnowReadsItUntilItIsDestroyed) {
