@@ -63,7 +63,8 @@ void Sprite::UpdateUVs(const engine::Vector4& newRect) {
     const float vMin = 1.f - r.y / th - r.w / th;
     const float vMax = 1.f - r.y / th;
     UpdateUVs(m_uv, uMin, uMax, vMin, vMax);
-    m_mesh->SetUV({m_uv.begin(), m_uv.end()});
+    m_uvList.assign(m_uv.begin(), m_uv.end());  // kept: the mesh copies it into its own
+    m_mesh->SetUV(m_uvList);
 }
 
 void Sprite::UpdateUVs(std::array<Vector2, 4>& uvs, float uMin, float uMax, float vMin, float vMax) {

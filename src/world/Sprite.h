@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class Sprite : public engine::Behaviour {
 public:
@@ -35,6 +36,7 @@ protected:
     engine::Ref<engine::MeshRenderer> m_meshRenderer;
     std::shared_ptr<engine::Mesh> m_mesh;
     std::array<engine::Vector2, 4> m_uv{};
+    std::vector<engine::Vector2> m_uvList;
     bool m_hasUV = false;
     float m_textureWidth = 0.f, m_textureHeight = 0.f;
 };
