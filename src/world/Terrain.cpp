@@ -24,6 +24,9 @@ using engine::Vector3;
 std::array<Ref<Terrain>, kTerrainLayerCount> Terrain::s_terrainInstance;
 
 namespace {
+// Segments in a stretch of a chunk that drawing leaves out when it is wholly off the camera.
+constexpr int kSegmentsPerDrawnSection = 5;
+
 const char* LayerName(TerrainLayer layer) {
     const std::string* name = EngineEnumInfo(static_cast<TerrainLayer*>(nullptr)).NameOf(int(layer));
     return name ? name->c_str() : "?";
@@ -138,6 +141,8 @@ void Terrain::CreateChunk() {
     chunk->mesh->SetVertices(std::vector<Vector3>(uv.size(), Vector3(0.f)));
     chunk->mesh->SetUV(std::move(uv));
     chunk->mesh->SetTriangles(std::move(triangles));
+    // A chunk at the edge of the screen is drawn by its stretches on it only.
+    chunk->mesh->SetCullingSections(4 * sub * kSegmentsPerDrawnSection);
 
     std::vector<Vector2> edgeUv(size_t(2 * (columns + 1)));
     std::vector<int> edgeTriangles;
@@ -154,6 +159,7 @@ void Terrain::CreateChunk() {
     chunk->edgeMesh->SetVertices(std::vector<Vector3>(edgeUv.size(), Vector3(0.f)));
     chunk->edgeMesh->SetUV(std::move(edgeUv));
     chunk->edgeMesh->SetTriangles(std::move(edgeTriangles));
+    chunk->edgeMesh->SetCullingSections(2 * sub * kSegmentsPerDrawnSection);
 
     GameObject* go = GameObject::Create("Terrain Chunk", &transform());
     GameObject* edge = GameObject::Create("Edge", &go->transform());

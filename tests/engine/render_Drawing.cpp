@@ -283,22 +283,84 @@ TEST_F(DrawingTest, OnlyWhatIsWhollyOffTheCameraIsSkipped) {
         {"behind the near plane", {0, 0, -20}, false, 0},
         {"moved on screen, its box not recalculated", {30, 0, 0}, true, 1},
     };
-    for (const Case& c : cases) {
-        engine::World::Reset();
-        camera = MakeCamera("Camera", 5, {0, 0, -10});
-        camera->backgroundColor = Color(0, 0, 0, 1);
-        auto* go = Quad(c.at, 4, Flat({1, 0, 0, 1}));
-        auto* filter = go->GetComponent<engine::MeshFilter>();
-        if (c.moveVerticesOnScreenWithoutBounds) {
-            // In local units: a quarter of the way from the quad's place back to the centre.
-            for (auto& v : filter->mesh()->EditVertices()) v.x -= 7.5f;
-            filter->mesh()->MarkChanged();
+    for (const bool perspective : {false, true}) {
+        for (const Case& c : cases) {
+            engine::World::Reset();
+            camera = MakeCamera("Camera", 5, {0, 0, -10});
+            camera->backgroundColor = Color(0, 0, 0, 1);
+            // Either way 10 pixels a unit at the quads' depth.
+            camera->orthographic = !perspective;
+            camera->fieldOfView = 2.f * glm::degrees(std::atan(0.5f));
+            auto* go = Quad(c.at, 4, Flat({1, 0, 0, 1}));
+            auto* filter = go->GetComponent<engine::MeshFilter>();
+            if (c.moveVerticesOnScreenWithoutBounds) {
+                // In local units: a quarter of the way from the quad's place back to the centre.
+                for (auto& v : filter->mesh()->EditVertices()) v.x -= 7.5f;
+                filter->mesh()->MarkChanged();
+            }
+            Draw();
+            EXPECT_EQ(engine::Graphics::Get().stats().renderers, c.drawn) << c.what;
+            if (c.drawn && c.at.z == 0.f) {
+                const int x = c.moveVerticesOnScreenWithoutBounds ? 100 : int(100 + c.at.x * 10 - 15);
+                ExpectColor(At(x, 50), {255, 0, 0}, c.what);
+            }
         }
-        Draw();
-        EXPECT_EQ(engine::Graphics::Get().stats().renderers, c.drawn) << c.what;
-        if (c.drawn && c.at.z == 0.f) {
-            const int x = c.moveVerticesOnScreenWithoutBounds ? 100 : int(100 + c.at.x * 10 - 15);
-            ExpectColor(At(x, 50), {255, 0, 0}, c.what);
+    }
+}
+
+// A long mesh in sections is drawn by the sections the camera sees: the same picture as drawn
+// whole, from fewer triangles. A mesh changed since its boxes were made is drawn whole.
+TEST_F(DrawingTest, AMeshInSectionsIsDrawnByTheSectionsOnTheCamera) {
+    struct Case {
+        const char* what;
+        int trianglesPerSection;
+        bool changedSinceItsBoxes;
+    };
+    const Case cases[] = {{"whole", 0, false}, {"in sections", 2, false}, {"in sections, boxes stale", 2, true}};
+    for (const bool perspective : {false, true}) {
+        std::vector<uint8_t> whole;
+        int wholeTriangles = 0;
+        for (const Case& c : cases) {
+            engine::World::Reset();
+            camera = MakeCamera("Camera", 5, {0, 0, -10});
+            camera->backgroundColor = Color(0, 0, 0, 1);
+            camera->orthographic = !perspective;
+            camera->fieldOfView = 2.f * glm::degrees(std::atan(0.5f));
+            // Ten quads side by side from x -25 to 25, red and green by turns; the camera sees -10 to 10.
+            auto* go = engine::GameObject::Create("Strip");
+            go->AddComponent<engine::MeshFilter>();
+            go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Flat({1, 1, 1, 1}));
+            auto mesh = go->GetComponent<engine::MeshFilter>()->mesh();
+            std::vector<Vector3> vertices;
+            std::vector<Color> colours;
+            std::vector<int> triangles;
+            for (int q = 0; q < 10; ++q) {
+                const float x = -25.f + 5.f * float(q);
+                const int v = int(vertices.size());
+                vertices.insert(vertices.end(), {{x, -3, 0}, {x + 5, -3, 0}, {x, 3, 0}, {x + 5, 3, 0}});
+                colours.insert(colours.end(), 4, q % 2 ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1));
+                triangles.insert(triangles.end(), {v, v + 2, v + 1, v + 1, v + 2, v + 3});
+            }
+            mesh->SetVertices(vertices);
+            mesh->SetColors(colours);
+            mesh->SetUV(std::vector<engine::Vector2>(vertices.size(), engine::Vector2(0.5f)));
+            mesh->SetTriangles(triangles);
+            mesh->SetCullingSections(c.trianglesPerSection);
+            mesh->RecalculateBounds();
+            if (c.changedSinceItsBoxes) mesh->MarkChanged();
+            Draw();
+            const int drawn = engine::Graphics::Get().stats().triangles;
+            if (c.trianglesPerSection == 0) {
+                whole = pixels;
+                wholeTriangles = drawn;
+                EXPECT_EQ(drawn, 20) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(pixels == whole) << c.what << (perspective ? ", perspective" : ", orthographic");
+            if (c.changedSinceItsBoxes)
+                EXPECT_EQ(drawn, wholeTriangles) << c.what;
+            else  // the four quads in view, and at most the two touching its edges
+                EXPECT_TRUE(drawn >= 8 && drawn <= 12) << c.what << ": " << drawn;
         }
     }
 }

@@ -116,10 +116,16 @@ public:
         m_scaleX = m_scaleY;  // square pixels: the aspect follows from the rect
         m_cx = float(clip.x) + float(clip.w) * 0.5f;
         m_cy = float(clip.y) + float(clip.h) * 0.5f;
+        m_sideLeft = float(clip.x) - 1.f - m_cx;
+        m_sideRight = float(clip.x + clip.w) + 1.f - m_cx;
+        m_sideTop = float(clip.y) - 1.f - m_cy;
+        m_sideBottom = float(clip.y + clip.h) + 1.f - m_cy;
     }
 
     const Camera& camera() const override { return *m_cam; }
     bool OffView(const Bounds& worldBox) const override { return OutsideView(worldBox, m_worldToView); }
+    const Matrix4& worldToView() const override { return m_worldToView; }
+    bool OffView(const Bounds& box, const Matrix4& toView) const override { return OutsideView(box, toView); }
 
     void Submit(const DrawSource& src) override {
         const size_t n = src.positions.size();
@@ -174,6 +180,7 @@ public:
             return;
         }
         const int first = int(verticesBefore) - int(b.firstVertex);
+        const int firstIndex = src.firstIndex;
         const std::span<const int> tris = src.triangles;
         const size_t triangleCount = tris.size() / 3;
         const uint8_t* flags = m_flags.data();
@@ -186,9 +193,9 @@ public:
         if (inside) {
             m_indices.resize(indicesBefore + triangleCount * 3);
             int* idx = m_indices.data() + indicesBefore;
-            if (!allInDepth || !OffsetIndices(tris.data(), triangleCount * 3, n, first, idx)) {
+            if (!allInDepth || !OffsetIndices(tris.data(), triangleCount * 3, n, firstIndex, first, idx)) {
                 for (size_t t = 0; t < triangleCount; ++t) {
-                    const int a = tris[3 * t], c1 = tris[3 * t + 1], c2 = tris[3 * t + 2];
+                    const int a = tris[3 * t] - firstIndex, c1 = tris[3 * t + 1] - firstIndex, c2 = tris[3 * t + 2] - firstIndex;
                     if (!keep(a, c1, c2)) continue;
                     idx[0] = first + a;
                     idx[1] = first + c1;
@@ -209,7 +216,7 @@ public:
                 return ClipVertex{drawnVertices[k].x, drawnVertices[k].y, uv.x, uv.y, hasColor ? src.colors[k] * base : base};
             };
             for (size_t t = 0; t < triangleCount; ++t) {
-                const int a = tris[3 * t], c1 = tris[3 * t + 1], c2 = tris[3 * t + 2];
+                const int a = tris[3 * t] - firstIndex, c1 = tris[3 * t + 1] - firstIndex, c2 = tris[3 * t + 2] - firstIndex;
                 if (!keep(a, c1, c2)) continue;
                 // Past the first cell the texture repeats: the triangle is cut along whole cells,
                 // each piece drawn with its cell's coordinates. The pieces' vertices go after the
@@ -257,24 +264,25 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
 
-    // Indices moved by `first` into `out`; false (and `out` unfinished) when one of them names no
-    // vertex of the `n`.
-    static bool OffsetIndices(const int* in, size_t count, size_t n, int first, int* out) {
+    // Indices, which name the `n` vertices from `base` on, as `first` on into `out`; false (and
+    // `out` unfinished) when one of them names no vertex of those.
+    static bool OffsetIndices(const int* in, size_t count, size_t n, int base, int first, int* out) {
         size_t i = 0;
-        if (n > size_t(std::numeric_limits<int>::max())) return false;
+        if (base < 0 || n > size_t(std::numeric_limits<int>::max() - base)) return false;
+        const int last = base + int(n) - 1, shift = first - base;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(int(n) - 1), shift = _mm_set1_epi32(first);
-        __m128i bad = zero;
+        const __m128i lo = _mm_set1_epi32(base), hi = _mm_set1_epi32(last), by = _mm_set1_epi32(shift);
+        __m128i bad = _mm_setzero_si128();
         for (; i + 4 <= count; i += 4) {
             const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi32(t, zero), _mm_cmpgt_epi32(t, last)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(t, shift));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi32(t, lo), _mm_cmpgt_epi32(t, hi)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(t, by));
         }
         if (_mm_movemask_epi8(bad)) return false;
 #endif
         for (; i < count; ++i) {
-            if (size_t(unsigned(in[i])) >= n) return false;
-            out[i] = in[i] + first;
+            if (in[i] < base || in[i] > last) return false;
+            out[i] = in[i] + shift;
         }
         return true;
     }
@@ -489,24 +497,23 @@ private:
         const Vector3 e = glm::abs(Vector3(m[0])) * box.extents.x + glm::abs(Vector3(m[1])) * box.extents.y +
                           glm::abs(Vector3(m[2])) * box.extents.z;
         if (c.z + e.z < m_near || c.z - e.z > m_far) return true;
-        float minX, maxX, minY, maxY;
         if (m_ortho) {
-            minX = m_cx + (c.x - e.x) * m_scaleX;
-            maxX = m_cx + (c.x + e.x) * m_scaleX;
-            minY = m_cy - (c.y + e.y) * m_scaleY;
-            maxY = m_cy - (c.y - e.y) * m_scaleY;
-        } else {
-            const float z0 = c.z - e.z, z1 = c.z + e.z;
-            if (z0 <= 1e-6f) return false;
-            // The view box's picture lies within the pictures of its nearest and farthest faces.
-            const float x0 = c.x - e.x, x1 = c.x + e.x, y0 = c.y - e.y, y1 = c.y + e.y;
-            minX = m_cx + std::min(x0 / z0, x0 / z1) * m_scaleX;
-            maxX = m_cx + std::max(x1 / z0, x1 / z1) * m_scaleX;
-            minY = m_cy - std::max(y1 / z0, y1 / z1) * m_scaleY;
-            maxY = m_cy - std::min(y0 / z0, y0 / z1) * m_scaleY;
+            const float minX = m_cx + (c.x - e.x) * m_scaleX, maxX = m_cx + (c.x + e.x) * m_scaleX;
+            const float minY = m_cy - (c.y + e.y) * m_scaleY, maxY = m_cy - (c.y - e.y) * m_scaleY;
+            return maxX < float(m_clip.x) || minX > float(m_clip.x + m_clip.w) || maxY < float(m_clip.y) ||
+                   minY > float(m_clip.y + m_clip.h);
         }
-        return maxX < float(m_clip.x) || minX > float(m_clip.x + m_clip.w) || maxY < float(m_clip.y) ||
-               minY > float(m_clip.y + m_clip.h);
+        if (c.z - e.z <= 1e-6f) return false;
+        // Wholly beyond one of the planes through the eye and an edge of the rect (a pixel out, so
+        // rounding never drops what touches it): for a side at screen x = cx + k, x * sx - k * z
+        // keeps one sign over the whole box.
+        const float sx = m_scaleX, sy = m_scaleY;
+        const float reachX = sx * e.x, reachY = sy * e.y;
+        auto beyond = [&](float along, float reach, float k, float sign) {
+            return sign * (along - k * c.z) - (reach + std::fabs(k) * e.z) > 0.f;
+        };
+        return beyond(sx * c.x, reachX, m_sideLeft, -1.f) || beyond(sx * c.x, reachX, m_sideRight, 1.f) ||
+               beyond(-sy * c.y, reachY, m_sideTop, -1.f) || beyond(-sy * c.y, reachY, m_sideBottom, 1.f);
     }
 
     void FinishBatch(Batch& b) {
@@ -585,6 +592,8 @@ private:
     bool m_ortho = true;
     Matrix4 m_worldToView{1.f};
     float m_near = 0.f, m_far = 0.f, m_scaleX = 1.f, m_scaleY = 1.f, m_cx = 0.f, m_cy = 0.f;
+    // The rect's edges from its centre, a pixel out.
+    float m_sideLeft = 0.f, m_sideRight = 0.f, m_sideTop = 0.f, m_sideBottom = 0.f;
     bool m_drew = false;
     // Where the current draw's picture lies in the device texture (v down).
     struct {

@@ -27,6 +27,7 @@ struct DrawSource {
     std::span<const Vector2> uvs;        // empty, or one per position
     std::span<const Color> colors;       // empty, or one per position
     std::span<const int> triangles;
+    int firstIndex = 0;                  // the number the triangles give positions[0]
     Color tint{1.f};                     // multiplies the material's colour
 };
 
@@ -40,6 +41,10 @@ public:
     // Whether a world-space box lies wholly off that camera: before its near plane, beyond its far
     // one, or off its rect.
     virtual bool OffView(const Bounds& worldBox) const = 0;
+    // The camera's world-to-view matrix, and the same test for a box in a space that `toView` takes
+    // to the camera's view space (the matrix made once for many boxes).
+    virtual const Matrix4& worldToView() const = 0;
+    virtual bool OffView(const Bounds& box, const Matrix4& toView) const = 0;
 };
 
 struct FrameStats {

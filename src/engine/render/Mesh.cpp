@@ -1,5 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <limits>
+#include <span>
+
 namespace engine {
 
 std::shared_ptr<Mesh> Mesh::Create(std::string name) {
@@ -64,18 +67,41 @@ void Mesh::Clear() {
     ++m_version;
 }
 
-void Mesh::RecalculateBounds() {
-    m_boundsVersion = m_version;
-    if (m_vertices.empty()) {
-        m_bounds = {};
-        return;
-    }
-    Vector3 lo = m_vertices[0], hi = m_vertices[0];
-    for (auto& v : m_vertices) {
+namespace {
+Bounds BoxOf(std::span<const Vector3> vertices) {
+    if (vertices.empty()) return {};
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    m_bounds = Bounds::FromMinMax(lo, hi);
+    return Bounds::FromMinMax(lo, hi);
+}
+}  // namespace
+
+void Mesh::RecalculateBounds() {
+    m_boundsVersion = m_version;
+    m_bounds = BoxOf(m_vertices);
+    m_sections.clear();
+    if (m_sectionTriangles <= 0) return;
+    const size_t per = size_t(m_sectionTriangles) * 3, count = m_triangles.size() / 3 * 3;
+    for (size_t start = 0; start < count; start += per) {
+        const size_t end = std::min(count, start + per);
+        int lo = std::numeric_limits<int>::max(), hi = -1;
+        for (size_t i = start; i < end; ++i) {
+            const int t = m_triangles[i];
+            if (t < 0 || size_t(t) >= m_vertices.size()) continue;
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        Section s;
+        if (hi >= 0) {
+            s.firstVertex = lo;
+            s.vertexCount = hi - lo + 1;
+            s.bounds = BoxOf(std::span<const Vector3>(m_vertices).subspan(size_t(lo), size_t(s.vertexCount)));
+        }
+        m_sections.push_back(s);
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/render/Bounds.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,21 @@ public:
     // Nothing changed since the bounds were last set or recalculated: they hold every vertex.
     bool boundsCurrent() const { return m_boundsVersion == m_version; }
 
+    // A long mesh partly on screen (a stretch of slope) is drawn by the sections not wholly off the
+    // camera: every `trianglesPerSection` triangles in order make a section, whose box is made at
+    // RecalculateBounds. 0, the default: the mesh is drawn whole.
+    void SetCullingSections(int trianglesPerSection) {
+        m_sectionTriangles = std::max(0, trianglesPerSection);
+        ++m_version;
+    }
+    int trianglesPerSection() const { return m_sectionTriangles; }
+    struct Section {
+        int firstVertex = 0, vertexCount = 0;  // the vertices its triangles name, lowest to highest
+        Bounds bounds;                         // of those vertices
+    };
+    // As of the last RecalculateBounds (current with the bounds).
+    const std::vector<Section>& sections() const { return m_sections; }
+
     uint32_t version() const { return m_version; }
 
 private:
@@ -65,6 +81,8 @@ private:
     std::vector<Color> m_colors;
     std::vector<int> m_triangles;
     Bounds m_bounds;
+    int m_sectionTriangles = 0;
+    std::vector<Section> m_sections;
     uint32_t m_version = 1;
     uint32_t m_boundsVersion = 0;
 };

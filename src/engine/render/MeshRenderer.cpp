@@ -6,6 +6,8 @@
 #include "engine/render/Resources.h"
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
+
 namespace engine {
 std::shared_ptr<Mesh> LookupMesh(std::string_view name) {
     if (auto m = Mesh::Builtin(name)) return m;
@@ -94,7 +96,39 @@ void MeshRenderer::Draw(DrawList& out) {
     s.uvs = m->uv();
     s.colors = m->colors();
     s.triangles = m->triangles();
-    out.Submit(s);
+    const std::vector<Mesh::Section>& sections = m->sections();
+    if (sections.size() < 2 || m_drawFont || !m->boundsCurrent()) {
+        out.Submit(s);
+        return;
+    }
+    // The sections not wholly off the camera, each run of them in one piece.
+    const Matrix4 toView = out.worldToView() * m_matrix;
+    auto shown = [&](size_t k) { return sections[k].vertexCount > 0 && !out.OffView(sections[k].bounds, toView); };
+    const size_t n = m->vertices().size(), per = size_t(m->trianglesPerSection()) * 3;
+    const std::span<const int> triangles = s.triangles.first(s.triangles.size() / 3 * 3);
+    for (size_t k = 0; k < sections.size();) {
+        if (!shown(k)) {
+            ++k;
+            continue;
+        }
+        size_t j = k;
+        int lo = sections[k].firstVertex, hi = lo + sections[k].vertexCount;
+        while (j + 1 < sections.size() && shown(j + 1)) {
+            ++j;
+            lo = std::min(lo, sections[j].firstVertex);
+            hi = std::max(hi, sections[j].firstVertex + sections[j].vertexCount);
+        }
+        DrawSource run = s;
+        const size_t from = size_t(lo), count = size_t(hi - lo);
+        run.positions = s.positions.subspan(from, count);
+        run.uvs = s.uvs.size() == n ? s.uvs.subspan(from, count) : std::span<const Vector2>();
+        run.colors = s.colors.size() == n ? s.colors.subspan(from, count) : std::span<const Color>();
+        const size_t t0 = k * per, t1 = std::min(triangles.size(), (j + 1) * per);
+        run.triangles = triangles.subspan(t0, t1 - t0);
+        run.firstIndex = lo;
+        out.Submit(run);
+        k = j + 1;
+    }
 }
 
 }  // namespace engine
