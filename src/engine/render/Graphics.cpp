@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -25,6 +26,9 @@ constexpr float kUvSlack = 1e-4f;  // UVs this close outside 0-1 count as inside
 uint8_t ToByte(float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); }
 
 static_assert(sizeof(Vector3) == 12 && sizeof(Vector2) == 8 && sizeof(Color) == 16, "vertex arrays are read as packed floats");
+static_assert(sizeof(DeviceVertex) == 20 && offsetof(DeviceVertex, r) == 8 && offsetof(DeviceVertex, u) == 12 &&
+                  offsetof(DeviceVertex, v) == 16,
+              "device vertices are written as five packed 32-bit words");
 
 // A vertex on its way to the device: screen position, colour and texture coordinates (v up).
 struct ClipVertex {
@@ -415,22 +419,23 @@ private:
                 }
                 const __m128 du = _mm_add_ps(RU, _mm_mul_ps(RW, clamp01(u)));
                 const __m128 dv = _mm_add_ps(RV, _mm_mul_ps(RH, _mm_sub_ps(one, clamp01(v))));
-                // Four vertices of x y rgba u v each.
-                alignas(16) float X[4], Y[4], U[4], V[4];
-                alignas(16) uint32_t C[4];
-                _mm_store_ps(X, x);
-                _mm_store_ps(Y, y);
-                _mm_store_ps(U, du);
-                _mm_store_ps(V, dv);
-                _mm_store_si128(reinterpret_cast<__m128i*>(C), colour);
-                for (size_t k = 0; k < 4; ++k) {
-                    DeviceVertex& d = out[i + k];
-                    d.x = X[k];
-                    d.y = Y[k];
-                    std::memcpy(&d.r, &C[k], 4);
-                    d.u = U[k];
-                    d.v = V[k];
-                }
+                // Four vertices of x y rgba u v each, stored in pairs of floats.
+                const __m128 rgba = _mm_castsi128_ps(colour);
+                const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
+                const __m128 cu01 = _mm_unpacklo_ps(rgba, du), cu23 = _mm_unpackhi_ps(rgba, du);
+                float* o = reinterpret_cast<float*>(out + i);
+                _mm_storel_pi(reinterpret_cast<__m64*>(o), xy01);
+                _mm_storel_pi(reinterpret_cast<__m64*>(o + 2), cu01);
+                _mm_store_ss(o + 4, dv);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(o + 5), xy01);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(o + 7), cu01);
+                _mm_store_ss(o + 9, _mm_shuffle_ps(dv, dv, _MM_SHUFFLE(1, 1, 1, 1)));
+                _mm_storel_pi(reinterpret_cast<__m64*>(o + 10), xy23);
+                _mm_storel_pi(reinterpret_cast<__m64*>(o + 12), cu23);
+                _mm_store_ss(o + 14, _mm_movehl_ps(dv, dv));
+                _mm_storeh_pi(reinterpret_cast<__m64*>(o + 15), xy23);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(o + 17), cu23);
+                _mm_store_ss(o + 19, _mm_shuffle_ps(dv, dv, _MM_SHUFFLE(3, 3, 3, 3)));
             }
             alignas(16) float t[4];
             auto lowest = [&](__m128 q) {
