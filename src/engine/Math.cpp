@@ -9,8 +9,6 @@ float Angle(const Vector3& from, const Vector3& to) {
     return std::acos(d) * kRad2Deg;
 }
 
-float Angle(const Vector2& from, const Vector2& to) { return Angle(Vector3(from, 0), Vector3(to, 0)); }
-
 float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.f);
     if (r < 0.f) r += 360.f;
@@ -25,12 +23,6 @@ float DeltaAngle(float current, float target) {
 }
 
 Quaternion AngleAxisZ(float degrees) { return glm::angleAxis(degrees * kDeg2Rad, Vector3(0, 0, 1)); }
-
-Quaternion AngleAxis(float degrees, const Vector3& axis) {
-    float len = glm::length(axis);
-    if (len < 1e-12f) return Quaternion(1, 0, 0, 0);
-    return glm::angleAxis(degrees * kDeg2Rad, axis / len);
-}
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = glm::length(forward) > 1e-12f ? glm::normalize(forward) : Vector3(0, 0, 1);

@@ -46,14 +46,12 @@ inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
 inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 inline Color Lerp(const Color& a, const Color& b, float t) { return a + (b - a) * Clamp01(t); }
 inline float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 
 // Degrees between two vectors, 0 to 180.
 float Angle(const Vector3& from, const Vector3& to);
-float Angle(const Vector2& from, const Vector2& to);
 // Wraps to [0, 360).
 float Repeat360(float degrees);
 // Smallest signed difference current->target in degrees, in (-180, 180].
@@ -61,7 +59,6 @@ float DeltaAngle(float current, float target);
 
 // Rotation about +Z by degrees (counter-clockwise as the camera sees it).
 Quaternion AngleAxisZ(float degrees);
-Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Forward axis onto `forward`, up axis as close to `up` as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 // The rotation's angle about Z in [0, 360).

@@ -48,12 +48,4 @@ std::string ComponentRegistry::NameOf(const Component& c) {
     return it == t.names.end() ? std::string(typeid(c).name()) : it->second;
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return Tab().byName.count(std::string(name)) > 0; }
-
-std::vector<std::string> ComponentRegistry::Names() {
-    std::vector<std::string> out;
-    for (auto& [n, f] : Tab().byName) out.push_back(n);
-    return out;
-}
-
 }  // namespace engine

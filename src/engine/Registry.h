@@ -32,8 +32,6 @@ public:
     static std::unique_ptr<Component> CreateLike(const Component& c);
     // The registered name of a component's type, or its compiler name when it has none.
     static std::string NameOf(const Component& c);
-    static bool Has(std::string_view name);
-    static std::vector<std::string> Names();
 
 private:
     static void Add(std::string name, std::type_index type, Factory f);

@@ -10,9 +10,8 @@ namespace engine {
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0;        // game time (or real time when realtime is set)
+        double wakeTime = 0;        // game time
         uint64_t wakeFrame = 0;     // never resumed before this frame
-        bool realtime = false;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -44,14 +43,6 @@ private:
 struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
-};
-
-struct WaitForSecondsRealtime {
-    float seconds;
-    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

@@ -20,19 +20,11 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().realtime = false;
     h.promise().wakeTime = Time::time() + double(seconds);
     h.promise().wakeFrame = Time::frameCount() + 1;
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    h.promise().realtime = true;
-    h.promise().wakeTime = Time::realtimeSinceStartup() + double(seconds);
-    h.promise().wakeFrame = Time::frameCount() + 1;
-}
-
 void NextFrame::await_suspend(Routine::Handle h) const {
-    h.promise().realtime = false;
     h.promise().wakeTime = 0;
     h.promise().wakeFrame = Time::frameCount() + 1;
 }
@@ -135,7 +127,6 @@ void World::Scheduler::StopAll(const Component* c) {
 void World::Scheduler::ResumeDueRoutines() {
     const uint64_t frame = Time::frameCount();
     const double now = Time::time();
-    const double real = Time::realtimeSinceStartup();
     const size_t n = m_routines.size();
     ++m_resuming;
     for (size_t i = 0; i < n; ++i) {
@@ -146,7 +137,7 @@ void World::Scheduler::ResumeDueRoutines() {
         }
         auto& p = m_routines[i].h.promise();
         if (frame < p.wakeFrame) continue;
-        if ((p.realtime ? real : now) < p.wakeTime) continue;
+        if (now < p.wakeTime) continue;
         Routine::Handle h = m_routines[i].h;
         m_routines[i].running = true;
         h.resume();
@@ -160,12 +151,6 @@ void World::Scheduler::ResumeDueRoutines() {
 void World::Scheduler::Compact() {
     if (m_resuming != 0) return;
     std::erase_if(m_routines, [](const Running& r) { return r.stopped && !r.h; });
-}
-
-size_t World::Scheduler::RoutineCount() const {
-    size_t n = 0;
-    for (auto& r : m_routines) n += !r.stopped;
-    return n;
 }
 
 void World::Scheduler::Clear() {

@@ -25,7 +25,6 @@ struct World::Scheduler {
     void Stop(const Component* c, std::string_view name, RoutineId id);
     void StopAll(const Component* c);
     void ResumeDueRoutines();
-    size_t RoutineCount() const;
 
     void Clear();
     ~Scheduler() { Clear(); }

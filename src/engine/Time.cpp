@@ -13,7 +13,6 @@ float Time::deltaTime() { return S().inFixed ? S().fixedDelta : S().delta; }
 float Time::unscaledDeltaTime() { return S().unscaledDelta; }
 float Time::smoothDeltaTime() { return S().smoothDelta; }
 double Time::time() { return S().inFixed ? S().fixedTime : S().time; }
-double Time::unscaledTime() { return S().unscaledTime; }
 double Time::realtimeSinceStartup() { return S().realtime; }
 float Time::timeScale() { return S().timeScale; }
 void Time::SetTimeScale(float scale) { S().timeScale = scale < 0.f ? 0.f : scale; }

@@ -12,7 +12,6 @@ public:
     static float smoothDeltaTime();
     // Game time since start; inside a physics step, the time of that step.
     static double time();
-    static double unscaledTime();
     static double realtimeSinceStartup();
     static float timeScale();
     static void SetTimeScale(float scale);

@@ -9,7 +9,6 @@ struct Time::State {
     float unscaledDelta = 0.f;
     float smoothDelta = 1.f / 60.f;
     double time = 0.0;
-    double unscaledTime = 0.0;
     double realtime = 0.0;
     float timeScale = 1.f;
     float fixedDelta = 0.02f;

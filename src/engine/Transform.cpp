@@ -34,8 +34,6 @@ Matrix4 Transform::localToWorldMatrix() const {
     return m_world;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
 Vector3 Transform::position() const {
     if (!m_parent) return m_localPosition;
     return m_parent->transform().TransformPoint(m_localPosition);
@@ -81,9 +79,6 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     return Vector3(safeDiv(p.x, m_localScale.x), safeDiv(p.y, m_localScale.y), safeDiv(p.z, m_localScale.z));
 }
-
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* np = newParent ? &newParent->gameObject() : nullptr;
@@ -141,23 +136,10 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
-bool Transform::IsChildOf(const Transform& other) const {
-    for (const Transform* t = this; t; t = t->parent())
-        if (t == &other) return true;
-    return false;
-}
-
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent()) t = t->parent();
     return *t;
-}
-
-int Transform::GetSiblingIndex() const {
-    auto& list = m_parent ? m_parent->transform().m_children : World::Get().RootList(*m_owner);
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == m_owner) return int(i);
-    return -1;
 }
 
 }  // namespace engine

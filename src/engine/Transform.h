@@ -52,13 +52,8 @@ public:
 
     // Kept from the last call while neither this transform nor a parent changed.
     Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
-    Vector3 TransformDirection(const Vector3& local) const;
-    Vector3 InverseTransformDirection(const Vector3& world) const;
-
-    void Translate(const Vector3& delta) { SetPosition(position() + delta); }
 
     Transform* parent() const;
     // Keeps the world placement unless told otherwise.
@@ -67,9 +62,7 @@ public:
     Transform& GetChild(size_t i) const;
     // "a/b/c" below this transform.
     Transform* Find(std::string_view path) const;
-    bool IsChildOf(const Transform& other) const;
     Transform& root();
-    int GetSiblingIndex() const;
 
     // Grows whenever the world placement may have changed: the number of the latest change to this
     // transform or a parent (changes are numbered in the order they happen).

@@ -250,13 +250,6 @@ void World::DontDestroyOnLoad(GameObject* go) {
     go->transform().root().gameObject().m_dontDestroyOnLoad = true;
 }
 
-void World::DestroyNonPersistentRoots() {
-    std::vector<GameObject*> doomed;
-    for (auto& r : m_roots)
-        if (!r->m_dontDestroyOnLoad) doomed.push_back(r.get());
-    for (auto* go : doomed) DestroyNow(go);
-}
-
 void World::ForEachSceneComponent(const std::function<void(Component*)>& fn) const {
     std::function<void(const GameObject&)> walk = [&](const GameObject& go) {
         if (!go.m_activeInHierarchy || go.m_destroying) return;
@@ -275,7 +268,6 @@ void World::Step(float realDelta) {
     ++t.frameCount;
     t.realtime += realDelta;
     t.unscaledDelta = std::min(realDelta, Time::kMaximumDeltaTime);
-    t.unscaledTime += t.unscaledDelta;
     t.delta = t.unscaledDelta * t.timeScale;
     t.time += t.delta;
     t.smoothDelta += (t.unscaledDelta - t.smoothDelta) * 0.2f;

@@ -123,7 +123,6 @@ private:
     void DestroyComponentNow(Component* c);
     // Runs a dying component's last hooks and drops its pending work; the caller frees it.
     void RetireComponent(Component* c);
-    void DestroyNonPersistentRoots();
 
     friend class SceneLoader;
     std::vector<std::unique_ptr<GameObject>> m_roots;

@@ -124,7 +124,6 @@ void DeleteBuffer(uint32_t id) {
         alDeleteBuffers(1, &n);
     }
 }
-float ListenerVolume() { return S().listenerVolume; }
 }  // namespace audio_internal
 
 float AudioListener::volume() { return S().listenerVolume; }

@@ -78,7 +78,6 @@ std::shared_ptr<AudioClip> AudioClip::Get(std::string_view name) {
     return clip;
 }
 
-bool AudioClip::Exists(std::string_view name) { return Resources::FindFile("sound/" + std::string(name), {".wav", ".ogg"}).has_value(); }
 
 void AudioClip::ClearCache() { Cache().clear(); }
 

@@ -14,7 +14,6 @@ class AudioClip {
 public:
     // sound/<name>.wav or .ogg in the asset folders, cached; nullptr (logged once) when missing.
     static std::shared_ptr<AudioClip> Get(std::string_view name);
-    static bool Exists(std::string_view name);
     // Any WAV or OGG file; nullptr (logged) when it cannot be read.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name = {});
     // Interleaved samples.

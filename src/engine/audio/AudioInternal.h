@@ -9,6 +9,5 @@ uint32_t NewSource();
 void DeleteSource(uint32_t id);
 uint32_t NewBuffer();
 void DeleteBuffer(uint32_t id);
-float ListenerVolume();
 
 }  // namespace engine::audio_internal

@@ -97,19 +97,6 @@ void AudioSource::Pause() {
     }
 }
 
-void AudioSource::UnPause() {
-    if (m_source && m_generation == Audio::generation()) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED) alSourcePlay(m_source);
-        return;
-    }
-    if (m_silentPlaying && m_silentPaused) {
-        m_silentPaused = false;
-        m_silentStart = Time::realtimeSinceStartup();
-    }
-}
-
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c) return;
     if (EnsureSource()) {
@@ -193,11 +180,6 @@ void AudioSource::SetTimeSamples(int samples) {
 float AudioSource::time() const {
     const auto& c = m_playing ? m_playing : clip.Get();
     return c && c->frequency() > 0 ? float(timeSamples()) / float(c->frequency()) : 0.f;
-}
-
-void AudioSource::SetTime(float seconds) {
-    const auto& c = m_playing ? m_playing : clip.Get();
-    if (c) SetTimeSamples(int(std::lround(double(seconds) * c->frequency())));
 }
 
 void AudioSource::OnEnable() {

@@ -22,7 +22,6 @@ public:
     void Play();
     void Stop();
     void Pause();
-    void UnPause();
     // Plays `c` once over whatever is playing, at volume x volumeScale.
     void PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1.f);
     // The clip or a one-shot is sounding.
@@ -32,7 +31,6 @@ public:
     int timeSamples() const;
     void SetTimeSamples(int samples);
     float time() const;
-    void SetTime(float seconds);
 
 protected:
     void OnEnable() override;

@@ -35,7 +35,6 @@ int DevGui::AddPage(Page draw) {
 
 void DevGui::RemovePage(int id) { std::erase_if(S().pages, [id](const PageEntry& p) { return p.id == id; }); }
 
-bool DevGui::HasHost() { return S().up; }
 
 bool DevGui::Init(SDL_Window* window, SDL_Renderer* renderer) {
     auto& s = S();

@@ -15,7 +15,6 @@ public:
     // Returns an id for RemovePage.
     static int AddPage(Page draw);
     static void RemovePage(int id);
-    static bool HasHost();
 
     // ---- the window front end ----
     static bool Init(SDL_Window* window, SDL_Renderer* renderer);

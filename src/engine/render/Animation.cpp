@@ -199,12 +199,6 @@ std::shared_ptr<AnimationClip> AnimationClip::Find(std::string_view name) {
     return clip;
 }
 
-bool AnimationClip::Exists(std::string_view name) {
-    if (!SafeName(name)) return false;
-    std::ifstream in(ClipFile(name));
-    return bool(in);
-}
-
 // ---- the component ----
 
 void Animation::Fields(FieldVisitor& f) {
@@ -253,20 +247,6 @@ bool Animation::Play(std::string_view name) {
     target->enabled = true;
     Apply(*target);
     return true;
-}
-
-void Animation::Stop() {
-    for (auto& s : m_states) {
-        s.enabled = false;
-        s.time = 0.f;
-    }
-}
-
-void Animation::Stop(std::string_view name) {
-    if (auto* s = GetState(name)) {
-        s->enabled = false;
-        s->time = 0.f;
-    }
 }
 
 bool Animation::isPlaying() const {

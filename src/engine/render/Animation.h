@@ -43,7 +43,6 @@ public:
     // "property": "localPosition.x", "keys": [[t, v], [t, v, inTangent, outTangent], ...]}]}, cached;
     // nullptr (logged once) when missing or bad.
     static std::shared_ptr<AnimationClip> Find(std::string_view name);
-    static bool Exists(std::string_view name);
 
     const std::string& name() const { return m_name; }
     // The time of the last key unless set.
@@ -54,7 +53,6 @@ public:
     // `path` is below the animated object ("" for the object itself, "Arm/Hand" for a descendant).
     // False for a property this engine cannot animate.
     bool SetCurve(std::string path, std::string property, AnimationCurve curve);
-    void ClearCurves() { m_curves.clear(); }
     // Applies every curve's value at `time` to `root` and its descendants.
     void SampleAnimation(GameObject& root, float time) const;
 
@@ -84,11 +82,6 @@ public:
     bool enabled = false;  // playing
     WrapMode wrapMode = WrapMode::Once;
     float length() const { return m_clip->length(); }
-    float normalizedTime() const {
-        float l = length();
-        return l > 0.f ? time / l : 0.f;
-    }
-    void SetNormalizedTime(float t) { time = t * length(); }
 
 private:
     friend class Animation;
@@ -106,15 +99,12 @@ public:
 
     bool Play();
     bool Play(std::string_view name);  // stops the other clips; false when there is no such clip
-    void Stop();
-    void Stop(std::string_view name);
     bool isPlaying() const;
     bool IsPlaying(std::string_view name) const;
     // The clip's state, or nullptr.
     AnimationState* GetState(std::string_view name);
     AnimationState* operator[](std::string_view name) { return GetState(name); }
     void AddClip(std::shared_ptr<AnimationClip> c);
-    int GetClipCount() const { return int(m_states.size()); }
     // Applies the playing clips at their times now; with none playing, the clips whose time was set.
     void Sample();
 

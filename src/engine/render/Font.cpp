@@ -74,7 +74,6 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     return f;
 }
 
-bool Font::Exists(std::string_view name) { return FontFile(name).has_value(); }
 
 Font::~Font() {
     if (m_font) TTF_CloseFont(m_font);
@@ -155,12 +154,6 @@ void Font::Grow() {
         Glyph& g = m_glyphs[c];
         if (RenderGlyph(m_font, c, px, w, h)) Place(g, px, w, h);
     }
-}
-
-std::u32string Font::Decode(std::string_view s) {
-    std::u32string out;
-    Decode(s, out);
-    return out;
 }
 
 void Font::Decode(std::string_view s, std::u32string& out) {

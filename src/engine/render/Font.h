@@ -25,7 +25,6 @@ public:
     // logged once and gives the default font (WenQuanYi Micro Hei: Chinese and Latin).
     static std::shared_ptr<Font> Get(std::string_view name);
     static std::shared_ptr<Font> Default() { return Get(kDefaultName); }
-    static bool Exists(std::string_view name);
 
     ~Font();
     Font(const Font&) = delete;
@@ -54,9 +53,7 @@ public:
     // What a text draws with when its renderer names no material.
     const std::shared_ptr<Material>& material() const { return m_material; }
 
-    // UTF-8 to code points; bad bytes become U+FFFD.
-    static std::u32string Decode(std::string_view utf8);
-    // The same into a string the caller keeps.
+    // UTF-8 to code points into a string the caller keeps; bad bytes become U+FFFD.
     static void Decode(std::string_view utf8, std::u32string& out);
 
 private:

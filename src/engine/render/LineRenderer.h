@@ -14,12 +14,10 @@ public:
 
     void Fields(FieldVisitor& f) override;
 
-    int positionCount() const { return int(positions.size()); }
     void SetVertexCount(int n) { positions.resize(size_t(n > 0 ? n : 0), Vector3(0.f)); }
     void SetPosition(int i, const Vector3& p) {
         if (i >= 0 && size_t(i) < positions.size()) positions[size_t(i)] = p;
     }
-    Vector3 GetPosition(int i) const { return i >= 0 && size_t(i) < positions.size() ? positions[size_t(i)] : Vector3(0.f); }
     void SetWidth(float start, float end) {
         startWidth = start;
         endWidth = end;

@@ -119,12 +119,6 @@ std::shared_ptr<Material> Material::Find(std::string_view name) {
     return m;
 }
 
-bool Material::Exists(std::string_view name) {
-    if (!SafeName(name)) return false;
-    std::ifstream in(FileOf(name));
-    return bool(in);
-}
-
 void Material::ClearCache() { Cache().clear(); }
 
 std::vector<std::shared_ptr<Material>> Material::AllMaterials() {
@@ -138,14 +132,6 @@ std::shared_ptr<Material> Material::Copy(std::string name) const {
     std::shared_ptr<Material> m(new Material(*this));
     m->m_name = std::move(name);
     return Register(std::move(m));
-}
-
-std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
-    return property == "_MainTex" ? m_mainTexture : nullptr;
-}
-
-void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> t) {
-    if (property == "_MainTex") m_mainTexture = std::move(t);
 }
 
 Color Material::GetColor(std::string_view property) const {
@@ -166,12 +152,6 @@ void Material::SetColor(std::string_view property, const Color& c) {
     } else {
         m_colors.emplace(std::string(property), c);
     }
-}
-
-float Material::GetFloat(std::string_view property) const {
-    if (property == "_Cutoff") return m_hasCutoff ? m_cutoff : 0.f;
-    auto it = m_floats.find(property);
-    return it == m_floats.end() ? 0.f : it->second;
 }
 
 void Material::SetFloat(std::string_view property, float v) {

@@ -20,7 +20,6 @@ public:
     // The material described by <data>/materials/<name>.json, cached. A missing or bad file gives a
     // material with the placeholder texture (logged once).
     static std::shared_ptr<Material> Find(std::string_view name);
-    static bool Exists(std::string_view name);
     static void ClearCache();
     // Every material alive now, loaded or made in code.
     static std::vector<std::shared_ptr<Material>> AllMaterials();
@@ -35,9 +34,6 @@ public:
 
     const std::shared_ptr<Texture>& mainTexture() const { return m_mainTexture; }
     void SetMainTexture(std::shared_ptr<Texture> t) { m_mainTexture = std::move(t); }
-    // Textures by property name: only "_MainTex" exists.
-    std::shared_ptr<Texture> GetTexture(std::string_view property) const;
-    void SetTexture(std::string_view property, std::shared_ptr<Texture> t);
     const Vector2& mainTextureOffset() const { return m_offset; }
     void SetMainTextureOffset(const Vector2& o) { m_offset = o; }
     const Vector2& mainTextureScale() const { return m_scale; }
@@ -48,8 +44,6 @@ public:
     // A colour the material lacks reads white; setting one adds it.
     Color GetColor(std::string_view property) const;
     void SetColor(std::string_view property, const Color& c);
-    // A float the material lacks reads 0.
-    float GetFloat(std::string_view property) const;
     void SetFloat(std::string_view property, float v);
     bool HasProperty(std::string_view property) const;
 

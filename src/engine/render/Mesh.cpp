@@ -59,14 +59,6 @@ void Mesh::SetTriangles(const std::vector<int>& t) {
     ++m_version;
 }
 
-void Mesh::Clear() {
-    m_vertices.clear();
-    m_uv.clear();
-    m_colors.clear();
-    m_triangles.clear();
-    ++m_version;
-}
-
 namespace {
 Bounds BoxOf(std::span<const Vector3> vertices) {
     if (vertices.empty()) return {};

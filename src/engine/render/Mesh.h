@@ -45,7 +45,6 @@ public:
     std::vector<Color>& EditColors() { return m_colors; }
     std::vector<int>& EditTriangles() { return m_triangles; }
     void MarkChanged() { ++m_version; }
-    void Clear();
 
     // Bounds as last recalculated (the game decides when, as the engines it was made on do).
     const Bounds& bounds() const { return m_bounds; }

@@ -68,10 +68,6 @@ public:
     }
     // Batches handed over since the device was made.
     uint64_t batches() const { return m_batches; }
-    void SetSize(int width, int height) {
-        m_width = width;
-        m_height = height;
-    }
 
 private:
     int m_width, m_height;
