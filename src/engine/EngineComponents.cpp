@@ -15,7 +15,6 @@ namespace engine {
 void RegisterEngineComponents() {
     RegisterComponent<AudioSource>("AudioSource");
     RegisterComponent<AudioListener>("AudioListener");
-    RegisterWindowDemoComponents();
     RegisterComponent<Animation>("Animation");
     RegisterComponent<Camera>("Camera");
     RegisterComponent<LineRenderer>("LineRenderer");

@@ -3,6 +3,4 @@
 // src/app/Wiring.cpp.
 namespace engine {
 void RegisterEngineComponents();
-// The window demo scene's components (gui/WindowDemo.cpp).
-void RegisterWindowDemoComponents();
 }

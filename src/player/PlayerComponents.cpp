@@ -25,7 +25,6 @@
 #include "player/PlayerSkierSleeping.h"
 #include "player/PlayerSnowball.h"
 #include "player/Skier.h"
-#include "player/SlopeDemo.h"
 #include "player/Snowball.h"
 
 #include "engine/Registry.h"
@@ -38,7 +37,6 @@ void RegisterPlayerComponents() {
     engine::RegisterComponent<FlamePowerup>("FlamePowerup");
     engine::RegisterComponent<PlayerSkier>("PlayerSkier");
     engine::RegisterComponent<Skier>("Skier");
-    engine::RegisterComponent<SlopeDemo>("SlopeDemo");
     engine::RegisterComponent<Snowball>("Snowball");
     engine::RegisterComponent<Flyer>("Flyer");
     engine::RegisterComponent<AIFlyer>("AIFlyer");

@@ -32,7 +32,6 @@ TEST(TunedValuesTest, ValuesThatWouldHangOrDivideByZeroAreRefusedNamingObjectAnd
         {R"({"type": "Skier", "initialSpeedLimitDuration": 1, "initialSpeedLimit": 0})", "Skier.initialSpeedLimit"},
         {R"({"type": "LineCollider", "breakEffectRadius": -1})", "LineCollider.breakEffectRadius"},
         {R"({"type": "Pool", "preallocations": [{"count": -2}]})", "Pool.preallocations"},
-        {R"({"type": "SlopeDemo", "dropInterval": 0})", "SlopeDemo.dropInterval"},
         {R"({"type": "Avalanche", "distanceModifiers": []})", "Avalanche.distanceModifiers"},
         {R"({"type": "Avalanche", "distanceModifiers": [{"distance": 0}]})", "Avalanche.distanceModifiers"},
         {R"({"type": "Avalanche", "trailHeadSegmentCount": 20, "trailSegmentCount": 20})", "Avalanche.trailSegmentCount"},

@@ -1,4 +1,4 @@
-#include "player/SlopeDemo.h"
+#include "SlopeDemo.h"
 
 #include "core/Pool.h"
 

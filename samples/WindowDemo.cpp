@@ -1,7 +1,8 @@
-// Components of the window demo scene (data/scenes/demo_window.json), which stands in until the
-// game's own scenes exist: a runtime-built hill, a skier looping with a trail, a click that plays a
-// sound, punches the title and bursts particles, and a developer page with frame figures.
-#include "engine/EngineComponents.h"
+// Components of the window demo scene (samples/scenes/demo_window.json): a runtime-built hill, a skier
+// looping with a trail, a click that plays a sound, punches the title and bursts particles, and a
+// developer page with frame figures.
+#include "WindowDemo.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -19,7 +20,8 @@
 
 #include <imgui.h>
 
-namespace engine {
+namespace samples {
+using namespace engine;
 
 // A snowy hill: a strip mesh under a wavy top edge, its snow texture repeating along it, and the
 // object's LineRenderer (on a child) tracing the edge.
@@ -157,10 +159,11 @@ private:
     int m_page = 0;
     int m_clicks = 0;
 };
-void RegisterWindowDemoComponents() {
-    RegisterComponent<DemoHill>("DemoHill");
-    RegisterComponent<DemoOrbit>("DemoOrbit");
-    RegisterComponent<DemoClick>("DemoClick");
-}
 
-}  // namespace engine
+}  // namespace samples
+
+void RegisterWindowDemoComponents() {
+    engine::RegisterComponent<samples::DemoHill>("DemoHill");
+    engine::RegisterComponent<samples::DemoOrbit>("DemoOrbit");
+    engine::RegisterComponent<samples::DemoClick>("DemoClick");
+}
