@@ -1,7 +1,7 @@
 // Copying an object tree: structure first, then every declared field, with references that point
 // inside the copied tree moved onto the copy.
 #include "engine/Log.h"
-#include "engine/ObjectAccess.h"
+#include "engine/internal/ObjectAccess.h"
 #include "engine/World.h"
 
 #include <algorithm>

@@ -2,8 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
-#include "engine/World.h"
+#include "engine/internal/WorldAccess.h"
 
 #include <mutex>
 #include <typeindex>
@@ -21,22 +20,22 @@ void Component::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying) return;
     if (enabled)
-        World::Get().EnableComponent(this);
+        WorldAccess::EnableComponent(this);
     else
-        World::Get().DisableComponent(this);
+        WorldAccess::DisableComponent(this);
 }
 
-void Component::Invoke(std::string_view method, float delay) { World::Get().scheduler().Invoke(this, method, delay, -1.f); }
+void Component::Invoke(std::string_view method, float delay) { WorldAccess::Scheduler().Invoke(this, method, delay, -1.f); }
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-    World::Get().scheduler().Invoke(this, method, delay, rate);
+    WorldAccess::Scheduler().Invoke(this, method, delay, rate);
 }
-void Component::CancelInvoke() { World::Get().scheduler().Cancel(this, {}, true); }
-void Component::CancelInvoke(std::string_view method) { World::Get().scheduler().Cancel(this, method, false); }
-bool Component::IsInvoking() const { return World::Get().scheduler().IsInvoking(this, {}, true); }
-bool Component::IsInvoking(std::string_view method) const { return World::Get().scheduler().IsInvoking(this, method, false); }
+void Component::CancelInvoke() { WorldAccess::Scheduler().Cancel(this, {}, true); }
+void Component::CancelInvoke(std::string_view method) { WorldAccess::Scheduler().Cancel(this, method, false); }
+bool Component::IsInvoking() const { return WorldAccess::Scheduler().IsInvoking(this, {}, true); }
+bool Component::IsInvoking(std::string_view method) const { return WorldAccess::Scheduler().IsInvoking(this, method, false); }
 
 RoutineId Component::StartCoroutine(Routine routine, std::string_view name) {
-    return World::Get().scheduler().Start(this, std::move(routine), name);
+    return WorldAccess::Scheduler().Start(this, std::move(routine), name);
 }
 
 RoutineId Component::StartCoroutine(std::string_view method) {
@@ -48,9 +47,9 @@ RoutineId Component::StartCoroutine(std::string_view method) {
     return StartCoroutine(e->routine(this), method);
 }
 
-void Component::StopCoroutine(std::string_view method) { World::Get().scheduler().Stop(this, method, {}); }
-void Component::StopCoroutine(RoutineId id) { World::Get().scheduler().Stop(this, {}, id); }
-void Component::StopAllCoroutines() { World::Get().scheduler().StopAll(this); }
+void Component::StopCoroutine(std::string_view method) { WorldAccess::Scheduler().Stop(this, method, {}); }
+void Component::StopCoroutine(RoutineId id) { WorldAccess::Scheduler().Stop(this, {}, id); }
+void Component::StopAllCoroutines() { WorldAccess::Scheduler().StopAll(this); }
 
 void Component::SendMessage(std::string_view method) const { m_gameObject->SendMessage(method); }
 void Component::BroadcastMessage(std::string_view method) const { m_gameObject->BroadcastMessage(method); }

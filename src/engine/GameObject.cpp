@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/World.h"
+#include "engine/internal/WorldAccess.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return World::Get().Adopt(std::make_unique<GameObject>(std::move(name)), parent);
+    return WorldAccess::Adopt(std::make_unique<GameObject>(std::move(name)), parent);
 }
 
 GameObject* GameObject::Find(std::string_view path) {
@@ -41,14 +42,14 @@ std::string GameObject::Path() const {
 void GameObject::SetActive(bool active) {
     m_activeSelf = active;
     bool parentActive = m_transform.m_parent ? m_transform.m_parent->m_activeInHierarchy : true;
-    World::Get().UpdateActivation(*this, parentActive);
+    WorldAccess::UpdateActivation(*this, parentActive);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(c));
-    if (m_activeInHierarchy) World::Get().WakeComponent(raw);
+    if (m_activeInHierarchy) WorldAccess::WakeComponent(raw);
     return raw;
 }
 
@@ -57,7 +58,7 @@ void GameObject::SendMessage(std::string_view method) const {
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
         if (c->m_destroying) continue;
-        if (auto* e = MethodsOf(*c).Find(method); e && e->call) World::Get().Call(c, e->call, method);
+        if (auto* e = MethodsOf(*c).Find(method); e && e->call) WorldAccess::Call(c, e->call, method);
     }
 }
 
@@ -68,9 +69,9 @@ void GameObject::SendMessage(std::string_view method, const std::string& argumen
         const auto* e = MethodsOf(*c).Find(method);
         if (!e) continue;
         if (e->callWithText)
-            World::Get().Call(c, [&](Component* cc) { e->callWithText(cc, argument); }, method);
+            WorldAccess::Call(c, [&](Component* cc) { e->callWithText(cc, argument); }, method);
         else if (e->call)
-            World::Get().Call(c, e->call, method);
+            WorldAccess::Call(c, e->call, method);
     }
 }
 

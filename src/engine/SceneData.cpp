@@ -1,4 +1,4 @@
-#include "engine/SceneData.h"
+#include "engine/internal/SceneData.h"
 
 #include "engine/GameObject.h"
 #include "engine/Registry.h"

@@ -1,7 +1,7 @@
 // Building scenes and templates from their JSON files.
 #include "engine/Log.h"
-#include "engine/ObjectAccess.h"
-#include "engine/SceneData.h"
+#include "engine/internal/ObjectAccess.h"
+#include "engine/internal/SceneData.h"
 #include "engine/World.h"
 
 #include <fmt/format.h>

@@ -1,5 +1,5 @@
 #include "engine/World.h"
-#include "engine/Scheduler.h"
+#include "engine/internal/Scheduler.h"
 
 #include "engine/Log.h"
 #include "engine/Time.h"

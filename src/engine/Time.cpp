@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 
-#include "engine/TimeState.h"
+#include "engine/internal/TimeState.h"
 
 namespace engine {
 

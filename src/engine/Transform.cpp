@@ -1,7 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/internal/WorldAccess.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -91,7 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
 
     std::unique_ptr<GameObject> self;
-    auto& from = m_parent ? m_parent->transform().m_children : World::Get().RootList(*m_owner);
+    auto& from = m_parent ? m_parent->transform().m_children : WorldAccess::RootList(*m_owner);
     for (auto it = from.begin(); it != from.end(); ++it)
         if (it->get() == m_owner) {
             self = std::move(*it);
@@ -101,7 +101,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!self) return;
     m_parent = np;
     Touch();
-    auto& to = np ? np->transform().m_children : World::Get().RootList(*m_owner);
+    auto& to = np ? np->transform().m_children : WorldAccess::RootList(*m_owner);
     to.push_back(std::move(self));
 
     if (worldPositionStays) {

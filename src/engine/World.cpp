@@ -2,8 +2,8 @@
 
 #include "engine/ContentPaths.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
-#include "engine/TimeState.h"
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/TimeState.h"
 #include "engine/render/EffectsRandom.h"
 
 #include <algorithm>

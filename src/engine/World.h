@@ -32,7 +32,6 @@ public:
     void RemoveFrameHook(int id);
 
     // ---- objects ----
-    GameObject* Adopt(std::unique_ptr<GameObject> go, Transform* parent);
     void Destroy(Object* o, float delay = 0.f);
     void DestroyImmediate(Object* o);
     void DontDestroyOnLoad(GameObject* go);
@@ -48,9 +47,6 @@ public:
         auto* go = Instantiate(originalComponent.gameObject(), position, rotation, parent);
         return go ? go->template GetComponent<T>() : nullptr;
     }
-    // The copy without activation (loaders finish their work before anything wakes).
-    GameObject* CloneTree(const GameObject& original, Transform* parent);
-    void ActivateTree(GameObject& go);
 
     template <class T>
     T* FindObjectOfType() const {
@@ -91,9 +87,23 @@ public:
     void ApplicationPause(bool paused);
     void ApplicationQuit();
 
-    // ---- internals the components call ----
+    // ---- templates: loaded by path from <data>/templates/<path>.json into an inactive store ----
+    GameObject* LoadTemplate(std::string_view path, std::string* error = nullptr);
+
+    ~World();
+
+private:
+    // The engine's own workings. Its objects, transforms and components reach them through
+    // engine/internal/WorldAccess.h, which game code cannot include.
+    friend struct WorldAccess;
+    friend class SceneLoader;
     struct Scheduler;
-    Scheduler& scheduler() { return *m_scheduler; }
+
+    World();
+    GameObject* Adopt(std::unique_ptr<GameObject> go, Transform* parent);
+    // The copy without activation (loaders finish their work before anything wakes).
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    void ActivateTree(GameObject& go);
     void MarkActive(Component* c);
     void MarkInactive(Component* c);
     void QueueStart(Component* c);
@@ -106,17 +116,9 @@ public:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     std::vector<std::unique_ptr<GameObject>>& RootList(const GameObject& go);
-
-    // ---- templates: loaded by path from <data>/templates/<path>.json into an inactive store ----
-    GameObject* LoadTemplate(std::string_view path, std::string* error = nullptr);
-    // The same, raising SceneDataError (loaders report it with their own file and object).
+    // LoadTemplate raising SceneDataError (loaders report it with their own file and object).
     GameObject* LoadTemplateOrThrow(std::string_view path, const std::string& fromFile, const std::string& fromObject);
     void ClearTemplates();
-
-    ~World();
-
-private:
-    World();
     void RunStarts();
     void EndOfFrame();
     void DestroyNow(GameObject* go);
@@ -124,7 +126,6 @@ private:
     // Runs a dying component's last hooks and drops its pending work; the caller frees it.
     void RetireComponent(Component* c);
 
-    friend class SceneLoader;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<std::unique_ptr<GameObject>> m_templateRoots;
     std::vector<std::pair<std::string, GameObject*>> m_templates;

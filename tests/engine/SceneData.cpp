@@ -1,7 +1,7 @@
 #include "EngineTest.h"
 
 #include "engine/Registry.h"
-#include "engine/SceneData.h"
+#include "engine/internal/SceneData.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/Log.h"
-#include "engine/audio/AudioInternal.h"
+#include "engine/internal/AudioNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Resources.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioInternal.h"
+#include "engine/internal/AudioNames.h"
 #include "engine/render/Resources.h"
 
 #include <AL/al.h>

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "engine/render/Resources.h"
-#include "engine/render/SurfacePixels.h"
+#include "engine/internal/SurfacePixels.h"
 
 #include <SDL_ttf.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/SurfacePixels.h"
+#include "engine/internal/SurfacePixels.h"
 
 #include <SDL.h>
 

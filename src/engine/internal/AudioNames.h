@@ -1,5 +1,7 @@
 #pragma once
-// Internal: OpenAL names made while a device is open, so Close can let go of all of them.
+// OpenAL names made while a device is open, so Close can let go of all of them.
+#include "engine/internal/EngineOnly.h"
+
 #include <cstdint>
 
 namespace engine::audio_internal {

@@ -1,5 +1,7 @@
 #pragma once
 // Scene data in JSON: reading declared fields, writing them out, and the error that bad data raises.
+#include "engine/internal/EngineOnly.h"
+
 #include "engine/Component.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,7 @@
 #pragma once
-// Internal: an SDL surface's picture as RGBA8 rows, top first.
+// An SDL surface's picture as RGBA8 rows, top first.
+#include "engine/internal/EngineOnly.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
-// Internal: the clock the frame loop advances.
+// The clock the frame loop advances.
+#include "engine/internal/EngineOnly.h"
+
 #include "engine/Time.h"
 
 namespace engine {

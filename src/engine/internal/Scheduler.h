@@ -1,5 +1,7 @@
 #pragma once
-// Internal: delayed calls by method name and running routines.
+// Delayed calls by method name and running routines.
+#include "engine/internal/EngineOnly.h"
+
 #include "engine/Methods.h"
 #include "engine/World.h"
 #include "engine/Object.h"

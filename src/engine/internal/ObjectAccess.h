@@ -1,5 +1,7 @@
 #pragma once
-// Internal: what the loaders and the cloner may do to objects before they wake.
+// What the loaders and the cloner may do to objects before they wake.
+#include "engine/internal/EngineOnly.h"
+
 #include "engine/GameObject.h"
 
 namespace engine {
