@@ -68,6 +68,18 @@ protected:
     void OnUse() override;
 };
 
+// Marks a booster button's free-use badge; the buttons read its flags, it does nothing itself.
+class FreeUse : public engine::Behaviour {
+public:
+    bool IsShow = false;
+    bool IsShake = false;
+
+    void Fields(engine::FieldVisitor& f) override {
+        f("IsShow", IsShow);
+        f("IsShake", IsShake);
+    }
+};
+
 // The rocket form: unfolds, then shoots forward along its direction of motion.
 class PocketRocket : public engine::Behaviour {
 public:

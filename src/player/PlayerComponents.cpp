@@ -61,6 +61,7 @@ void RegisterPlayerComponents() {
     engine::RegisterComponent<CoinMagnet>("CoinMagnet");
     engine::RegisterComponent<Booster_Ignition>("Booster_Ignition");
     engine::RegisterComponent<Booster_Mount>("Booster_Mount");
+    engine::RegisterComponent<FreeUse>("FreeUse");
     engine::RegisterComponent<PocketRocket>("PocketRocket");
     engine::RegisterComponent<Hazard_Circle>("Hazard_Circle");
     engine::RegisterComponent<Hazard_Rect>("Hazard_Rect");
