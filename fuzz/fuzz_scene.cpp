@@ -1,6 +1,7 @@
 // Feeds arbitrary scene files to the scene loader, beside the game's real templates, so that a
 // fuzzed scene can use them. A load either builds the scene or fails with its error; it must never
 // crash, run out of stack or hang.
+#include "engine/ContentPaths.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/Folders.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_data = pattern;
     fs::create_directories(g_data / "scenes");
     // The real data beside the fuzzed scene: its templates, languages, materials.
-    for (const auto& entry : fs::directory_iterator(SKI_SOURCE_DATA_DIR))
+    for (const auto& entry : fs::directory_iterator(engine::ContentPaths::For({}).data))
         if (entry.is_directory() && entry.path().filename() != "scenes")
             fs::create_directory_symlink(entry.path(), g_data / entry.path().filename());
     platform::Folders::Configure((g_data / "saved").string());

@@ -2,6 +2,7 @@
 // never a failure reported as success.
 #include "app/Options.h"
 #include "app_Fixture.h"
+#include "engine/ContentPaths.h"
 
 #include "platform/File.h"
 #include "platform/LogCapture.h"
@@ -21,7 +22,7 @@ TEST_F(StartAndSaveFailureTest, GameSceneThatCannotLoadEndsTheStartNamingTheFile
     namespace fs = std::filesystem;
     const fs::path data = root / "gamedata";
     fs::create_directories(data / "scenes");
-    fs::copy_file(fs::path(SKI_SOURCE_DATA_DIR) / "scenes/launcher.json", data / "scenes/launcher.json");
+    fs::copy_file(fs::path(engine::ContentPaths::For({}).data) / "scenes/launcher.json", data / "scenes/launcher.json");
     std::ofstream(data / "scenes/index.json") << R"(["launcher", "ski"])";
     std::ofstream(data / "scenes/ski.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
     setenv("SKI_GAME_DATA", data.c_str(), 1);

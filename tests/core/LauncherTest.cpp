@@ -1,5 +1,6 @@
 // The launcher step: channel, frame rate, the intro and the one load of the profile.
 #include "core/Launcher.h"
+#include "engine/ContentPaths.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         const char* data = std::getenv("SKI_DATA");
-        engine::World::Get().SetDataPath(data ? data : SKI_SOURCE_DATA_DIR);
+        engine::World::Get().SetDataPath(data ? std::string(data) : engine::ContentPaths::For({}).data);
     }
     void TearDown() override {
         platform::DeviceInfo::SetGraphicsDeviceName("Null Device");
