@@ -57,14 +57,13 @@ void AutoPlayer::Report() {
     ++m_runsDone;
     std::string forms;
     for (const auto& f : m_formsTaken) forms += (forms.empty() ? "" : " ") + f;
-    const StuntManager* stunts = StuntManager::Instance();
-    const float stuntPoints = stunts ? stunts->RunPoints() : 0.f;
-    m_results.push_back({gm->CurrentDistance(), gm->CurrentScore(), stuntPoints});
+    const RunResult& run = m_runEnd;
+    m_results.push_back(run);
     char line[512];
     std::snprintf(line, sizeof line,
                   "run %d: distance %.0f m, score %.0f, stunt points %.0f, coins %d, objects spawned %lld, forms taken: %s, "
                   "ended: %s, rank level %d",
-                  m_runsDone, double(gm->CurrentDistance()), double(gm->CurrentScore()), double(stuntPoints),
+                  m_runsDone, double(run.distance), double(run.score), double(run.stuntPoints),
                   gm->CoinGetPlaying, static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
                   forms.empty() ? "none" : forms.c_str(),
                   m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche",
@@ -72,6 +71,11 @@ void AutoPlayer::Report() {
     m_lastLine = line;
     std::fprintf(m_out, "%s\n", line);
     std::fflush(m_out);
+}
+
+void AutoPlayer::NoteRunEnd(const SkiGameManager& gm) {
+    const StuntManager* stunts = StuntManager::Instance();
+    m_runEnd = {gm.CurrentDistance(), gm.CurrentScore(), stunts ? stunts->RunPoints() : 0.f};
 }
 
 void AutoPlayer::NoteForm() {
@@ -251,6 +255,7 @@ void AutoPlayer::OnFrame() {
             if (m_settings.runTimeLimit > 0.f && now - m_runStart >= m_settings.runTimeLimit) {
                 Press(false);
                 m_endedByPlayer = true;
+                NoteRunEnd(*gm);
                 gm->toFinish();
             }
             break;
@@ -258,6 +263,8 @@ void AutoPlayer::OnFrame() {
             gm->SetPaused(false);
             break;
         case State::Finished:
+            // The run's figures as it ends: the challenges screen that may follow starts the stunts afresh.
+            if (m_lastState != int(State::Finished)) NoteRunEnd(*gm);
             Press(false);
             ReleaseReturn();
             break;

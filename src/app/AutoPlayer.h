@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class SkiGameManager;
+
 namespace app {
 
 class AutoPlayer {
@@ -33,7 +35,7 @@ public:
     // Called after each frame: reads the game manager and feeds the next frame's input.
     void OnFrame();
     int RunsDone() const { return m_runsDone; }
-    // The distance and stunt points of each finished run.
+    // The distance, score and stunt points of each finished run, as they stood when it ended.
     struct RunResult {
         float distance = 0.f;
         float score = 0.f;
@@ -63,6 +65,7 @@ private:
     int64_t m_spawnedAtStart = 0;
     std::vector<std::string> m_formsTaken;  // in the order first taken this run
     std::vector<RunResult> m_results;
+    RunResult m_runEnd;  // read when the run ended
     // The stunt pilot.
     double m_pressedAt = 0.0;
     double m_landedAt = 0.0;
@@ -78,6 +81,7 @@ private:
     void ReleaseReturn();
     void Report();
     void NoteForm();
+    void NoteRunEnd(const SkiGameManager& gm);
 };
 
 // Drives the headless loop with an automatic player for `options.runs` runs, then quits; with `--frames`

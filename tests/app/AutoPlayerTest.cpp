@@ -4,6 +4,7 @@
 #include "app_Fixture.h"
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
+#include "scoring/StuntManager.h"
 
 #include <cstdio>
 #include <string>
@@ -107,6 +108,48 @@ TEST_F(AutoPlayerTest, TouchingTheStartButtonStartsARunAndATapJumps) {
     Player::OnPlayerTakeoff.Remove(this);
     EXPECT_GE(takeoffs, 1);
     EXPECT_EQ(Player::Instance()->LiftInput(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The run line gives the run's figures as they stood when it ended, though the challenges screen's
+// promotion starts the stunts afresh before the results.
+TEST_F(AutoPlayerTest, TheRunLineKeepsTheStuntPointsOfTheRunAfterAPromotionResetsThem) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    app::AutoPlayer::Settings settings;
+    settings.style = app::AutoPlayer::Style::Idle;
+    settings.runTimeLimit = 3.f;
+    std::FILE* out = std::tmpfile();
+    app::AutoPlayer player(settings, out);
+    float atEnd = -1.f;
+    bool scored = false, reset = false;
+    for (int frame = 0; frame < 60 * 60 && !player.Done(); ++frame) {
+        engine::World::Get().Step(1.f / 60.f);
+        StuntManager* stunts = StuntManager::Instance();
+        ASSERT_NE(stunts, nullptr);
+        if (gm->state() == State::Playing && !scored) {
+            stunts->AddScore(250.f, "", 2);
+            scored = true;
+        }
+        if (gm->state() == State::Finished && atEnd < 0.f) atEnd = stunts->RunPoints();
+        if (gm->state() == State::LevelUp && !reset) {
+            stunts->Reset();  // as a promotion on the challenges screen does
+            reset = true;
+        }
+        player.OnFrame();
+    }
+    std::fclose(out);
+    ASSERT_TRUE(player.Done());
+    ASSERT_TRUE(reset);
+    ASSERT_GT(atEnd, 0.f);
+    ASSERT_EQ(player.Results().size(), 1u);
+    EXPECT_FLOAT_EQ(player.Results()[0].stuntPoints, atEnd);
+    EXPECT_GT(player.Results()[0].distance, 0.f);
+    EXPECT_NE(player.LastLine().find("stunt points " + std::to_string(int(atEnd))), std::string::npos) << player.LastLine();
 }
 
 }  // namespace
