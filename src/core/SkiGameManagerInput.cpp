@@ -2,6 +2,7 @@
 #include "core/SkiGameManager.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 
 #include <cmath>
@@ -186,6 +187,16 @@ void SkiGameManager::HandleRelease(int finger) {
 // on the title, the topmost panel closes, and with none open the game offers to exit.
 void SkiGameManager::HandleBackPress() {
     if (m_popupEnabled) return;
+    // A popup over the run closes as its close button does, before the run's buttons under it see the key.
+    switch (m_state) {
+        case State::PopupBuy: return SetShowingPopupBuy(false);
+        case State::FlyChest: return SetShowingFlyChest(false);
+        case State::Revive:
+            setHideRevive();
+            engine::Time::SetTimeScale(1.f);
+            return toFinish();
+        default: break;
+    }
     for (const auto& ref : m_activeButtons) {
         if (TouchButton* button = ref.Get(); button && button->clickOnBackPress) {
             button->Click(engine::Vector3(0.f));
@@ -193,6 +204,9 @@ void SkiGameManager::HandleBackPress() {
             return;
         }
     }
+    // The shop and the free-slope picker without a button that answers the key: it closes them.
+    if (m_state == State::Shop) return SetShowShop(false);
+    if (m_state == State::FreeMap) return SetShowFreeMap(false);
     if (!TitleScreenActive() || links().publisher.blockingPopupShowing()) return;
     if (ShowPromptGUI()) {
         SetShowPromptGUI(false);

@@ -1,5 +1,5 @@
 #pragma once
-// The title's start button: opens the shop while the equipped slope is locked, else starts a run.
+// The title's start button: starts a run, or shows the lock and price of an equipped slope not owned yet.
 #include "gui/GUIButton.h"
 #include "gui/GUITransitionAnimator.h"
 

@@ -3,6 +3,7 @@
 #include "items/Item.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
+#include "items/GUISlopePrice.h"
 #include "items/Slope.h"
 #include "items/StartingSkier.h"
 
@@ -35,4 +36,5 @@ void RegisterItemsComponents() {
     engine::RegisterComponent<Item_NonConsumableProduct_slope>("Item_NonConsumableProduct_slope");
     engine::RegisterComponent<Item_slope>("Item_slope");
     engine::RegisterComponent<GUIStartingSkier>("GUIStartingSkier");
+    engine::RegisterComponent<GUISlopePrice>("GUISlopePrice");
 }

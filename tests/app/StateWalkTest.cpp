@@ -1,0 +1,177 @@
+// No state of the game is a dead end: the real game scene is walked into every state of the game
+// manager, and from each the back key (or the state's own way on: a timer, a run that starts by itself)
+// brings the player back to the title or into a run. A new way into a state is one more row below.
+#include "app_Fixture.h"
+
+#include "core/ManagerLinks.h"
+#include "core/SkiGameManager.h"
+#include "items/ItemManager.h"
+#include "items/ItemSet.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/TextMesh.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+using State = SkiGameManager::State;
+using Mode = SkiGameManager::RestartMode;
+
+class StateWalkTest : public apptest::GameTest {
+protected:
+    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
+    static void Frame() {
+        engine::World::Get().Step(1.f / 45.f);
+        engine::Input::BeginFrame();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    static void Press(engine::KeyCode key) {
+        engine::Input::KeyDown(key);
+        Frame();
+        engine::Input::KeyUp(key);
+        Frame();
+    }
+    static bool Until(State s, int frames = 45 * 20) {
+        for (int i = 0; i < frames && Gm().state() != s; ++i) Frame();
+        return Gm().state() == s;
+    }
+    static void ToTitle() {
+        if (Gm().state() != State::Title) Gm().Restart(Mode::QuickTitle);
+        ASSERT_TRUE(Until(State::Title));
+        Frames(45);  // the title's buttons come in
+    }
+    static void ToPlaying() {
+        ToTitle();
+        Gm().StartSkiing();
+        ASSERT_TRUE(Until(State::Playing));
+        Frames(45);
+    }
+    static void ToResults() {
+        ToPlaying();
+        Gm().toFinish();
+        // The name of a first high score is confirmed as its continue button would.
+        for (int i = 0; i < 45 * 30 && Gm().state() != State::ShowingLeaderboard; ++i) {
+            if (Gm().state() == State::NameEntry && Gm().StateTimer() > 1.5f) Gm().FinishNameEntry();
+            Frame();
+        }
+        ASSERT_EQ(Gm().state(), State::ShowingLeaderboard);
+        Frames(45);
+    }
+};
+
+enum class From { Title, Playing, Results };
+enum class Way {
+    Back,    // the back key, pressed once a second
+    Return,  // the return key, pressed once a second (the start button answers it)
+    Wait,    // the state moves on by itself
+};
+
+struct Case {
+    const char* name;
+    From from;
+    std::function<void(SkiGameManager&)> enter;
+    State entered;
+    Way way;
+    std::set<State> reaches;  // the title, or a run
+};
+
+TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    const std::set<State> title{State::Title}, run{State::Playing};
+    const Case cases[] = {
+        {"the rebuild after a restart", From::Title, [](SkiGameManager& gm) { gm.Restart(Mode::QuickTitle); },
+         State::Initialising, Way::Wait, title},
+        {"the title fading in", From::Title, [](SkiGameManager& gm) { gm.Restart(Mode::QuickTitle); Frame(); },
+         State::FadingIn, Way::Wait, title},
+        {"the title", From::Title, [](SkiGameManager&) {}, State::Title, Way::Return, run},
+        {"a locked slope's start", From::Title,
+         [](SkiGameManager&) {
+             ItemSet* slopes = ItemManager::Instance()->GetItemSet("slope");
+             slopes->SetCurrentIndex(slopes->IndexOf("Slope_02"));
+             ASSERT_TRUE(Until(State::Title));
+             Frames(45);
+             Press(engine::KeyCode::Return);
+             // No run and no empty shop: the button shows the slope's lock and price.
+             EXPECT_EQ(Gm().state(), State::Title);
+             EXPECT_TRUE(Gm().m_jiesuosp && Gm().m_jiesuosp->activeSelf());
+             EXPECT_FALSE(Gm().m_startsp && Gm().m_startsp->activeSelf());
+             const auto* price = engine::GameObject::Find("/GUI/StartPanel/StartButton/Scale/Locked/Price");
+             ASSERT_NE(price, nullptr);
+             EXPECT_EQ(price->GetComponent<engine::TextMesh>()->text, "5000");
+             slopes->SetCurrentIndex(slopes->IndexOf("Slope_01"));
+             ASSERT_TRUE(Until(State::Title));
+             EXPECT_TRUE(Gm().m_startsp->activeSelf());
+             EXPECT_FALSE(Gm().m_jiesuosp->activeSelf());
+         },
+         State::Title, Way::Wait, title},
+        {"the shop from the title", From::Title, [](SkiGameManager& gm) { gm.SetShowShop(true); }, State::Shop, Way::Back,
+         title},
+        {"the free-slope picker", From::Title, [](SkiGameManager& gm) { gm.SetShowFreeMap(true); }, State::FreeMap,
+         Way::Back, title},
+        {"a run spawning", From::Title, [](SkiGameManager& gm) { gm.StartSkiing(); }, State::Spawning, Way::Wait, run},
+        {"a free-slope run spawning", From::Title, [](SkiGameManager& gm) { gm.ADStartSkiing(0); },
+         State::FreeMapSpawning, Way::Wait, run},
+        {"the run", From::Playing, [](SkiGameManager&) {}, State::Playing, Way::Back, {State::Paused}},
+        {"the pause", From::Playing, [](SkiGameManager& gm) { gm.SetPaused(true); }, State::Paused, Way::Back, run},
+        {"the booster refill popup", From::Playing, [](SkiGameManager& gm) { gm.SetShowingPopupBuy(true); },
+         State::PopupBuy, Way::Back, run},
+        {"the flying chest's reward", From::Playing, [](SkiGameManager& gm) { gm.SetShowingFlyChest(true); },
+         State::FlyChest, Way::Back, run},
+        {"the revive offer", From::Playing, [](SkiGameManager& gm) { gm.SetState(State::Revive); }, State::Revive,
+         Way::Back, title},
+        {"the finish", From::Playing, [](SkiGameManager& gm) { gm.toFinish(); }, State::Finished, Way::Back, title},
+        {"the challenges screen after a run", From::Playing,
+         [](SkiGameManager& gm) {
+             gm.toFinish();
+             ASSERT_TRUE(Until(State::LevelUp));
+             ManagerLinks::Get().scoring.showChallengeScreen(true);
+             Frames(45 * 3);
+         },
+         State::LevelUp, Way::Back, title},
+        {"the name entry", From::Playing,
+         [](SkiGameManager& gm) {
+             gm.toFinish();
+             ASSERT_TRUE(Until(State::NameEntry));
+         },
+         State::NameEntry, Way::Back, title},
+        {"the results", From::Results, [](SkiGameManager&) {}, State::ShowingLeaderboard, Way::Back, title},
+        {"the shop from the results", From::Results, [](SkiGameManager& gm) { gm.SetShowShop(true); }, State::Shop,
+         Way::Back, title},
+        {"a restart to the title", From::Playing, [](SkiGameManager& gm) { gm.Restart(Mode::Title); },
+         State::Restarting, Way::Wait, title},
+    };
+    std::set<State> walked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switch (c.from) {
+            case From::Title: ToTitle(); break;
+            case From::Playing: ToPlaying(); break;
+            case From::Results: ToResults(); break;
+        }
+        if (HasFatalFailure()) return;
+        c.enter(Gm());
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Gm().state(), c.entered) << SkiGameManager::StateName(Gm().state());
+        walked.insert(c.entered);
+        bool reached = false;
+        for (int second = 0; second < 40 && !reached; ++second) {
+            if (c.way == Way::Back) Press(engine::KeyCode::Escape);
+            if (c.way == Way::Return) Press(engine::KeyCode::Return);
+            for (int i = 0; i < 43 && !reached; ++i) {
+                Frame();
+                reached = c.reaches.count(Gm().state()) > 0;
+            }
+        }
+        EXPECT_TRUE(reached) << "stuck in " << SkiGameManager::StateName(Gm().state());
+    }
+    for (int s = int(State::Initialising); s <= int(State::FreeMap); ++s)
+        EXPECT_TRUE(walked.count(State(s))) << SkiGameManager::StateName(State(s)) << " is not walked";
+}
+
+}  // namespace
