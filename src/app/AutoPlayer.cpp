@@ -4,7 +4,14 @@
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
 #include "world/SpawnManager.h"
+#include "items/ItemManager.h"
+#include "items/ItemSet.h"
+#include "player/PlayerFlyer.h"
+#include "player/PlayerPiledrive.h"
 #include "player/PlayerSkier.h"
+#include "player/PlayerSkierBellyslide.h"
+#include "player/PlayerSkierFrozen.h"
+#include "world/LineCollider.h"
 #include "scoring/LevelManager.h"
 #include "scoring/StuntManager.h"
 #include "world/Terrain.h"
@@ -62,10 +69,10 @@ void AutoPlayer::Report() {
     char line[512];
     std::snprintf(line, sizeof line,
                   "run %d: distance %.0f m, score %.0f, stunt points %.0f, coins %d, objects spawned %lld, forms taken: %s, "
-                  "ended: %s, rank level %d",
+                  "rail grinds %d, ended: %s, rank level %d",
                   m_runsDone, double(run.distance), double(run.score), double(run.stuntPoints),
                   gm->CoinGetPlaying, static_cast<long long>(SpawnManager::TotalSpawned() - m_spawnedAtStart),
-                  forms.empty() ? "none" : forms.c_str(),
+                  forms.empty() ? "none" : forms.c_str(), m_railGrinds,
                   m_endedByPlayer ? "stopped by the automatic player" : "caught by the avalanche",
                   LevelManager::Instance() ? LevelManager::Instance()->CurrentLevel() : 1);
     m_lastLine = line;
@@ -84,6 +91,57 @@ void AutoPlayer::NoteForm() {
         if (std::find(m_formsTaken.begin(), m_formsTaken.end(), category) == m_formsTaken.end())
             m_formsTaken.push_back(category);
     }
+}
+
+void AutoPlayer::NoteRail() {
+    const Player* p = Player::Instance();
+    const CircleCollider* body = p ? p->Collider() : nullptr;
+    const LineCollider* line = body && body->OnGround() ? body->GroundContactInfo().collider.Get() : nullptr;
+    const bool onRail = line && line->category == "rail";
+    if (onRail && !m_onRail) ++m_railGrinds;
+    m_onRail = onRail;
+}
+
+void AutoPlayer::EquipForRun() {
+    m_equipped = true;
+    ItemManager* items = ItemManager::Instance();
+    if (!items) return;
+    // As a tester would, whether the item is owned or not: the title signs offer only owned ones.
+    if (ItemSet* slopes = m_settings.slope.empty() ? nullptr : items->GetItemSet("slope")) {
+        const int i = slopes->IndexOf(m_settings.slope);
+        if (i < 0)
+            std::fprintf(m_out, "autoplay: there is no slope '%s'\n", m_settings.slope.c_str());
+        else
+            slopes->SetCurrentIndex(i);
+    }
+    if (ItemSet* skiers = m_settings.everyStartingSkier ? items->GetItemSet("starting_skier") : nullptr) {
+        const int n = int(skiers->items.size());
+        if (n > 0) skiers->SetCurrentIndex(m_runsDone % n);
+    }
+}
+
+// Taps at the cadence the waiting forms count (one press per 0.2 s), as a player hammering the screen.
+bool AutoPlayer::TapFree(double now) {
+    Player* form = Player::Instance();
+    if (!dynamic_cast<PlayerSkierFrozen*>(form) && !dynamic_cast<PlayerPiledrive*>(form) &&
+        !dynamic_cast<PlayerSkierBellyslide*>(form))
+        return false;
+    if (now >= m_nextWaitTap) {
+        Press(!m_pressed);
+        m_nextWaitTap = now + 0.11;
+    }
+    return true;
+}
+
+bool AutoPlayer::Glide() {
+    auto* form = dynamic_cast<PlayerFlyer*>(Player::Instance());
+    CircleCollider* body = form ? form->Collider() : nullptr;
+    if (!body) return false;
+    const float z = form->transform().EulerZ();
+    const float pitch = z > 180.f ? z - 360.f : z;
+    // Nose up while sinking, but never into a stall; an updraft does the climbing.
+    Press(body->velocity.y < -1.f && pitch < 25.f);
+    return true;
 }
 
 namespace {
@@ -212,6 +270,7 @@ void AutoPlayer::OnFrame() {
 
     switch (state) {
         case State::Title:
+            if (!m_inRun && !m_equipped && gm->StateTimer() > 0.3f) EquipForRun();
             // The return key clicks the start button, as a touch on it would.
             if (!m_inRun && gm->StateTimer() > 0.6f) {
                 if (gm->StateTimer() > 2.f && !m_keyHeld) {
@@ -233,17 +292,20 @@ void AutoPlayer::OnFrame() {
             if (m_lastState != int(State::Spawning)) {
                 m_spawnedAtStart = SpawnManager::TotalSpawned();
                 m_formsTaken.clear();
+                m_railGrinds = 0;
+                m_onRail = false;
             }
             break;
         case State::Playing:
             ReleaseReturn();
             NoteForm();
+            NoteRail();
             if (m_lastState != int(State::Playing)) {
                 m_runStart = now;
                 m_nextTap = now + m_settings.tapInterval;
             }
             if (m_settings.style == Style::Stunts) {
-                PlayStunts(now);
+                if (!TapFree(now) && !Glide()) PlayStunts(now);
             } else if (m_settings.style == Style::Timer) {
                 if (m_pressed && now >= m_releaseAt) Press(false);
                 if (!m_pressed && now >= m_nextTap) {
@@ -289,6 +351,7 @@ void AutoPlayer::OnFrame() {
                 ReleaseReturn();
                 Report();
                 m_inRun = false;
+                m_equipped = false;
                 if (m_settings.runs > 0 && m_runsDone >= m_settings.runs) {
                     m_done = true;
                     engine::Application::Quit();
@@ -314,6 +377,8 @@ void InstallAutoPlayer(const Options& options) {
     // Each run lasts until the avalanche catches the skier; a game that stops moving is given up on.
     // Without a number of runs the frame count ends the session.
     settings.giveUpAfter = settings.runs > 0 ? 1800.f * float(settings.runs) : std::numeric_limits<float>::infinity();
+    settings.slope = options.slope;
+    settings.everyStartingSkier = options.everyStartingSkier;
     g_installed = std::make_shared<AutoPlayer>(settings);
     SetHeadlessObserver([player = g_installed](int) { player->OnFrame(); });
 }

@@ -28,6 +28,8 @@ public:
         float tapLength = 0.35f;     // how long each press is held
         float runTimeLimit = 0.f;    // above 0: game seconds after which the player ends a run itself
         float giveUpAfter = 1800.f;  // real seconds after which it stops waiting for the game
+        std::string slope;           // equipped before the first run, when set
+        bool everyStartingSkier = false;  // run n sets off with the n-th starting skier, in turn
     };
 
     explicit AutoPlayer(Settings settings, std::FILE* out = stdout) : m_settings(settings), m_out(out) {}
@@ -64,6 +66,10 @@ private:
     std::string m_lastLine;
     int64_t m_spawnedAtStart = 0;
     std::vector<std::string> m_formsTaken;  // in the order first taken this run
+    int m_railGrinds = 0;                   // rides on a rail begun this run
+    bool m_onRail = false;
+    bool m_equipped = false;                // the slope and starting skier of the next run are chosen
+    double m_nextWaitTap = 0.0;             // the next press on a form that waits for taps
     std::vector<RunResult> m_results;
     RunResult m_runEnd;  // read when the run ended
     // The stunt pilot.
@@ -74,6 +80,11 @@ private:
     bool m_passedHalf = false;
 
     void PlayStunts(double now);
+    // A frozen, piledriven or fallen rider taps its way out; true when the form is one of those.
+    bool TapFree(double now);
+    // A glider keeps its height, climbing where an updraft lifts it.
+    bool Glide();
+    void EquipForRun();
 
     void Press(bool down);
     // Return goes down on one frame and up on the next.
@@ -82,6 +93,7 @@ private:
     void Report();
     void NoteForm();
     void NoteRunEnd(const SkiGameManager& gm);
+    void NoteRail();
 };
 
 // Drives the headless loop with an automatic player for `options.runs` runs, then quits; with `--frames`

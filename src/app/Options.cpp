@@ -34,6 +34,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "Let an automatic player play (headless)");
     cli.add_flag("--verbose", o.verbose, "Print every log line, not only warnings and errors");
     cli.add_option("--runs", o.runs, "Runs the automatic player plays, then exit (default: 1, or as many as --frames allows)")->check(CLI::Range(1, INT_MAX));
+    cli.add_option("--slope", o.slope, "Slope the automatic player skis, owned or not (an item name, e.g. Slope_02)");
+    cli.add_flag("--every-starting-skier", o.everyStartingSkier,
+                 "The automatic player sets off with each starting skier in turn, owned or not");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -16,6 +16,8 @@ struct Options {
     bool autoplay = false;
     bool verbose = false;  // plain log lines on the terminal too
     std::optional<int> runs;  // autoplay: runs to play; all the frames allow with --frames, else 1
+    std::string slope;        // autoplay: the slope to ski, owned or not
+    bool everyStartingSkier = false;  // autoplay: each run sets off with the next starting skier
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).
