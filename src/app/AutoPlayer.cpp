@@ -324,6 +324,15 @@ void AutoPlayer::OnFrame() {
         case State::Paused:
             gm->SetPaused(false);
             break;
+        case State::Revive:
+            // The revive offer's close button comes when its count-down is over and answers the
+            // return key: the run ends as it would without the offer.
+            Press(false);
+            if (gm->StateTimer() > 5.5f)
+                TapReturn();
+            else
+                ReleaseReturn();
+            break;
         case State::Finished:
             // The run's figures as it ends: the challenges screen that may follow starts the stunts afresh.
             if (m_lastState != int(State::Finished)) NoteRunEnd(*gm);

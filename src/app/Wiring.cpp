@@ -34,6 +34,7 @@
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
 #include "publisher/SeasonTime.h"
+#include "publisher/revive.h"
 #include "publisher/wdjAdManager.h"
 #include "scoring/AchievementManager.h"
 #include "scoring/CommentManager.h"
@@ -297,6 +298,13 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.showPauseAdvert = [] {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAd();
+    };
+    publisher.reviveOffered = [] { return ReviveOffer::Instance() && ReviveOffer::Instance()->Offer().Popup(); };
+    publisher.showRevive = [] {
+        if (ReviveOffer* offer = ReviveOffer::Instance()) offer->Offer().setShowRevive();
+    };
+    publisher.hideRevive = [] {
+        if (ReviveOffer* offer = ReviveOffer::Instance()) offer->Offer().setHideRevive();
     };
 }
 

@@ -140,6 +140,8 @@ struct ManagerLinks {
         engine::Link<void()> showPauseAdvert{"publisher.showPauseAdvert"};
         engine::Link<void()> showBuffOffer{"publisher.showBuffOffer"};
         engine::Link<void()> hideBuffOffer{"publisher.hideBuffOffer"};
+        // A caught skier without a second chance is offered a revive; without an offer the run ends.
+        engine::Link<bool()> reviveOffered{"publisher.reviveOffered", false};
         engine::Link<void()> showRevive{"publisher.showRevive"};
         engine::Link<void()> hideRevive{"publisher.hideRevive"};
         engine::Link<void(bool)> showFlyChest{"publisher.showFlyChest"};

@@ -279,7 +279,7 @@ void SkiGameManager::OnPlayerHitByAvalanche(PlayerForm&) {
         return;
     }
     // Without a revive offer to show, the run ends rather than waiting in a stopped game.
-    if (!m_secondChanceUsed && !IsCloseVideoAD && Links().publisher.showRevive.Provided()) {
+    if (!m_secondChanceUsed && !IsCloseVideoAD && Links().publisher.reviveOffered()) {
         SetState(State::Revive);
         setShowRevive();
     } else {

@@ -3,6 +3,7 @@
 #include "publisher/AdvertPanel.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/UCLauncher.h"
+#include "publisher/revive.h"
 
 #include "engine/Registry.h"
 
@@ -11,4 +12,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<UCLauncher>("UCLauncher");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");
+    engine::RegisterComponent<ReviveOffer>("ReviveOffer");
+    engine::RegisterComponent<ReviveOkbutton>("ReviveOkbutton");
+    engine::RegisterComponent<ReviveCloseButton>("ReviveCloseButton");
 }

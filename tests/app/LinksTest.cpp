@@ -21,7 +21,6 @@ const std::set<std::string> kNotBuiltYet = {
     "publisher.hideBuffOffer",
     "publisher.hideMultipleRewards",
     "publisher.showFlyChest",
-    "publisher.showRevive",
     "screens.titleFadeIn",
     "screens.titleFinishedTransition",
     "screens.tutorialsShowingOrDue",

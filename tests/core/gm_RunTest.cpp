@@ -153,6 +153,7 @@ TEST_F(GameManagerTest, TheAvalanchesCatch) {
     auto* secondChance = engine::GameObject::Create("Rescue", &templates->transform());
     auto* rescueForm = secondChance->AddComponent<StandInForm>();
     bool reviveShown = false;
+    ManagerLinks::Get().publisher.reviveOffered = [] { return true; };
     ManagerLinks::Get().publisher.showRevive = [&] { reviveShown = true; };
     struct Case {
         bool templateSet;
@@ -205,6 +206,7 @@ TEST_F(GameManagerTest, WithoutARevivePanelTheCatchFinishesTheRun) {
 }
 
 TEST_F(GameManagerTest, ARevivedRunNeverGoesOnWithoutAForm) {
+    ManagerLinks::Get().publisher.reviveOffered = [] { return true; };
     ManagerLinks::Get().publisher.showRevive = [] {};
     MakeManager();
     StartPlaying();

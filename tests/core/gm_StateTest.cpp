@@ -87,6 +87,7 @@ struct TransitionCase {
 TEST_F(GameManagerTest, TransitionTable) {
     const float keep = std::nanf("");
     bool reviveShown = false;
+    ManagerLinks::Get().publisher.reviveOffered = [] { return true; };
     ManagerLinks::Get().publisher.showRevive = [&] { reviveShown = true; };
     const std::vector<TransitionCase> cases = {
         {"pause from playing", State::Playing, [](auto& m) { m.SetPaused(true); }, State::Paused, 0.f},

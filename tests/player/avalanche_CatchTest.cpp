@@ -18,6 +18,7 @@ protected:
         skier = MakeSkierTemplate("Skier");
         secondChance = MakeSkierTemplate("SecondChanceSkier");
         startingSkier.skier = &skier->gameObject();
+        ManagerLinks::Get().publisher.reviveOffered = [] { return true; };
         ManagerLinks::Get().publisher.showRevive = [this] { ++reviveOffers; };
     }
 
@@ -95,7 +96,7 @@ TEST_F(AvalancheCatchTest, TheCatchGivesTheSecondChanceTheReviveOfferOrTheEndOfT
 
 TEST_F(AvalancheCatchTest, ARunInAvalancheModeEndsByItselfAndARestartTakesTheAvalancheAway) {
     Avalanche* prefab = MakeAvalancheTemplate([](Avalanche& a) { a.closeSpeed = a.farSpeed = 60.f; });
-    ManagerLinks::Get().publisher.showRevive = nullptr;  // no revive offer to make
+    ManagerLinks::Get().publisher.reviveOffered = nullptr;  // no revive offer to make
     MakeListenedManager([&](SkiGameManager& m) {
         m.mode = SkiGameManager::Mode::Avalanche;
         m.avalanchePrefab = &prefab->gameObject();
