@@ -77,7 +77,6 @@ void SkiGameManager::EnableWorld() {
 void SkiGameManager::DisableWorld() {
     auto& links = Links();
     links.world.disable();
-    links.world.enableCredits(false);
     links.scoring.resetStunts();
     links.scoring.reloadActiveAchievements();
     if (PlayerForm* player = PlayerForm::Current()) Pool::Despawn(&player->gameObject());

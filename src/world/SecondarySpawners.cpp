@@ -315,7 +315,6 @@ void CreditsSpawner::OnRunStart() {
     if (ManagerLinks::Get().scoring.activeAchievementCount() > 0 || !GameState::IsInstantiated()) return;
     const std::string& version = AppInfo::Version();
     if (GameState::GetString("credits_version") == version) return;
-    GameState::SetString("credits_version", version);
     m_enableSpawning = true;
 }
 
@@ -334,7 +333,10 @@ void CreditsSpawner::Update() {
 
     if (m_nextEntryIndex >= entries.size()) {
         if (m_entryInstances.empty()) {
+            // Seen to the end: the credits are done for this version. A run torn down before that owes
+            // them to the next run.
             m_enableSpawning = false;
+            if (GameState::IsInstantiated()) GameState::SetString("credits_version", AppInfo::Version());
             if (SkiGameManager* gm = SkiGameManager::Instance()) gm->ShowTransitions(gm->onPlayShowTransitions);
         }
         return;

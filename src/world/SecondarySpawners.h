@@ -169,7 +169,8 @@ public:
     bool EnableSpawning() const { return m_enableSpawning; }
     void SetEnableSpawning(bool on) { m_enableSpawning = on; }
     size_t PlacedCount() const { return m_entryInstances.size(); }
-    // A run starts: with no active challenges the credits play once for each version of the game.
+    // A run starts: with no active challenges the credits play for each version of the game until
+    // they have been seen to the end.
     void OnRunStart();
     // The world was built again: the signs go and the credits start from the first entry.
     void Restart();
