@@ -1,8 +1,6 @@
-// Attachments in sockets, pickups, followers' fields, the radius trigger base and the hazard base.
+// The player's sockets: attaching, reattaching, detaching and handing attachments between forms.
 #include "player/AttachNode.h"
-#include "player/AttachmentTrigger.h"
 #include "player/Follower.h"
-#include "player/Hazard.h"
 #include "player/Player.h"
 
 #include "core/Pool.h"
@@ -11,7 +9,6 @@
 #include "core/VOSource.h"
 
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
@@ -19,109 +16,6 @@
 using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
-
-// ---------------------------------------------------------------- fields
-
-void Attachment::Fields(engine::FieldVisitor& f) {
-    f("attachmentGroup", attachmentGroup);
-    f("attachmentCategory", attachmentCategory);
-    f("detachedPrefab", detachedPrefab);
-    f("leaderPrefabs", leaderPrefabs);
-    f("sprite", sprite);
-    f("autoDetachDelay", autoDetachDelay);
-    f("attachSound", attachSound);
-    f("igniteSound", igniteSound);
-    f("detachSound", detachSound);
-    f("detachEffectPrefab", detachEffectPrefab);
-}
-
-void AttachNode::Fields(engine::FieldVisitor& f) {
-    f("attachmentGroupMask", attachmentGroupMask);
-    f("initialAttachment", initialAttachment);
-    f("allowOverwrite", allowOverwrite);
-    f("broadcastMessage", broadcastMessage);
-    f("initialAnimation", initialAnimation);
-}
-
-void Follower::Fields(engine::FieldVisitor& f) {
-    f("followerCategory", followerCategory);
-    f("sprite", sprite);
-    f("leaderPrefab", leaderPrefab);
-    f("detachedPrefab", detachedPrefab);
-    f("followDistance", followDistance);
-    f("chainVisualNode", chainVisualNode);
-    f("attachNodes", attachNodes);
-}
-
-void AttachmentTrigger::Fields(engine::FieldVisitor& f) {
-    PlayerTrigger::Fields(f);
-    f("prefab", prefab);
-}
-
-void Hazard::Fields(engine::FieldVisitor& f) {
-    f("category", category);
-    f("hitEffect", hitEffect);
-    f("speedImpact", speedImpact);
-    f("onHit", onHit);
-    f("count", count);
-    f("replacementObject", replacementObject);
-}
-
-// ---------------------------------------------------------------- a socket
-
-void AttachNode::Methods(engine::MethodTable& m) { m("Detach", &AttachNode::Detach); }
-
-bool AttachNode::CanAttach(const Attachment& prefab) const {
-    const uint32_t bit = 1u << (uint32_t(prefab.attachmentGroup) % 32u);
-    if ((uint32_t(attachmentGroupMask) & bit) == 0) return false;
-    const Attachment* held = m_attachment.Get();
-    return !held || allowOverwrite || int(held->attachmentGroup) < int(prefab.attachmentGroup);
-}
-
-void AttachNode::Attach(Attachment& prefab) {
-    if (m_attachment.Get()) Detach();
-    CancelInvoke("Detach");
-    m_prefab = &prefab;
-    m_attachment = TransformUtils::Instantiate(&prefab, transform(), true, true);
-    Attachment* copy = m_attachment.Get();
-    if (!copy) return;
-    if (copy->autoDetachDelay > 0.f) Invoke("Detach", copy->autoDetachDelay);
-    if (!broadcastMessage.empty()) copy->BroadcastMessage(broadcastMessage);
-    if (AnimatedSprite* s = copy->sprite.Get(); s && !initialAnimation.empty()) s->PlayAnimation(initialAnimation, false);
-}
-
-void AttachNode::Detach() {
-    CancelInvoke("Detach");
-    Attachment* held = m_attachment.Get();
-    if (!held) return;
-    if (GameObject* detached = held->detachedPrefab.Get())
-        Pool::Spawn(detached, transform().position(), transform().rotation());
-    Pool::Despawn(held);
-    m_prefab.Reset();
-    m_attachment.Reset();
-}
-
-Attachment* AttachNode::Pop() {
-    CancelInvoke("Detach");
-    if (Attachment* held = m_attachment.Get()) {
-        Pool::Despawn(held);
-        m_attachment.Reset();
-    }
-    // The template stays with the socket until its next attach or detach.
-    return m_prefab.Get();
-}
-
-void AttachNode::OnEnable() {
-    if (Attachment* initial = initialAttachment.Get()) Attach(*initial);
-}
-
-void AttachNode::OnDisable() {
-    if (Attachment* held = m_attachment.Get()) Pool::Despawn(held);
-    m_prefab.Reset();
-    m_attachment.Reset();
-}
-
-// ---------------------------------------------------------------- the form's sockets
 
 std::vector<AttachNode*> Player::AllAttachNodes() const {
     std::vector<AttachNode*> nodes;
@@ -222,44 +116,4 @@ bool Player::HasAttachment(const std::string& attachmentCategory) const {
             if (const Attachment* held = node->attachment(); held && held->attachmentCategory == attachmentCategory)
                 return true;
     return false;
-}
-
-// ---------------------------------------------------------------- pickups and the trigger base
-
-void PlayerTrigger::FixedUpdate() {
-    Player* player = Player::Instance();
-    const CircleCollider* body = player ? player->Collider() : nullptr;
-    if (player && body) {
-        const Vector3 d = transform().position() - player->transform().position();
-        const float reach = radius + body->radius;
-        if (d.x * d.x + d.y * d.y < reach * reach) {
-            if (!m_playerInsideTrigger) {
-                m_playerInsideTrigger = true;
-                OnPlayerTrigger(*player);
-            }
-            return;
-        }
-    }
-    m_playerInsideTrigger = false;
-}
-
-void AttachmentTrigger::OnPlayerTrigger(Player& player) {
-    Attachment* given = prefab.Get();
-    if (!given) return;
-    if (player.TryAttach(*given, true) || player.TryFollow(*given, transform())) Pool::Despawn(&gameObject());
-}
-
-// ---------------------------------------------------------------- hazards
-
-void Hazard::OnEnable() {
-    if (GameObject* replacement = replacementObject.Get()) replacement->SetActive(false);
-}
-
-void Hazard::OnHitByPlayer(Player&) {
-    if (GameObject* effect = hitEffect.Get()) TransformUtils::Instantiate(effect, transform(), false, true);
-    if (onHit == OnHitBehaviour::Despawn)
-        Pool::Despawn(&gameObject());
-    else if (onHit == OnHitBehaviour::Disable)
-        gameObject().SetActive(false);
-    if (GameObject* replacement = replacementObject.Get()) replacement->SetActive(true);
 }

@@ -413,11 +413,3 @@ void Stunt_TriggerEffect::OnTriggerEffect(Player*, EffectTrigger* trigger) {
     for (const TriggerDescriptor& d : triggerDescriptors)
         if (d.category == trigger->effectCategory) AddScore(d.score, d.description);
 }
-
-// ---------------------------------------------------------------- base
-
-void Stunt::AddScore(float points, const std::string& description, int comboIncrease) {
-    if (m_manager) m_manager->AddScore(points, description, comboIncrease);
-}
-
-std::string Stunt::Localised(const std::string& key) { return LocaleManager::Text(key); }

@@ -97,6 +97,12 @@ bool GeometryUtils::LinePointIntersection2D(const Vector3& p1, const Vector3& p2
     return true;
 }
 
+Vector3 GeometryUtils::Downhill(const Vector3& normal) {
+    const Vector3 t = glm::cross(normal, Vector3(0.f, 0.f, 1.f));
+    const float l = glm::length(t);
+    return l > 0.f ? t / l : Vector3(1.f, 0.f, 0.f);
+}
+
 void GeometryUtils::CalculateNormal(const Vector3& p1, const Vector3& p2, Vector3& normal) {
     normal = Normalize2D(Vector3(p1.y - p2.y, p2.x - p1.x, 0.f));
 }

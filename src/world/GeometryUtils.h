@@ -54,4 +54,7 @@ public:
         CalculateNormal(p1, p2, n);
         return n;
     }
+    // The unit tangent pointing downhill (rightwards) along a ground with this normal; right for a
+    // degenerate normal.
+    static engine::Vector3 Downhill(const engine::Vector3& normal);
 };

@@ -1,0 +1,112 @@
+// One template's pooled copies: the free list, the copies in use and the returns due at the end of the
+// frame.
+#include "core/PoolTable.h"
+
+#include "core/PoolInstance.h"
+#include "core/PooledParticles.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+const Quaternion kIdentity(1.f, 0.f, 0.f, 0.f);
+
+void SetActiveWithDescendants(GameObject& go, bool active) {
+    // Children first while their parent is still inactive (reactivating), or after it is already
+    // inactive (deactivating), so the enable and disable hooks run once, from the root.
+    if (!active) go.SetActive(false);
+    for (size_t i = 0; i < go.transform().childCount(); ++i)
+        SetActiveWithDescendants(go.transform().GetChild(i).gameObject(), active);
+    if (active) go.SetActive(true);
+}
+}  // namespace
+
+PoolTable::PoolTable(GameObject& prefab) : m_name(prefab.name()), m_prefab(&prefab) {}
+
+GameObject* PoolTable::MakeInstance(const Vector3& position, const Quaternion& rotation) {
+    GameObject* prefab = m_prefab.Get();
+    if (!prefab) return nullptr;
+    GameObject* go = engine::Instantiate(*prefab, position, rotation);
+    if (!go->GetComponentsInChildren<engine::ParticleEmitter>(true).empty()) PooledParticles::Apply(*go);
+    return go;
+}
+
+void PoolTable::Preallocate(int count) {
+    int toMake = count - int(m_inUse.size() + m_free.size());
+    for (int i = 0; i < toMake; ++i) {
+        GameObject* go = MakeInstance(Vector3(0.f), kIdentity);
+        if (!go) return;
+        go->SetActive(false);
+        go->transform().SetParent(nullptr);
+        m_free.push_back(go);
+    }
+}
+
+GameObject* PoolTable::Spawn(const Vector3& position, const Quaternion& rotation) {
+    GameObject* go = nullptr;
+    // An instance destroyed by other means while it waited here is dropped, not handed out.
+    while (!go && !m_free.empty()) {
+        go = m_free.front().Get();
+        m_free.pop_front();
+    }
+    if (go) {
+        go->transform().SetPosition(position);
+        go->transform().SetRotation(rotation);
+        SetActiveWithDescendants(*go, true);
+    } else {
+        go = MakeInstance(position, rotation);
+        if (!go) return nullptr;
+    }
+    m_inUse.push_back(go);
+    return go;
+}
+
+void PoolTable::Despawn(GameObject* instance) {
+    if (!instance) return;
+    for (auto& q : m_despawnQueue)
+        if (q == instance) return;
+    bool inUse = false;
+    for (auto& u : m_inUse)
+        if (u == instance) {
+            inUse = true;
+            break;
+        }
+    if (!inUse) return;
+
+    Ref<GameObject> keep(instance);
+    instance->SendMessage("OnDespawn");
+    if (!keep) return;
+    if (engine::Transform* parent = instance->transform().parent()) {
+        if (parent->gameObject().activeInHierarchy()) {
+            instance->transform().SetParent(nullptr, true);
+        } else {
+            engine::Debug::LogWarningF("Cannot clear parent on despawn for \"{}\" as parent \"{}\" is disabled",
+                                       instance->name(), parent->gameObject().name());
+        }
+    }
+    SetActiveWithDescendants(*instance, false);
+    m_despawnQueue.push_back(instance);
+}
+
+void PoolTable::Update() {
+    // By index: nothing here despawns, but keep the pass safe against it.
+    for (size_t i = 0; i < m_despawnQueue.size(); ++i) {
+        Ref<GameObject> go = m_despawnQueue[i];
+        for (auto it = m_inUse.begin(); it != m_inUse.end(); ++it)
+            if (it->handle() == go.handle()) {
+                m_inUse.erase(it);
+                break;
+            }
+        if (go) m_free.push_back(go);
+    }
+    m_despawnQueue.clear();
+}
+
+void PoolTable::SetPrefab(GameObject* prefab) {
+    if (m_prefab.Get() != prefab) m_prefab = prefab;
+}
