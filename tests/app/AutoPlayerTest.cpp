@@ -1,7 +1,7 @@
 // The real game scene, headless: the automatic player starts a run from the title with the start
 // button, skis, ends the run, restarts through the results' restart button, and reports each run.
 #include "app/AutoPlayer.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
 #include "scoring/StuntManager.h"

@@ -2,7 +2,7 @@
 // catches the skier, goes through the end-of-run screens and restarts; what the runs earned is on
 // disk afterwards, also when the game is stopped by a signal.
 #include "app/AutoPlayer.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "core/SkiGameManager.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // unbuilt feature adds it here.
 #include "app/AutoPlayer.h"
 #include "app/Wiring.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "platform/LogCapture.h"
 
 #include <cstdio>

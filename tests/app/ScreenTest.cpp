@@ -2,7 +2,7 @@
 // whole bottom of the screen, the skier and the ground under it stay in view and uncovered in every
 // frame, and the screens are laid out for the screen's size, whatever its shape, with the skier on screen.
 #include "app/AutoPlayer.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"
 #include "gui/GUITransitionAnimator.h"

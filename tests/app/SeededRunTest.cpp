@@ -2,7 +2,7 @@
 // its frames held up now and then (as on a loaded machine), it gives the same run line, the same
 // skier's path, the same world and the same picture, frame by frame, on the same calendar.
 #include "app/AutoPlayer.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
 

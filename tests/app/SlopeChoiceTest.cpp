@@ -1,7 +1,7 @@
 // A new player picks another slope and starting skier in the real game scene: the world is rebuilt
 // from that slope's curves, music, avalanche and sky, the run starts with that skier, and both
 // choices are there again at the next launch.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"

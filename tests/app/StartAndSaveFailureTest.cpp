@@ -1,7 +1,7 @@
 // How a session ends when it cannot start or cannot save: a clear error and a non-zero exit,
 // never a failure reported as success.
 #include "app/Options.h"
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "engine/ContentPaths.h"
 
 #include "platform/File.h"

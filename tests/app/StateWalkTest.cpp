@@ -1,7 +1,7 @@
 // No state of the game is a dead end: the real game scene is walked into every state of the game
 // manager, and from each the back key (or the state's own way on: a timer, a run that starts by itself)
 // brings the player back to the title or into a run. A new way into a state is one more row below.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 
 #include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"

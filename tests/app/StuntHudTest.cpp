@@ -1,6 +1,6 @@
 // In the real scene a backflip's points reach the score through the level's combo cap, and the HUD
 // shows the stunt's name and points, the combo and the score.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 #include "core/SkiGameManager.h"
 #include "gui/GUIComboThermometer.h"
 #include "gui/GUIScore.h"

@@ -1,7 +1,7 @@
 // The signs at the start of the run in the real game scene: the slope's sign stands on the snow of
 // the title and cycles the slopes when touched; the starting skier's sign comes with a second
 // unlocked starting skier and cycles those; touches count only on the title.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"

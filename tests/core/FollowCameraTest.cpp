@@ -1,6 +1,6 @@
 // The follow camera's framing by avalanche distance and the height of the slope ahead, its swap
 // correction, shakes and their sources, and the near-view test.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 
 #include "core/CameraUtils.h"
 #include "core/FXCameraShake.h"

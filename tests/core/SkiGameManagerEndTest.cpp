@@ -1,6 +1,6 @@
 // The end of a run: the finish, the best distance and the high score, the name entry with its
 // continue button, and the results screen with its coin offer, its buttons and its advert.
-#include "gm7_Fakes.h"
+#include "SkiGameManagerFakes.h"
 
 using namespace gmtest;
 

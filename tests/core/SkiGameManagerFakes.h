@@ -2,7 +2,7 @@
 // Stand-ins for what the screens hang on the game manager: sliding panels, the results board, the
 // name panel, the continue button and buttons that count what they receive. Each is made on a
 // template under the fixture's "Templates" object or as a scene object.
-#include "gm_Fixture.h"
+#include "SkiGameManagerFixture.h"
 
 #include "core/RunPanels.h"
 #include "core/TouchButton.h"

@@ -1,6 +1,6 @@
 // Touch routing and the back key: which button a touch presses, when the skier lifts, what popup
 // mode and blocked input leave touchable, and what the back key closes or clicks in which state.
-#include "gm7_Fakes.h"
+#include "SkiGameManagerFakes.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

@@ -1,7 +1,7 @@
 // The manager's panels and sliding groups: what it makes when it is created, the channel's filter
 // over the groups, the popup backdrop's fade, the back-to-menu confirmation, the title's first-run
 // tutorial and the save when the game is closed.
-#include "gm7_Fakes.h"
+#include "SkiGameManagerFakes.h"
 
 #include "engine/Registry.h"
 #include "engine/render/MeshRenderer.h"

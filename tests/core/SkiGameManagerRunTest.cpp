@@ -1,6 +1,6 @@
 // Run control: the start and the spawns, the score, the catch with its second chance and revive,
 // the coin doubling and the fly chest on their clocks, and the restarts that rebuild the world.
-#include "gm_Fixture.h"
+#include "SkiGameManagerFixture.h"
 
 #include "engine/input/Input.h"
 

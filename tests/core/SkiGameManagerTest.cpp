@@ -1,6 +1,6 @@
 // The game manager's states: predicates, the set-state operation, transitions, time scale, the state
 // timer and the save points.
-#include "gm_Fixture.h"
+#include "SkiGameManagerFixture.h"
 
 #include <cmath>
 #include <functional>

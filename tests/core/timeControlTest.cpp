@@ -1,7 +1,7 @@
 // The real-time tickers that hang on the game manager's per-frame event.
 #include "core/timeControl.h"
 
-#include "gm_Fixture.h"
+#include "SkiGameManagerFixture.h"
 
 #include <memory>
 

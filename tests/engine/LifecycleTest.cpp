@@ -1,4 +1,4 @@
-#include "EngineTest.h"
+#include "engine/EngineTest.h"
 
 #include "engine/Event.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "EngineTest.h"
+#include "engine/EngineTest.h"
 
 #include "engine/Registry.h"
 #include "engine/internal/SceneData.h"

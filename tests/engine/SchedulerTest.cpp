@@ -1,4 +1,4 @@
-#include "EngineTest.h"
+#include "engine/EngineTest.h"
 
 using namespace enginetest;
 using engine::GameObject;

@@ -1,7 +1,7 @@
 // The challenges screen over time after a run: complete rows are collected as stars one by one, a
 // full level runs the promotion with its rewards, the freed places fill with new challenges, and the
 // banner queues completions during a run. Each frame's step is the clock.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAchievements.h"
 #include "gui/GUIDropShadowText.h"

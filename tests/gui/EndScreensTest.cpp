@@ -1,6 +1,6 @@
 // The end-of-run screens and the run's buttons: the results board's rows, the name panel's typed
 // name, and the pause, home and back-to-menu buttons.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUIHighScore.h"
 #include "gui/GUIHomeButton.h"

@@ -1,7 +1,7 @@
 // Buttons register with the game manager one delayed-call step after they are enabled, are hit
 // through the camera's ray, toggle and continue; panels slide between their viewport positions on
 // real time and go inactive on game time.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUIToggleButton.h"

@@ -1,6 +1,6 @@
 // The in-run HUD over time: the score and its stunt names, the combo thermometer, the avalanche
 // warning, the lives and the commentator's queue; each frame's step is the clock.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUIComboThermometer.h"
 #include "gui/GUICommentator.h"

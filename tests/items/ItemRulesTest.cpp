@@ -1,7 +1,7 @@
 // The item model and the item sets: ownership rules, prices with an install-date discount, the new
 // and used marks, equipping by copy (in order, clamped, by the stored name on load), and the effects
 // equipped copies apply to the running game.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 
 #include "items/ItemLinks.h"
 #include "items/ItemManager.h"

@@ -1,6 +1,6 @@
 // The avalanche's catch of a skier on the snow, through the game manager: the second chance, the
 // revive offer or the end of the run.
-#include "avalanche_Fixture.h"
+#include "AvalancheFixture.h"
 
 #include "engine/Time.h"
 

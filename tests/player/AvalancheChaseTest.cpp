@@ -1,6 +1,6 @@
 // The avalanche's chase: its speed from the distance to the player, the difficulty steps by run
 // distance, the trail that is also the catch volume, waiting off screen, tendrils and destroyables.
-#include "avalanche_Fixture.h"
+#include "AvalancheFixture.h"
 
 #include "core/Pool.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The flat slope of the player tests with a profile in temporary folders and a game manager that
 // runs from the title into a run, for the avalanche and its catch.
-#include "core/gm_Fixture.h"
-#include "player_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
+#include "PlayerFixture.h"
 
 #include "player/Avalanche.h"
 

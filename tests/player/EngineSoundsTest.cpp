@@ -1,6 +1,6 @@
 // A vehicle's engine loop: the take-off ramp, the air loop by height, and the ground loop picked up
 // where it was left on landing.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include "player/EngineSounds.h"
 

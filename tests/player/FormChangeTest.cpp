@@ -1,7 +1,7 @@
 // Every change of form against one recording target form: where the new form stands, the velocity
 // it takes, what becomes of the hat it wore and of its followers, whether the flame comes along, the
 // events in order, and that no form is the player while the change is under way.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include "player/AttachNode.h"
 #include "player/Follower.h"

@@ -1,6 +1,6 @@
 // When a form may mount, what its sockets take, and how each form that waits for the player is left:
 // by its timers, by taps, by jumps.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include "player/AttachNode.h"
 #include "player/PlayerPiledrive.h"

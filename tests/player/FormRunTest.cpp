@@ -1,7 +1,7 @@
 // The game's own templates in play: a rider mounts a penguin, is thrown off, crashes onto the belly
 // and gets up, the same way each time for one seed; the chain of followers on the recorded path;
 // hazards that the form is immune to or that freeze it.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include "player/Follower.h"
 #include "player/Hazard.h"

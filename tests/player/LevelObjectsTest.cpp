@@ -1,6 +1,6 @@
 // What the slope's objects do to the player: pickups with and without the magnet, hazard shapes,
 // hurdles, trigger latches, doors and boosters.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include "player/Booster.h"
 #include "player/CoinMagnet.h"

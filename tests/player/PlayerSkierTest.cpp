@@ -1,6 +1,6 @@
 // The skier form against the physics: the jump, the rotation under the touch, landing, backflips,
 // hard landings and piledrives, and the damage that slows the rider or knocks it into another form.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 #include <cmath>
 

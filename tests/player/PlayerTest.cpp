@@ -1,6 +1,6 @@
 // What every form shares: being the player, invulnerability, the line-break rule, the avalanche's
 // reach and the recorded path.
-#include "player_Fixture.h"
+#include "PlayerFixture.h"
 
 using namespace playertest;
 

@@ -1,7 +1,7 @@
 // The publisher bridge against a scripted SDK: the login road with each of its answers, rewarded
 // videos and their events, the readiness cache, the anti-addiction service ending play, redeem
 // results, and analytics events from the game manager.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 
 #include "persistence/Profile.h"
 #include "platform/FakePublisherSdk.h"

@@ -1,6 +1,6 @@
 // The online configuration: how the bridge reads parameters and switches, where the configuration
 // comes from, and what the game manager makes of the advert switches before its first frame.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 
 #include "platform/File.h"
 #include "publisher/KarvexSDKManager.h"

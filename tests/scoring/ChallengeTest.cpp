@@ -1,7 +1,7 @@
 // Challenges: which three become active from the equipped items' lists and the general list, how
 // each progress kind measures, stores and describes itself, how the leaf challenges step from their
 // events, and that progress and collected challenges survive a save and a new launch.
-#include "scoring/scoring_Fixture.h"
+#include "scoring/ScoringFixture.h"
 
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"

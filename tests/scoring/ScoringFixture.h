@@ -2,7 +2,7 @@
 // A game manager, rank levels with one combo cap, a stunt manager with chosen stunts, and a player
 // form whose flame, glide and category the test sets; the score, the combo events and the stunt
 // names shown are written down.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 #include "player/Player.h"
 #include "scoring/LevelManager.h"
 #include "scoring/StuntManager.h"

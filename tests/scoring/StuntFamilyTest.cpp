@@ -1,6 +1,6 @@
 // The stunts turn the player's events into points, combo increases and stunt names: each case
 // raises the events in order and reads the run score, the combo and the names shown.
-#include "scoring/scoring_Fixture.h"
+#include "scoring/ScoringFixture.h"
 #include "scoring/Stunts.h"
 
 #include "player/Attachment.h"

@@ -1,6 +1,6 @@
 // Stunt points reach the run score through the combo: stunts raise it up to the rank level's cap,
 // damage breaks it unless a forgiven break is left, and a finished run takes no more points.
-#include "scoring/scoring_Fixture.h"
+#include "scoring/ScoringFixture.h"
 
 #include "platform/LogCapture.h"
 

@@ -1,6 +1,6 @@
 // Sound: clips read from WAV and OGG, and the states of sources with no output device and on
 // OpenAL's null device.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"

@@ -1,5 +1,5 @@
 // SDL events into touches, keys and the on-screen keyboard.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"

@@ -1,5 +1,5 @@
 // Camera conversions: viewport, screen and world, both ways, inside and outside the view.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/render/Camera.h"
 

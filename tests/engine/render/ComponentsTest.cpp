@@ -1,6 +1,6 @@
 // The drawing components' own rules: meshes and bounds, shared and own materials, material files,
 // text layout, particles, trails, lines and animation clips.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/Time.h"
 #include "engine/World.h"

@@ -1,6 +1,6 @@
 // Pictures drawn by the software renderer, checked at a few pixels: meshes, textures, materials,
 // draw order, cameras and text.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "EngineTest.h"
+#include "engine/EngineTest.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // Tweens: eased values at sample fractions against the standard formulas, the kinds of tween, their
 // clocks, and stopping.
-#include "render_Fixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/Time.h"
 #include "engine/World.h"
