@@ -12,9 +12,10 @@ test: deps build-test
 deps:
 	./tools/install-deps.sh
 
+# Only what the game needs: the game and its art (the benchmarks and samples build with `make test`).
 build-release:
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target ski ski_assets
 
 build-test:
 	cmake --preset test

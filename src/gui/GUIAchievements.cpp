@@ -1,4 +1,5 @@
 #include "gui/GUIAchievements.h"
+#include "gui/GUINumberText.h"
 
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
@@ -34,13 +35,6 @@ bool OnTitle() {
 
 void PlayClip(const engine::AudioClipRef& clip) {
     if (SoundManager* sound = SoundManager::Instance(); sound && clip.Get()) sound->PlaySound(clip.Get());
-}
-
-// A whole number with thousands separators.
-std::string Thousands(int value) {
-    std::string digits = std::to_string(std::abs(value));
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-    return value < 0 ? "-" + digits : digits;
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
@@ -417,7 +411,7 @@ void GUILevelUp::Update() {
         GUIRewardWindow* window = r.guiRewardWindow.Get();
         m_coinTime = std::min(1.f, m_coinTime + dt);
         if (GUIDropShadowText* text = window ? window->coinCountText.Get() : nullptr)
-            text->SetText(Thousands(int(std::ceil(float(m_coinStart) + float(r.coins) * m_coinTime))));
+            text->SetText(GroupedWholeNumber(int(std::ceil(float(m_coinStart) + float(r.coins) * m_coinTime))));
         if (m_coinTime < 1.f) return;
         if (engine::GameObject* counter = window ? window->coinCountNode.Get() : nullptr)
             engine::Tween::PunchScale(*counter, engine::Vector3(0.2f, 0.2f, 0.f), 0.5f, RealTime());

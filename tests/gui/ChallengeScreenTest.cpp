@@ -23,6 +23,14 @@ using ScreenState = GUIAchievements::State;
 
 namespace {
 
+// A rank level that needs this many completed challenges.
+LevelManager::LevelDescriptor Level(int pointsToComplete, std::string name = {}) {
+    LevelManager::LevelDescriptor level;
+    level.pointsToComplete = pointsToComplete;
+    level.name = std::move(name);
+    return level;
+}
+
 class ChallengeScreenTest : public GameManagerTest {
 protected:
     GameObject* templates2 = nullptr;
@@ -42,7 +50,7 @@ protected:
         templates2->SetActive(false);
 
         levels = GameObject::Create("Levels")->AddComponent<LevelManager>();
-        levels->levelDescriptors = {LevelManager::LevelDescriptor{.pointsToComplete = 2, .name = "L1"}, LevelManager::LevelDescriptor{.pointsToComplete = 3, .name = "L2"}};
+        levels->levelDescriptors = {Level(2, "L1"), Level(3, "L2")};
         levels->scoreMultipliers = {{1, 4, {}, {}}, {2, 5, {}, {}}};
         levels->coinBonuses = {{2, 100, {}}};
 
@@ -157,7 +165,7 @@ TEST_F(ChallengeScreenTest, CollectingFillsTheLevelRunsThePromotionAndSlidesNewC
 }
 
 TEST_F(ChallengeScreenTest, ACloseDuringCollectingIsIgnoredAndAFullLevelLeavesRowsWaiting) {
-    levels->levelDescriptors = {LevelManager::LevelDescriptor{.pointsToComplete = 0, .name = "L1"}};
+    levels->levelDescriptors = {Level(0, "L1")};
     levels->Load(0);
     manager->PopulateActiveAchievements();
     Complete(1);
@@ -170,7 +178,7 @@ TEST_F(ChallengeScreenTest, ACloseDuringCollectingIsIgnoredAndAFullLevelLeavesRo
     screen->Hide();
     EXPECT_FALSE(screen->IsShowing());
 
-    levels->levelDescriptors = {LevelManager::LevelDescriptor{.pointsToComplete = 3, .name = "L1"}};
+    levels->levelDescriptors = {Level(3, "L1")};
     levels->Load(0);
     screen->Show();
     RunFor(2.2f);

@@ -24,6 +24,14 @@ using engine::Vector3;
 
 namespace {
 
+// A rank level that needs this many completed challenges.
+LevelManager::LevelDescriptor Level(int pointsToComplete, std::string name = {}) {
+    LevelManager::LevelDescriptor level;
+    level.pointsToComplete = pointsToComplete;
+    level.name = std::move(name);
+    return level;
+}
+
 // An item of the catalog as the challenges see it: its own list of challenge templates.
 class FakeItem : public engine::Behaviour {
 public:
@@ -443,7 +451,7 @@ TEST_F(ChallengeTest, ProgressAndCollectedStarsSurviveASaveAndANewLaunch) {
     challengeTemplates->SetActive(false);
     auto* levelObject = GameObject::Create("Levels");
     levels = levelObject->AddComponent<LevelManager>();
-    levels->levelDescriptors = {LevelManager::LevelDescriptor{.pointsToComplete = 1}, LevelManager::LevelDescriptor{.pointsToComplete = 3}};
+    levels->levelDescriptors = {Level(1), Level(3)};
     levels->scoreMultipliers = {LevelManager::ScoreMultiplier{1, 4, {}, {}}};
     make();
     manager->CountCompletedAchievements();
