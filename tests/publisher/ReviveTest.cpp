@@ -1,7 +1,7 @@
 // The revive offer after a catch: its count-down on real time while the game stands still, the
 // close button at its end, a watched video reviving the run into the pause, and what a closed or
 // missing video leaves.
-#include "offer_Fixture.h"
+#include "OfferFixture.h"
 
 #include "publisher/revive.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A game manager under a GUI camera with the publisher bridge on a scripted SDK: the ground on which
 // the video offers are tested.
-#include "core/gm_Fixture.h"
+#include "core/SkiGameManagerFixture.h"
 
 #include "platform/FakePublisherSdk.h"
 #include "publisher/KarvexSDKManager.h"
