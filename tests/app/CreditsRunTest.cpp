@@ -1,7 +1,7 @@
 // The credits run of a new version, in the real game scene: a player with no challenges left sees the
 // credits roll along the slope. A catch in the middle of them, and the restart that tears the world
 // down, leave them owed to the next run; only credits seen to the end are done for that version.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 
 #include "core/AppInfo.h"
 #include "core/SkiGameManager.h"
