@@ -20,6 +20,8 @@ public:
     // The framing the follow camera uses for this form, when it asks for its own.
     virtual std::optional<engine::Vector3> CameraOffset() const { return std::nullopt; }
     virtual Player* AsPlayer() = 0;
+    // Attaches the Attachment of `attachmentTemplate` without raising the attach event.
+    virtual bool AttachQuietly(engine::GameObject&) { return false; }
 
 protected:
     static void SetCurrent(PlayerForm* form) { s_current = form; }

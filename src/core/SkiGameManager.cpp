@@ -26,6 +26,7 @@ ManagerLinks& Links() { return ManagerLinks::Get(); }
 void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("mode", mode);
     f("sleepingEffect", sleepingEffect);
+    f("playerDefaultAttachmentPrefab", playerDefaultAttachmentPrefab);
     f("startingAmbientSpawnDelayMin", startingAmbientSpawnDelayMin);
     f("startingAmbientSpawnDelayMax", startingAmbientSpawnDelayMax);
     f("restartDelay", restartDelay);

@@ -86,6 +86,7 @@ public:
     // ---- tuned values (scene data) ----
     Mode mode = Mode::FreeSki;
     engine::Ref<engine::GameObject> sleepingEffect;
+    engine::Ref<engine::GameObject> playerDefaultAttachmentPrefab;  // an Attachment every starting skier gets
     float startingAmbientSpawnDelayMin = 2.f;
     float startingAmbientSpawnDelayMax = 10.f;
     float restartDelay = 0.5f;

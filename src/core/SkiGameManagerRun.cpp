@@ -165,6 +165,7 @@ void SkiGameManager::SpawnPlayer() {
         engine::Debug::LogError("SkiGameManager: the starting skier's template carries no player form");
         return;
     }
+    if (engine::GameObject* attachment = playerDefaultAttachmentPrefab.Get()) form->AttachQuietly(*attachment);
     if (OnPlayerSpawn.HasSubscribers()) OnPlayerSpawn(form->AsPlayer());
     if (auto* effect = m_sleepingEffectInstance.Get()) engine::Destroy(effect);
     m_sleepingEffectInstance.Reset();

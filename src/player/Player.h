@@ -96,6 +96,7 @@ public:
     // The enabled form that is the player; none while a form change is under way and between runs.
     static Player* Instance() { return static_cast<Player*>(PlayerForm::Current()); }
     Player* AsPlayer() override { return this; }
+    bool AttachQuietly(engine::GameObject& attachmentTemplate) override;
 
     // ---- the virtual operations every form may override ----
     virtual std::string Category() const { return "none"; }

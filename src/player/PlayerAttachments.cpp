@@ -28,6 +28,11 @@ std::vector<AttachNode*> Player::AllAttachNodes() const {
     return nodes;
 }
 
+bool Player::AttachQuietly(engine::GameObject& attachmentTemplate) {
+    Attachment* prefab = attachmentTemplate.GetComponent<Attachment>();
+    return prefab && TryAttach(*prefab, false);
+}
+
 bool Player::TryAttach(Attachment& prefab, bool sendEvent) {
     if (m_mounting || m_attachTimer > 0.f || (sendEvent && preventNewAttachments)) return false;
     if (TryAttach(prefab, sendEvent, attachNodes)) return true;

@@ -31,6 +31,11 @@ public:
     float LiftInput() const override { return lift; }
     void SetLiftInput(float v) override { lift = v; }
     Player* AsPlayer() override { return nullptr; }
+    std::vector<engine::GameObject*> attached;  // quietly, in order
+    bool AttachQuietly(engine::GameObject& attachmentTemplate) override {
+        attached.push_back(&attachmentTemplate);
+        return true;
+    }
 
 protected:
     void OnEnable() override { SetCurrent(this); }

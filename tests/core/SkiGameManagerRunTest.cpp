@@ -22,8 +22,14 @@ TEST_F(GameManagerTest, TheStartingSkierSpawnsAfterItsDelayOnGameTime) {
     startingSkier.animalSpawnDelay = 0.25f;
     startingSkier.animalOffset = engine::Vector3(3.f, 0.f, 0.f);
     int spawns = 0;
-    MakeManager();
-    gm->OnPlayerSpawn.Add(this, [&](Player*) { ++spawns; });
+    engine::GameObject* hat = engine::GameObject::Create("Hat", &templates->transform());
+    MakeManager([&](SkiGameManager& m) { m.playerDefaultAttachmentPrefab = hat; });
+    // The starting skier wears the default attachment before anyone hears of it.
+    size_t attachedAtSpawn = 0;
+    gm->OnPlayerSpawn.Add(this, [&](Player*) {
+        ++spawns;
+        attachedAtSpawn = static_cast<StandInForm*>(PlayerForm::Current())->attached.size();
+    });
     ASSERT_TRUE(RunUntil(State::Title));
     gm->StartSkiing();
     EXPECT_EQ(gm->state(), State::Spawning);
@@ -39,6 +45,8 @@ TEST_F(GameManagerTest, TheStartingSkierSpawnsAfterItsDelayOnGameTime) {
     Run(0.6f);
     ASSERT_NE(PlayerForm::Current(), nullptr);
     EXPECT_EQ(spawns, 1);
+    EXPECT_EQ(attachedAtSpawn, 1u);
+    EXPECT_EQ(static_cast<StandInForm*>(PlayerForm::Current())->attached.front(), hat);
     EXPECT_EQ(PlayerForm::Current()->transform().position(), gm->StartPos());
     EXPECT_FALSE(animal->activeInHierarchy());  // back in the pool
     Frame();
