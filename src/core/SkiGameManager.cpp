@@ -317,7 +317,23 @@ void SkiGameManager::Update() {
     m_stateTimer += delta;
     timeControl::m_deltatime = delta;
     if (m_updateEvent.HasSubscribers()) m_updateEvent();
+    FrameWorkBeforeInput();
+    if (ReadsInput()) {
+        const State before = m_state;
+        UpdateInput();
+        // A button that changed the state ends this frame's work; the new state's starts next frame.
+        if (m_state != before) return;
+    }
     StateFrameWork(delta);
+}
+
+void SkiGameManager::FrameWorkBeforeInput() {
+    if (m_state == State::Title) {
+        UpdateTitleAmbientSpawns(engine::Time::deltaTime());
+    } else if (m_state == State::Playing) {
+        ScoreDistance();
+        ReleaseFingers();
+    }
 }
 
 void SkiGameManager::LateUpdate() { AdvancePopupFade(); }
@@ -332,9 +348,6 @@ void SkiGameManager::StateFrameWork(float delta) {
             if (links.screens.titleFinishedTransition()) SetState(State::Title);
             break;
         case State::Title:
-            UpdateTitleAmbientSpawns(engine::Time::deltaTime());
-            UpdateInput();
-            if (m_state != State::Title) break;
             UpdateButtonPulsing(startButtonScaleNode.Get());
             UpdateButtonPulsing(obj.Get());
             if (!links.screens.tutorialsShowingOrDue() &&
@@ -351,8 +364,6 @@ void SkiGameManager::StateFrameWork(float delta) {
             break;
         case State::Shop:
         case State::FreeMap:
-            UpdateInput();
-            if (m_state != State::Shop && m_state != State::FreeMap) break;
             if (m_stateTimer >= 0.5f && ((!FollowCamera::Instance() || FollowCamera::Instance()->IsStationary()) || m_stateTimer >= 1.5f)) {
                 if (m_state == State::Shop) {
                     if (!m_titleGUIStateUpdated) {
@@ -366,8 +377,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             }
             break;
         case State::Spawning:
-            UpdateInput();
-            if (m_state == State::Spawning && PlayerForm::Current()) {
+            if (PlayerForm::Current()) {
                 IsFreeMap = false;
                 links.publisher.hideBuffOffer();
                 SetState(State::Playing);
@@ -389,11 +399,9 @@ void SkiGameManager::StateFrameWork(float delta) {
         case State::PopupBuy:
         case State::FlyChest:
         case State::Revive:
-            UpdateInput();
             break;
         case State::LevelUp:
-            UpdateInput();
-            if (m_state == State::LevelUp && !links.scoring.challengeScreenShowing())
+            if (!links.scoring.challengeScreenShowing())
                 SetState(State::NameEntry);
             break;
         case State::NameEntry:
@@ -403,7 +411,6 @@ void SkiGameManager::StateFrameWork(float delta) {
             ShowingLeaderboardFrameWork();
             break;
         case State::Paused:
-            UpdateInput();
             UpdateButtonPulsing(resumeButtonScaleNode.Get());
             break;
         case State::Finished:

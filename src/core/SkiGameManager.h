@@ -235,6 +235,13 @@ public:
         return StateIn({State::Initialising, State::FadingIn, State::Title, State::Shop, State::Spawning,
                         State::ShowingLeaderboard, State::Restarting, State::Revive, State::FreeMap});
     }
+    // The states whose frame reads touches and keys (none while the world is rebuilt, the title fades
+    // in, a free-slope skier is awaited, the run finishes or restarts).
+    bool ReadsInput() const {
+        return StateIn({State::Title, State::Shop, State::Spawning, State::Playing, State::PopupBuy, State::FlyChest,
+                        State::Paused, State::LevelUp, State::NameEntry, State::ShowingLeaderboard, State::Revive,
+                        State::FreeMap});
+    }
     bool ShowShop() const { return m_state == State::Shop; }
     bool ShowFreeMap() const { return m_state == State::FreeMap; }
     bool showingPopupBuy() const { return m_state == State::PopupBuy; }
@@ -392,7 +399,9 @@ private:
     std::vector<Finger> m_fingers;
 
     void EnterActions(State state);
+    void FrameWorkBeforeInput();
     void StateFrameWork(float delta);
+    void ScoreDistance();
     void RebuildWorld();
     void PlayingFrameWork(float realDelta);
     void RunStartSettings();

@@ -67,8 +67,6 @@ void SkiGameManager::EnterNameEntry() {
 }
 
 void SkiGameManager::NameEntryFrameWork() {
-    UpdateInput();
-    if (m_state != State::NameEntry) return;
     if (!m_shownNameEntryContinueButton && m_stateTimer >= 1.f) {
         m_shownNameEntryContinueButton = true;
         if (auto* prompt = dynamic_cast<ContinuePrompt*>(continueButton.Get())) {
@@ -133,8 +131,6 @@ void SkiGameManager::EnterShowingLeaderboard() {
 }
 
 void SkiGameManager::ShowingLeaderboardFrameWork() {
-    UpdateInput();
-    if (m_state != State::ShowingLeaderboard) return;
     if (LeaderboardPanel* board = m_guiLeaderboard.Get()) UpdateButtonPulsing(board->ScaleNode());
 }
 

@@ -198,7 +198,7 @@ void SkiGameManager::RunStartSettings() {
 
 // ---------------------------------------------------------------- the run
 
-void SkiGameManager::PlayingFrameWork(float realDelta) {
+void SkiGameManager::ScoreDistance() {
     auto& links = Links();
     if (PlayerForm* player = PlayerForm::Current()) {
         const float d = std::floor(player->transform().position().x - m_startPos.x);
@@ -211,10 +211,10 @@ void SkiGameManager::PlayingFrameWork(float realDelta) {
         }
         links.screens.setScore(m_score, false);
     }
-    ReleaseFingers();
-    UpdateInput();
-    if (m_state != State::Playing) return;
+}
 
+void SkiGameManager::PlayingFrameWork(float realDelta) {
+    auto& links = Links();
     m_currentTime_FlyChest += engine::Time::deltaTime();
     if (m_stateTimer > initialAchievementListShowTime && links.scoring.achievementListShowing())
         links.scoring.showAchievementList(false);

@@ -277,3 +277,34 @@ TEST_F(TouchTest, TheBackKeyChain) {
 }
 
 }  // namespace
+
+// Every state either reads the frame's touches or ignores them all; a state added without a place
+// in this table fails here instead of leaving the player's touches unanswered.
+TEST_F(TouchTest, EachStateReadsTouchesOrIgnoresThemAsItsRowSays) {
+    struct Row {
+        State state;
+        bool readsTouches;
+    };
+    const Row rows[] = {
+        {State::Initialising, false}, {State::FadingIn, false},        {State::Title, true},
+        {State::Shop, true},          {State::Spawning, true},         {State::FreeMapSpawning, false},
+        {State::Playing, true},       {State::PopupBuy, true},         {State::FlyChest, true},
+        {State::Paused, true},        {State::Finished, false},        {State::LevelUp, true},
+        {State::NameEntry, true},     {State::ShowingLeaderboard, true}, {State::Restarting, false},
+        {State::Revive, true},        {State::FreeMap, true},
+    };
+    ASSERT_EQ(std::size(rows), size_t(State::FreeMap) + 1);
+    Make();
+    ASSERT_TRUE(RunUntil(State::Title));
+    auto* button = Button("Button", engine::Vector3(0.f));
+    for (const Row& row : rows) {
+        gm->SetState(row.state);
+        const int before = button->clicks;
+        engine::Input::PointerDown(1, Screen(button->transform().position()));
+        Step();
+        EXPECT_EQ(button->clicks - before, row.readsTouches ? 1 : 0) << SkiGameManager::StateName(row.state);
+        engine::Input::PointerUp(1, Screen(button->transform().position()));
+        Step();
+        gm->HandleRelease(1);
+    }
+}
