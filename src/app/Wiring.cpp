@@ -1,10 +1,15 @@
 // The one place where the layers are put together, at start-up, before the first scene loads.
 //
-// To add a link from a lower layer into a higher one: declare it in the lower layer's links
-// (core/ManagerLinks.h, persistence/ProfileLinks.h, items/ItemLinks.h) with its name and the answer it gives while
-// nothing provides it, then fill it below, in the section of the layer that provides it. A link left
+// To add a link from a lower layer into a higher one: declare it in the lower layer's links struct
+// (ManagerLinks in core/ManagerLinks.h, ProfileLinks in persistence/ProfileLinks.h, ItemLinks in
+// items/ItemLinks.h, ChallengeItemLinks in scoring/Achievement.h, AchievementManager::Screens in
+// scoring/AchievementManager.h) with its name and the answer it gives while nothing provides it, then
+// fill it below (or in ChallengeWiring.cpp), in the section of the layer that provides it. A link left
 // unfilled warns once, naming itself, the first time it is called: leave it unfilled only while its
-// feature is not built, and list it in tests/app/LinksTest.cpp meanwhile.
+// feature is not built, and list it in tests/app/LinksTest.cpp meanwhile (the test fails on an
+// unfilled link it does not list, and on a listed one that is filled). A provider whose body does
+// nothing is not a provider: leave the link unfilled instead. Links serve upward calls only; a
+// higher layer calls a lower one directly.
 //
 // To add a component type: add it to its folder's registration list (world/WorldComponents.cpp,
 // say). A new folder's list is called from RegisterComponentTypes() here.
@@ -106,10 +111,7 @@ void WireWorld(ManagerLinks::World& world) {
         const Terrain* t = TerrainOf(0);
         return t && t->GetCameraHeight(at, height);
     };
-    world.creditsSpawning = [] {
-        const CreditsSpawner* c = CreditsSpawner::Instance();
-        return c && c->EnableSpawning();
-    };
+    world.creditsSpawning = [] { return CreditsSpawner::Spawning(); };
     world.enableCredits = [](bool on) {
         if (CreditsSpawner* c = CreditsSpawner::Instance()) c->SetEnableSpawning(on);
     };
@@ -168,12 +170,6 @@ void WireScoring(ManagerLinks::Scoring& scoring, ProfileLinks& profile) {
     scoring.armComboShields = [] {
         if (StuntManager* stunts = StuntManager::Instance())
             stunts->ArmComboShields([](const std::string& name) { return ManagerLinks::Get().items.itemEquipped(name); });
-    };
-    scoring.hideCommentator = [] {
-        if (CommentManager* comments = CommentManager::Instance()) comments->HideGUI();
-    };
-    scoring.countRunForComments = [] {
-        if (CommentManager* comments = CommentManager::Instance()) comments->IncrementRuns();
     };
     scoring.authenticate = [] {
         if (SocialManager* social = SocialManager::Instance()) social->Authenticate(false);
@@ -290,14 +286,8 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     publisher.showInterstitialAd = [] { KarvexSDKManager::showInterstitialAd(); };
     publisher.sendEvent = [](const std::string& name, int count) { KarvexSDKManager::EventWithJson(name, std::to_string(count)); };
     publisher.adManagerOpen = [] { return Launcher::m_wdjAdManager && Launcher::m_wdjAdManager->m_isOpen; };
-    publisher.showAdWall = [] {
-        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();
-    };
     publisher.setAdManagerScore = [](int score) {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->m_score = score;
-    };
-    publisher.showPauseAdvert = [] {
-        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAd();
     };
     publisher.reviveOffered = [] { return ReviveOffer::Instance() && ReviveOffer::Instance()->Offer().Popup(); };
     publisher.showRevive = [] {

@@ -2,8 +2,11 @@
 // What the game manager, the camera and the screens ask of the subsystems above them (the world and
 // the avalanche, scoring, the screens, the item catalog, the publisher layer), which they cannot
 // include. src/app/Wiring.cpp fills these at start-up; one nothing fills warns once when called and
-// answers the value given here. To add one: declare it here, then fill it in the wiring. What the
-// profile also asks of the higher layers (the item catalog loading, say) is in persistence/ProfileLinks.h.
+// answers the value given here. To add one: declare it here, then fill it in the wiring. The other
+// links structs: ProfileLinks (persistence/ProfileLinks.h: what the profile asks of the catalog, the
+// challenges and the score boards), ItemLinks (items/ItemLinks.h: what the items ask of the publisher
+// layer), ChallengeItemLinks (scoring/Achievement.h: what the challenges ask of the catalog) and
+// AchievementManager::Screens (scoring/AchievementManager.h: what the challenges ask of their screens).
 #include "engine/GameObject.h"
 #include "engine/Link.h"
 #include "engine/Math.h"
@@ -148,4 +151,6 @@ struct ManagerLinks {
     } publisher;
 
     static ManagerLinks& Get();
+    // Every link of this struct, for the links test.
+    std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
 };

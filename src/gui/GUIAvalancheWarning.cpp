@@ -1,9 +1,9 @@
 #include "gui/GUIAvalancheWarning.h"
 
-#include "core/ManagerLinks.h"
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"
 #include "player/Avalanche.h"
+#include "world/SecondarySpawners.h"
 
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -95,7 +95,7 @@ void GUIAvalancheWarning::Update() {
         m_firstUpdate = false;
     }
     const float dt = engine::Time::deltaTime();
-    if (dt == 0.f || ManagerLinks::Get().world.creditsSpawning()) return;
+    if (dt == 0.f || CreditsSpawner::Spawning()) return;
     if (m_toggleCooldownTimer > 0.f) m_toggleCooldownTimer -= dt;
     const Avalanche* avalanche = Avalanche::Instance();
     if (!avalanche) return;

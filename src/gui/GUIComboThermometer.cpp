@@ -1,7 +1,7 @@
 #include "gui/GUIComboThermometer.h"
 
-#include "core/ManagerLinks.h"
 #include "scoring/StuntManager.h"
+#include "world/SecondarySpawners.h"
 
 #include "engine/Methods.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,7 +58,7 @@ void GUIComboThermometer::SetHighlight(const engine::MaterialRef& material) {
 }
 
 void GUIComboThermometer::OnComboChanged(int combo) {
-    if (ManagerLinks::Get().world.creditsSpawning()) return;
+    if (CreditsSpawner::Spawning()) return;
     if (combo >= comboOffset) {
         CancelInvoke("Hide");
         if (auto* panel = transitionAnimator.Get()) panel->Show();

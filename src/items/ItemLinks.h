@@ -13,4 +13,6 @@ struct ItemLinks {
     engine::Link<int()> seasonalSlopeIndex{"publisher.seasonalSlopeIndex", -1};
 
     static ItemLinks& Get();
+    // Every link of this struct, for the links test.
+    std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
 };

@@ -43,4 +43,6 @@ struct ProfileLinks {
     engine::Link<int()> buildChannel{"buildChannel", 0};
 
     static ProfileLinks& Get();
+    // Every link of this struct, for the links test.
+    std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
 };

@@ -38,6 +38,8 @@ struct ChallengeItemLinks {
     engine::Link<std::vector<std::string>(int level)> levelRewards{"challenges.levelRewards"};
     engine::Link<void()> refreshTitleSigns{"challenges.refreshTitleSigns"};
     static ChallengeItemLinks& Get();
+    // Every link of this struct, for the links test.
+    std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
 };
 
 // The localised text of a key formatted with the arguments; a text that does not fit them shows as is.

@@ -21,6 +21,8 @@ public:
         // Slides out and deactivates.
         engine::Link<void()> hideList{"challenges.hideList"};
         engine::Link<void(Achievement&)> showBanner{"challenges.showBanner"};
+        // Every link of this struct, for the links test.
+        std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
     };
     static Screens& ScreenLinks();
 

@@ -4,7 +4,6 @@
 #include "scoring/StuntForms.h"
 #include "scoring/Stunts.h"
 
-#include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -24,6 +23,7 @@
 #include "player/Skier.h"
 #include "world/LineCollider.h"
 #include "world/Terrain.h"
+#include "world/SecondarySpawners.h"
 
 #include <fmt/format.h>
 
@@ -524,7 +524,7 @@ void Achievement_LineContact::OnTakeoff(Player* form) {
 // ---------------------------------------------------------------- credits
 
 namespace {
-bool CreditsSpawning() { return ManagerLinks::Get().world.creditsSpawning(); }
+bool CreditsSpawning() { return CreditsSpawner::Spawning(); }
 }  // namespace
 
 void Achievement_Credits::OnEnable() {

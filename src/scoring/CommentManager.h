@@ -1,16 +1,11 @@
 #pragma once
 // The commentator's manager. The comments arrive with the scoring screens; until then it has none
-// to show, count or reload.
+// to show, hide or count (the links that would reach it stay unfilled).
 #include "engine/Component.h"
 
 class CommentManager : public engine::Behaviour {
 public:
     static CommentManager* Instance() { return s_instance.Get(); }
-
-    void HideGUI() {}
-    void IncrementRuns() {}
-    void ResetComments() {}
-    void LoadComments() {}
 
 protected:
     void Awake() override { s_instance = this; }

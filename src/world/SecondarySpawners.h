@@ -166,6 +166,11 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
     static CreditsSpawner* Instance() { return s_instance.Get(); }
+    // The credits run is under way (false without a credits spawner).
+    static bool Spawning() {
+        const CreditsSpawner* c = Instance();
+        return c && c->EnableSpawning();
+    }
     bool EnableSpawning() const { return m_enableSpawning; }
     void SetEnableSpawning(bool on) { m_enableSpawning = on; }
     size_t PlacedCount() const { return m_entryInstances.size(); }

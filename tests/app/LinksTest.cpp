@@ -1,32 +1,76 @@
-// A whole run of the real game scene, wired as the game wires itself: every link the run calls into
-// a higher layer is filled, except those whose feature is not built yet, listed here. Building one
-// means filling it in src/app/Wiring.cpp and taking it off this list; a run that reaches one more
-// unbuilt feature adds it here.
+// The list of what is not built yet: exactly the links that the game's wiring leaves unfilled, across
+// every links struct. Building one means filling it in src/app/Wiring.cpp and taking it off this
+// list; declaring a link for a feature not built yet adds it here. A whole run of the real game scene
+// then reaches no unfilled link but these.
 #include "app/AutoPlayer.h"
 #include "app/Wiring.h"
 #include "AppFixture.h"
+#include "core/ManagerLinks.h"
+#include "items/ItemLinks.h"
+#include "persistence/ProfileLinks.h"
 #include "platform/LogCapture.h"
+#include "scoring/Achievement.h"
+#include "scoring/AchievementManager.h"
 
 #include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
+    "items.freeMapPanelShowing",
     "items.haveFreeMap",
+    "items.hideShop",
+    "items.showFreeMapPanel",
+    "items.showShop",
     "publisher.blockingPopupShowing",
+    "publisher.christmasAutoShow",
     "publisher.christmasScore",
     "publisher.hideBuffOffer",
     "publisher.hideMultipleRewards",
+    "publisher.showAdWall",
+    "publisher.showBuffOffer",
     "publisher.showFlyChest",
+    "publisher.showMultipleRewards",
+    "publisher.showNewYearNotice",
+    "publisher.showPauseAdvert",
+    "scoring.countRunForComments",
+    "scoring.hideCommentator",
+    "screens.deactivateTitle",
+    "screens.helpShowing",
+    "screens.showTutorialCategory",
     "screens.titleFadeIn",
     "screens.titleFinishedTransition",
+    "screens.tutorialsShowing",
     "screens.tutorialsShowingOrDue",
 };
 
 using LinksTest = apptest::GameTest;
+
+std::vector<const engine::LinkBase*> EveryLink() {
+    std::vector<const engine::LinkBase*> all;
+    for (const auto& links : {ManagerLinks::Get().All(), ProfileLinks::Get().All(), ItemLinks::Get().All(),
+                              ChallengeItemLinks::Get().All(), AchievementManager::ScreenLinks().All()})
+        all.insert(all.end(), links.begin(), links.end());
+    return all;
+}
+
+TEST_F(LinksTest, TheLinksLeftUnfilledAreExactlyTheListOfWhatIsNotBuiltYet) {
+    app::WireGame();
+    std::set<std::string> names, unfilled;
+    for (const engine::LinkBase* link : EveryLink()) {
+        EXPECT_TRUE(names.insert(link->Name()).second) << "two links are named " << link->Name();
+        if (!link->Filled()) unfilled.insert(link->Name());
+    }
+    EXPECT_GT(names.size(), kNotBuiltYet.size());
+    for (const std::string& name : unfilled)
+        EXPECT_TRUE(kNotBuiltYet.count(name)) << name << " is unfilled: fill it in src/app/Wiring.cpp or list it here";
+    for (const std::string& name : kNotBuiltYet)
+        EXPECT_TRUE(unfilled.count(name)) << name << " is filled now: take it off the list";
+}
 
 TEST_F(LinksTest, ARunReachesNoUnfilledLinkButThoseNotBuiltYet) {
     platform_test::LogCapture log;

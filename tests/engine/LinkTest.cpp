@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,39 @@ TEST(LinkTest, AFilledLinkCallsItsProviderQuietly) {
     height = nullptr;  // emptied again: the fallback, with the one warning
     EXPECT_FALSE(height(3, h));
     EXPECT_EQ(Warnings(log, "world.height"), 1);
+}
+
+// A links struct lists its own links, nested ones included, in declaration order; a copy lists its
+// own, with the fills it was copied with; asking whether a link is filled warns nothing.
+struct SampleLinks {
+    struct Inner {
+        engine::Link<void()> show{"inner.show"};
+    } inner;
+    int notALink = 3;
+    engine::Link<int()> level{"sample.level", 1};
+    std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }
+};
+
+TEST(LinkTest, ALinksStructListsExactlyItsOwnLinks) {
+    platform_test::LogCapture log;
+    SampleLinks links;
+    SampleLinks other;
+    links.level = [] { return 2; };
+    const auto listed = links.All();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], &links.inner.show);
+    EXPECT_EQ(listed[1], &links.level);
+    EXPECT_FALSE(listed[0]->Filled());
+    EXPECT_TRUE(listed[1]->Filled());
+
+    SampleLinks copy = links;
+    const auto copied = copy.All();
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1], &copy.level);
+    EXPECT_TRUE(copied[1]->Filled());
+    EXPECT_EQ(std::string(copied[0]->Name()), "inner.show");
+    EXPECT_EQ(other.All()[0], &other.inner.show);
+    EXPECT_EQ(Warnings(log, "inner.show"), 0);
 }
 
 }  // namespace
