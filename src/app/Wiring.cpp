@@ -305,11 +305,11 @@ void WireSeasons(ItemLinks& items) {
                (name == ChristmasTime::window.slopeName && ChristmasTime::isActive()) ||
                (name == NewYearCNTime::window.slopeName && NewYearCNTime::isActive());
     };
-    items.seasonalSlopeIndex = [] {
-        if (HalloweenTime::isActive()) return 5;
-        if (ChristmasTime::isActive()) return 6;
-        if (NewYearCNTime::isActive()) return 4;
-        return -1;
+    items.seasonalSlopeName = []() -> std::string {
+        if (HalloweenTime::isActive()) return HalloweenTime::window.slopeName;
+        if (ChristmasTime::isActive()) return ChristmasTime::window.slopeName;
+        if (NewYearCNTime::isActive()) return NewYearCNTime::window.slopeName;
+        return {};
     };
 }
 

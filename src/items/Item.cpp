@@ -3,7 +3,6 @@
 
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
-#include "items/NotYetLinked.h"
 #include "persistence/GameState.h"
 #include "persistence/Profile.h"
 #include "platform/PlayerPrefs.h"

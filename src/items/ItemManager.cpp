@@ -3,7 +3,6 @@
 
 #include "core/Launcher.h"
 #include "core/SkiGameManager.h"
-#include "items/NotYetLinked.h"
 #include "persistence/GameState.h"
 #include "persistence/Profile.h"
 #include "platform/PlayerPrefs.h"
@@ -48,22 +47,16 @@ void ItemManager::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
-// This build is the old game's: two of the ten slope entries are not offered.
+// This build is the old game's: two of the slope entries are not offered.
 void ItemManager::TrimSlopes() {
     if (m_trimmed || !Launcher::oldGame) return;
     m_trimmed = true;
     if (itemSets.size() <= kSlopeSet || !itemSets[kSlopeSet]) return;
+    static const std::array<std::string_view, 2> kNotOffered = {"Slope_07", "Product_ThreeMap1"};
     ItemSet& slopes = *itemSets[kSlopeSet];
-    if (slopes.items.size() != 10) {
-        engine::Debug::LogErrorF("ItemManager: the slope set has {} items, not 10; it is not trimmed", slopes.items.size());
-        return;
-    }
-    std::vector<engine::Ref<Item>> kept;
-    for (size_t i : {0, 2, 4, 5, 6, 7, 8, 9}) {
-        kept.push_back(slopes.items[i]);
-        engine::Debug::Log(" =itemSets[7]= = = ====" + (kept.back() ? kept.back()->Name() : std::string()));
-    }
-    slopes.items = std::move(kept);
+    std::erase_if(slopes.items, [](const engine::Ref<Item>& item) {
+        return item && std::find(kNotOffered.begin(), kNotOffered.end(), item->Name()) != kNotOffered.end();
+    });
     slopes.defaultIndex = std::min(slopes.defaultIndex, int(slopes.items.size()) - 1);
 }
 
@@ -86,9 +79,9 @@ void ItemManager::Load() {
     // At the first load a seasonal window that is open makes its slope the current one.
     if (!m_seasonChosen && itemSets.size() > kSlopeSet && itemSets[kSlopeSet]) {
         m_seasonChosen = true;
-        const int index = ItemLinks::Get().seasonalSlopeIndex();
-        if (index >= 0 && size_t(index) < itemSets[kSlopeSet]->items.size() && itemSets[kSlopeSet]->items[size_t(index)])
-            platform::PlayerPrefs::SetString(itemSets[kSlopeSet]->CurrentKey(), itemSets[kSlopeSet]->items[size_t(index)]->Name());
+        const std::string season = ItemLinks::Get().seasonalSlopeName();
+        if (!season.empty() && itemSets[kSlopeSet]->IndexOf(season) >= 0)
+            platform::PlayerPrefs::SetString(itemSets[kSlopeSet]->CurrentKey(), season);
     }
     for (const auto& set : itemSets)
         if (set) set->Load();
@@ -192,9 +185,9 @@ Item_Product* ItemManager::getItemProductforItemSets(const std::string& itemName
 bool ItemManager::RedeemCodeAddItem(const std::string& productName, int count) {
     engine::Debug::LogError("RedeemCodeAddItem: " + productName);
     if (productName == "Item_SuperBlueBoost" || productName == "Item_PocketRocket") {
-        NotYetLinked("the shop's booster grants (" + productName + ")");
+        const bool granted = ItemLinks::Get().grantBooster(productName, count);
         engine::Debug::LogError("ReddemCodeFinish!!");
-        return false;
+        return granted;
     }
     if (productName == "Item_Coin") {
         if (count <= 0) return false;
@@ -226,7 +219,7 @@ void ItemManager::OnRedeemCodeAddItem() {
 void ItemManager::FinishBuyProduct(Item_Product* product, bool success, const std::string& error) {
     m_processingProduct.Reset();
     if (!OnBuyProductResponse.HasSubscribers()) {
-        NotYetLinked("the shop's product grants");
+        ItemLinks::Get().answerProduct(product, success);
         return;
     }
     engine::Debug::Log("------OnBuyProductResponse != null");

@@ -2,7 +2,7 @@
 
 #include "core/SkiGameManager.h"
 #include "items/ItemManager.h"
-#include "items/NotYetLinked.h"
+#include "items/ItemLinks.h"
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 
@@ -40,7 +40,7 @@ void ItemSet::SetCurrentIndex(int index) {
 void ItemSet::CreateInstance() {
     if (m_currentIndex == m_instanceIndex) return;
     if (Item* old = m_instance.Get()) {
-        if (!m_flag) NotYetLinked("the shop's guarded removal of a suit's skill copy");
+        if (!m_flag) ItemLinks::Get().guardSkillRemoval();
         // Its disabling runs now, before the new copy's enabling.
         old->gameObject().SetActive(false);
         engine::Destroy(&old->gameObject());

@@ -5,7 +5,7 @@
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
-#include "items/NotYetLinked.h"
+#include "items/ItemLinks.h"
 #include "scoring/AchievementManager.h"
 #include "world/MaterialManager.h"
 #include "world/SpawnManager.h"
@@ -90,7 +90,7 @@ void Slope::ConfigureSpawns() const {
         if (spawner)
             spawner->spawnParamsList = list;
         else if (!list.empty())
-            NotYetLinked(std::string("a spawn manager for ") + which);
+            engine::Debug::LogWarningF("Slope: the scene has no spawn manager for {}; its spawn list is not used", which);
     };
     SpawnManager* game = SpawnManager::ForegroundInstance();
     give(game, spawnParams, "the game layer");
@@ -139,7 +139,7 @@ void Slope::OnEnable() {
         sign->SnapShowing(GUITitleSign::ShouldShow() && !s_changingSlopes);
         sign->OnClick.Add(this, &Slope::SelectNextSlope);
     }
-    if (titleParticles) NotYetLinked("the title's erode particles");
+    if (titleParticles) ItemLinks::Get().titleErodeParticles();
 
     Rebuild();
 

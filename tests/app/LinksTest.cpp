@@ -26,6 +26,7 @@ const std::set<std::string> kNotBuiltYet = {
     "items.hideShop",
     "items.showFreeMapPanel",
     "items.showShop",
+    "items.titleErodeParticles",
     "publisher.blockingPopupShowing",
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
@@ -46,6 +47,9 @@ const std::set<std::string> kNotBuiltYet = {
     "screens.titleFinishedTransition",
     "screens.tutorialsShowing",
     "screens.tutorialsShowingOrDue",
+    "shop.answerProduct",
+    "shop.grantBooster",
+    "shop.guardSkillRemoval",
 };
 
 using LinksTest = apptest::GameTest;

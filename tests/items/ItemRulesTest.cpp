@@ -13,6 +13,7 @@
 
 #include "engine/Registry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -411,35 +412,43 @@ namespace {
 // The ten-entry slope set is cut to eight in this build; an open season makes its slope current at
 // the first load only, and a set of nothing but skipped names does not cycle for ever.
 TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
-    std::vector<Item*> slopes;
-    for (const char* n : {"Slope_01", "Slope_07", "Slope_02", "Product_ThreeMap1", "Slope_03", "Product_ThreeMap", "Slope_China1",
-                          "Slope_04", "Slope_05", "Slope_06"})
-        slopes.push_back(Template<Slope>(n, 100));
+    const std::vector<const char*> catalog = {"Slope_01", "Slope_07", "Slope_02", "Product_ThreeMap1", "Slope_03",
+                                              "Product_ThreeMap", "Slope_China1", "Slope_04", "Slope_05", "Slope_06"};
     GameState::SetInt("Slope_01", 1);
     ItemSet* slopeSet = nullptr;
     struct Case {
         const char* name;
-        int season;  // the index the open season asks for; -1 outside every season
+        const char* season;  // the slope the open season asks for; empty outside every season
         const char* current;
     };
-    const Case cases[] = {{"Halloween", 5, "Slope_04"}, {"Christmas", 6, "Slope_05"}, {"Chinese New Year", 4, "Slope_China1"},
-                          {"no season", -1, "Slope_01"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        platform::PlayerPrefs::DeleteKey("current_slope");
-        if (manager) engine::DestroyImmediate(&manager->gameObject());
-        manager = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
-        for (int i = 0; i < 7; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
-        slopeSet = MakeSet("slope", slopes);
-        const int season = c.season;
-        ItemLinks::Get().seasonalSlopeIndex = [season] { return season; };
-        ItemLinks::Get().seasonalSlopeOpen = [&](std::string_view name) { return season >= 0 && name == c.current; };
-        manager->Load();
-        ASSERT_EQ(slopeSet->items.size(), 8u);
-        EXPECT_EQ(slopeSet->items[1]->Name(), "Slope_02");
-        EXPECT_EQ(slopeSet->CurrentItem()->Name(), c.current);
+    const Case cases[] = {{"Halloween", "Slope_04", "Slope_04"}, {"Christmas", "Slope_05", "Slope_05"},
+                          {"Chinese New Year", "Slope_China1", "Slope_China1"}, {"no season", "", "Slope_01"}};
+    // Slopes are found by name: the scene data's order of the catalog changes nothing but the order.
+    for (const bool reordered : {false, true}) {
+        std::vector<Item*> slopes;
+        for (const char* n : catalog) slopes.push_back(Template<Slope>(n, 100));
+        if (reordered) std::rotate(slopes.begin() + 1, slopes.begin() + 4, slopes.end());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reordered ? ", catalog reordered" : ""));
+            platform::PlayerPrefs::DeleteKey("current_slope");
+            if (manager) engine::DestroyImmediate(&manager->gameObject());
+            manager = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+            for (int i = 0; i < 7; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
+            slopeSet = MakeSet("slope", slopes);
+            const std::string season = c.season;
+            ItemLinks::Get().seasonalSlopeName = [season] { return season; };
+            ItemLinks::Get().seasonalSlopeOpen = [&](std::string_view name) { return !season.empty() && name == c.current; };
+            manager->Load();
+            ASSERT_EQ(slopeSet->items.size(), 8u);
+            EXPECT_EQ(slopeSet->IndexOf("Slope_07"), -1);
+            EXPECT_EQ(slopeSet->IndexOf("Product_ThreeMap1"), -1);
+            if (!reordered) {
+                EXPECT_EQ(slopeSet->items[1]->Name(), "Slope_02");
+            }
+            EXPECT_EQ(slopeSet->CurrentItem()->Name(), c.current);
+        }
     }
-    ItemLinks::Get().seasonalSlopeIndex = nullptr;
+    ItemLinks::Get().seasonalSlopeName = nullptr;
 
     ItemSet* hidden = MakeSet("hidden", {Template<TracedItem>("Slope_06"), Template<TracedItem>("Product_ThreeMap1")});
     hidden->Load();
