@@ -293,4 +293,63 @@ void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrameWith50CoinsInFlight)->Unit(benchmark::kMicrosecond);
 
+
+// A run frame at 45 frames per second, drawn on the null device, with a grind rail ahead of the rider,
+// a glider waiting above the slope in an updraft and the rider rolled up in a snowball (a snow drift is
+// laid in its path whenever it skis again). All are placed afresh around the player every 20 frames.
+// Goal: at most 100 us of CPU a frame.
+void BM_RunFrameWithRailGliderAndSnowball(benchmark::State& state) {
+    Run run(true);
+    Avalanche::DestroyAll();
+    auto load = [](const char* path) {
+        engine::GameObject* t = engine::World::Get().LoadTemplate(path);
+        if (!t) std::abort();
+        return t;
+    };
+    engine::GameObject* prefabs[] = {load("world/Rail"), load("animals/Glider"), load("world/Updraft"),
+                                     load("hazards/SnowDrift")};
+    engine::GameObject* placed[4] = {};
+    const float ahead[4] = {14.f, 22.f, 22.f, 4.f};
+    const float above[4] = {0.f, 6.f, 0.f, 1.2f};
+    auto place = [&] {
+        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+        const engine::Vector3 at = Player::Instance() ? Player::Instance()->transform().position() : engine::Vector3(0.f);
+        const bool rolling = Player::Instance() && Player::Instance()->Category() == "snowball";
+        for (int i = 0; i < 4; ++i) {
+            if (i == 3 && rolling) continue;  // the drift only to roll the rider up again
+            if (placed[i] && placed[i]->activeSelf()) Pool::Despawn(placed[i]);
+            const float x = at.x + ahead[i];
+            float h = at.y;
+            if (terrain) terrain->GetHeight(x, h);
+            placed[i] = Pool::Spawn(prefabs[i], {x, h + above[i], 0.f}, engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+        }
+    };
+    place();
+    auto& graphics = engine::Graphics::Get();
+    long frames = 0, rolling = 0;
+    double batches = 0;
+    for (auto _ : state) {
+        if (!Run::Playing()) {
+            state.PauseTiming();
+            run.ToARun();
+            place();
+            state.ResumeTiming();
+        }
+        run.Step(1.f / 45.f, 1);
+        ++frames;
+        batches += graphics.stats().batches;
+        if (Player::Instance() && Player::Instance()->Category() == "snowball") ++rolling;
+        if (frames % 20 == 0) {
+            state.PauseTiming();
+            place();
+            state.ResumeTiming();
+        }
+    }
+    const double n = double(std::max(1L, frames));
+    state.counters["snowball_frames"] = double(rolling) / n;
+    state.counters["batches"] = batches / n;
+    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+}
+BENCHMARK(BM_RunFrameWithRailGliderAndSnowball)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

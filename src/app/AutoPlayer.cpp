@@ -18,6 +18,7 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -173,6 +174,30 @@ Flight PredictFlight(engine::Vector3 p, engine::Vector3 v, float gravity, float 
     return {};
 }
 
+// Whether a jump from `p` with velocity `v` comes down on a rail: a player jumps for a rail they see.
+bool JumpLandsOnRail(engine::Vector3 p, engine::Vector3 v, float gravity, float radius) {
+    std::vector<const LineColliderLine*> near;
+    for (const LineCollider* c : engine::FindObjectsOfType<LineCollider>())
+        if (c->category == "rail" && c->enabled())
+            for (const auto& line : c->Lines())
+                if (line->pointB.x > p.x && line->pointA.x < p.x + 40.f) near.push_back(line.get());
+    if (near.empty()) return false;
+    const float dt = 1.f / 30.f;
+    for (float t = dt; t < 3.f; t += dt) {
+        const engine::Vector3 last = p;
+        v.y += gravity * dt;
+        p += v * dt;
+        if (v.y >= 0.f) continue;
+        for (const LineColliderLine* line : near) {
+            const engine::Vector3 a = line->pointA, b = line->pointB;
+            if (p.x < a.x + 1.f || p.x > b.x - 2.f) continue;  // well inside the rail, not at its ends
+            const float y = a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x);
+            if (last.y - radius >= y && p.y - radius < y + 0.2f) return true;
+        }
+    }
+    return false;
+}
+
 // Seconds the rider needs, with the input held from now, to come round from `z` degrees to 300,
 // where the flip has counted and the skis meet the snow.
 float FlipTime(float z, const Skier& skier) {
@@ -216,6 +241,14 @@ void AutoPlayer::PlayStunts(double now) {
         const float impulse = engine::math::Lerp(skier->minJumpImpulse, skier->maxJumpImpulse, r);
         const Flight f = PredictFlight(form->transform().position(), body->velocity + engine::Vector3(0.f, impulse, 0.f),
                                        body->gravity, body->radius);
+        const engine::Vector3 launch = body->velocity + engine::Vector3(0.f, impulse, 0.f);
+        if (JumpLandsOnRail(form->transform().position(), launch, body->gravity, body->radius)) {
+            // Up onto the rail, skis level: no flip.
+            Press(true);
+            m_pressedAt = now;
+            m_flipping = false;
+            return;
+        }
         if (f.lands && f.time > FlipTime(0.f, *skier) + margin && f.speedInto < form->hardLandingSpeed * 0.8f) {
             Press(true);
             m_pressedAt = now;
@@ -360,7 +393,8 @@ void AutoPlayer::OnFrame() {
                 ReleaseReturn();
                 Report();
                 m_inRun = false;
-                m_equipped = false;
+                // The next run may start from here, without the title.
+                EquipForRun();
                 if (m_settings.runs > 0 && m_runsDone >= m_settings.runs) {
                     m_done = true;
                     engine::Application::Quit();
