@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 namespace app {
 
@@ -225,6 +226,7 @@ void AutoPlayer::PlayStunts(double now) {
         if (m_airborne) {
             m_landedAt = now;
             m_flipping = false;
+            m_overRotate = false;
         }
         m_airborne = false;
         if (m_pressed) {
@@ -254,6 +256,8 @@ void AutoPlayer::PlayStunts(double now) {
             m_pressedAt = now;
             m_flipping = true;
             m_passedHalf = false;
+            // Now and then a flip is held too long, as a player's is, and comes down on the head.
+            m_overRotate = std::uniform_int_distribution<int>(0, 9)(m_mistakes) == 0;
         }
         return;
     }
@@ -276,7 +280,7 @@ void AutoPlayer::PlayStunts(double now) {
             // Not yet past the top and the slope is coming too soon: give up the flip.
             m_flipping = false;
         }
-        if (m_flipping) {
+        if (m_flipping || m_overRotate) {
             Press(true);
             return;
         }
@@ -421,6 +425,7 @@ void InstallAutoPlayer(const Options& options) {
     // Without a number of runs the frame count ends the session.
     settings.giveUpAfter = settings.runs > 0 ? 1800.f * float(settings.runs) : std::numeric_limits<float>::infinity();
     settings.slope = options.slope;
+    settings.seed = options.seed;
     settings.everyStartingSkier = options.everyStartingSkier;
     g_installed = std::make_shared<AutoPlayer>(settings);
     SetHeadlessObserver([player = g_installed](int) { player->OnFrame(); });

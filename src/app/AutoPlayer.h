@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ public:
         float giveUpAfter = 1800.f;  // real seconds after which it stops waiting for the game
         std::string slope;           // equipped before the first run, when set
         bool everyStartingSkier = false;  // run n sets off with the n-th starting skier, in turn
+        uint64_t seed = 1;                // of the player's own mistakes
     };
 
-    explicit AutoPlayer(Settings settings, std::FILE* out = stdout) : m_settings(settings), m_out(out) {}
+    explicit AutoPlayer(Settings settings, std::FILE* out = stdout)
+        : m_settings(settings), m_out(out), m_mistakes(uint32_t(settings.seed)) {}
 
     // Called after each frame: reads the game manager and feeds the next frame's input.
     void OnFrame();
@@ -78,6 +81,8 @@ private:
     bool m_airborne = false;
     bool m_flipping = false;
     bool m_passedHalf = false;
+    bool m_overRotate = false;     // this flip is held through the landing
+    std::minstd_rand m_mistakes;  // apart from the game's random source, so the game's draws stay as they were
 
     void PlayStunts(double now);
     // A frozen, piledriven or fallen rider taps its way out; true when the form is one of those.
