@@ -13,6 +13,7 @@
 #include "gui/GUIHighScore.h"
 #include "gui/GUIHomeButton.h"
 #include "gui/GUILeaderboard.h"
+#include "gui/GUIStatSummary.h"
 #include "gui/GUILives.h"
 #include "gui/GUILocalisedTextMesh.h"
 #include "gui/GUIPauseButton.h"
@@ -44,6 +45,8 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIBackMenuCancel>("GUIBackMenuCancel");
     engine::RegisterComponent<GUILeaderboardScore>("GUILeaderboardScore");
     engine::RegisterComponent<GUILeaderboard>("GUILeaderboard");
+    engine::RegisterComponent<GUIStatEntry>("GUIStatEntry");
+    engine::RegisterComponent<GUIStatSummary>("GUIStatSummary");
     engine::RegisterComponent<GUITitleSign>("GUITitleSign");
     engine::RegisterComponent<GUIStartingSkierSign>("GUIStartingSkierSign");
     engine::RegisterComponent<GUIPauseButton>("GUIPauseButton");

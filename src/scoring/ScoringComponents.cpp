@@ -6,6 +6,7 @@
 #include "scoring/CommentManager.h"
 #include "scoring/LevelManager.h"
 #include "scoring/SocialManager.h"
+#include "scoring/StatManager.h"
 #include "scoring/StuntManager.h"
 #include "scoring/Stunts.h"
 
@@ -16,6 +17,7 @@ void RegisterScoringComponents() {
     engine::RegisterComponent<CommentManager>("CommentManager");
     engine::RegisterComponent<LevelManager>("LevelManager");
     engine::RegisterComponent<SocialManager>("SocialManager");
+    engine::RegisterComponent<StatManager>("StatManager");
     engine::RegisterComponent<StuntManager>("StuntManager");
     engine::RegisterComponent<Achievement_Distance>("Achievement_Distance");
     engine::RegisterComponent<Achievement_Height>("Achievement_Height");

@@ -4,6 +4,8 @@
 #include "app/AutoPlayer.h"
 #include "AppFixture.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUINumberText.h"
+#include "gui/GUIStatSummary.h"
 
 #include <algorithm>
 #include <csignal>
@@ -34,10 +36,16 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
 
     std::vector<State> states;
     std::vector<float> distances;
+    std::vector<std::string> summaries;  // the distance line of the results' run summary
     int caught = 0;
     gm->OnStateChanged.Add(this, [&](State s) {
         states.push_back(s);
         if (s == State::Finished) distances.push_back(gm->CurrentDistance());
+        if (s == State::ShowingLeaderboard) {
+            const GUIStatSummary* summary = GUIStatSummary::Instance();
+            const GUIStatEntry* line = summary ? summary->distanceEntry.Get() : nullptr;
+            summaries.push_back(!summary ? "no summary" : !summary->IsShowing() ? "not showing" : !line || !line->valueText ? "no line" : line->valueText->Text());
+        }
         // A pickup in each run, as a coin on the slope would give.
         if (s == State::Playing) gm->IncrementCollectableCount(2);
     });
@@ -55,6 +63,9 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     EXPECT_EQ(caught, 2);
     ASSERT_EQ(distances.size(), 2u);
     EXPECT_GT(*std::max_element(distances.begin(), distances.end()), 0.f);
+    // The results tell how far each run went.
+    ASSERT_EQ(summaries.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(summaries[i].starts_with(GroupedWholeNumber(distances[i]))) << summaries[i];
 
     // Every screen of the end of a run, then through the restart into the next run.
     auto seenInOrder = [&](const std::vector<State>& order) {
@@ -79,6 +90,13 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     const auto* board = GameState::GetHighScoreEntries("high_scores");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->size(), 2u);
+    // What the runs did is in the saved statistics: the distance of both runs, on whatever forms.
+    const float both = distances[0] + distances[1];
+    // (Each run's first stretch starts where the skier is spawned, a few metres past the start line.)
+    const float travelled = float(GameState::GetStatTotal("travel", ""));
+    EXPECT_LE(travelled, both);
+    EXPECT_GE(travelled, both * 0.97f);
+    EXPECT_GE(GameState::GetStatSessionMax("travel", ""), int(std::min(distances[0], distances[1])) - 5);
 }
 
 TEST_F(FullRunTest, AStopSignalSavesTheGameBeforeTheProcessEnds) {
