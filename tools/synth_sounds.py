@@ -113,6 +113,12 @@ def sounds():
                                              noise(3.5, 0.3, 0.9, 9, 0.0, 0.0),
                                              tone(lambda t: 45 + 5 * math.sin(t * 3), 3.5, "sine", 0.35, 0.0, 0.0)), 0.5)
     yield "sfx_crash", mix(noise(0.8, 1.0, 0.5, 7, 0.001, 0.7), noise(0.8, 0.6, 0.97, 8, 0.001, 0.7))
+    # The commentator's voice, one per mouth: a hum, a growl, a roar and a babble of three syllables.
+    yield "vox_blank", tone(lambda t: 210 - 40 * t, 0.3, "sine", 0.35, 0.03, 0.15)
+    yield "vox_grrr", tone(lambda t: 95 + 12 * math.sin(t * 190), 0.45, "square", 0.18, 0.02, 0.2)
+    yield "vox_roar", mix(noise(0.6, 0.5, 0.6, 13, 0.03, 0.35), tone(lambda t: 150 - 70 * t, 0.6, "square", 0.2, 0.03, 0.35))
+    yield "vox_talk", seq(*(tone(lambda t, f=f: f + 60 * math.sin(t * 40), 0.11, "triangle", 0.3, 0.01, 0.05)
+                            for f in (330, 420, 290)))
     beat = 0.25
     yield "sting_finish", melody([(72, 1), (67, 1), (64, 1), (60, 3)], 0.2, "square", 0.25)
     # The title music is one piece of 16 beats: the default layer and each slope's layer share its length

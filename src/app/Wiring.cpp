@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "gui/GUICoinCount.h"
+#include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
 #include "gui/GuiComponents.h"
 #include "items/ItemLinks.h"
@@ -174,6 +175,12 @@ void WireScoring(ManagerLinks::Scoring& scoring, ProfileLinks& profile) {
     scoring.authenticate = [] {
         if (SocialManager* social = SocialManager::Instance()) social->Authenticate(false);
     };
+    scoring.hideCommentator = [] {
+        if (CommentManager* comments = CommentManager::Instance()) comments->HideGUI();
+    };
+    scoring.countRunForComments = [] {
+        if (CommentManager* comments = CommentManager::Instance()) comments->IncrementRuns();
+    };
     profile.challenges.refreshAfterSynchronise = [] {
         if (AchievementManager* challenges = AchievementManager::Instance()) challenges->RefreshAfterSynchronise();
     };
@@ -200,6 +207,12 @@ void WireScreens(ManagerLinks::Screens& screens) {
     };
     screens.showAddedCoinCount = [](int amount) {
         if (GUICoinCount* coins = GUICoinCount::Instance()) coins->ShowAddedCoinCount(amount);
+    };
+    screens.showCommentatorMessage = [](const CommentatorMessage& message) {
+        if (GUICommentator* window = GUICommentator::Instance()) window->ShowMessage(message);
+    };
+    screens.hideCommentatorWindow = [] {
+        if (GUICommentator* window = GUICommentator::Instance()) window->Hide();
     };
 }
 

@@ -7,6 +7,8 @@
 // challenges and the score boards), ItemLinks (items/ItemLinks.h: what the items ask of the publisher
 // layer), ChallengeItemLinks (scoring/Achievement.h: what the challenges ask of the catalog) and
 // AchievementManager::Screens (scoring/AchievementManager.h: what the challenges ask of their screens).
+#include "core/CommentatorMessage.h"
+
 #include "engine/GameObject.h"
 #include "engine/Link.h"
 #include "engine/Math.h"
@@ -89,6 +91,9 @@ struct ManagerLinks {
         engine::Link<void(int category)> showTutorialCategory{"screens.showTutorialCategory"};
         // The help of the tutorials button is open.
         engine::Link<bool()> helpShowing{"screens.helpShowing", false};
+        // The commentator's window says a remark: at once, or after those it is saying.
+        engine::Link<void(const CommentatorMessage&)> showCommentatorMessage{"screens.showCommentatorMessage"};
+        engine::Link<void()> hideCommentatorWindow{"screens.hideCommentatorWindow"};
     } screens;
 
     struct Items {

@@ -41,15 +41,14 @@ void GUICommentator::ShowMessage(const Message& message) {
         }
     }
     if (message.expression != Expression::None && message.expression != m_lastExpression) {
-        auto mesh = [this](Expression e) -> engine::MeshRenderer* {
-            const size_t i = size_t(e);
-            return e != Expression::None && i < expressionMeshes.size() ? expressionMeshes[i].Get() : nullptr;
-        };
-        if (auto* last = mesh(m_lastExpression)) last->SetEnabled(false);
-        if (auto* next = mesh(message.expression)) next->SetEnabled(true);
-        const size_t i = size_t(message.expression);
-        if (SoundManager* sound = SoundManager::Instance(); sound && i < expressionSounds.size())
-            sound->PlaySound(expressionSounds[i].Get());
+        // One face at a time: whichever showed before (the scene's first face too) gives way.
+        const size_t shown = size_t(message.expression);
+        for (size_t i = 0; i < expressionMeshes.size(); ++i)
+            if (auto* mesh = expressionMeshes[i].Get(); mesh && i != shown) mesh->SetEnabled(false);
+        if (shown < expressionMeshes.size())
+            if (auto* next = expressionMeshes[shown].Get()) next->SetEnabled(true);
+        if (SoundManager* sound = SoundManager::Instance(); sound && shown < expressionSounds.size())
+            sound->PlaySound(expressionSounds[shown].Get());
         m_lastExpression = message.expression;
     }
     m_currentMessage = message;

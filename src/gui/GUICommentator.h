@@ -1,6 +1,7 @@
 #pragma once
 // The commentator's window: a face with twelve expressions and a speech bubble. Messages queue and
 // show one after another for messageShowDuration each; stunt names give way while it speaks.
+#include "core/CommentatorMessage.h"
 #include "gui/GUIDropShadowText.h"
 #include "gui/GUITransitionAnimator.h"
 
@@ -15,17 +16,8 @@
 
 class GUICommentator : public engine::Behaviour {
 public:
-    enum class Expression : int32_t {
-        None = -1,
-        Face_Blank_blink, Face_Blank_half, Face_Blank_wide,
-        Face_Grrr_blink, Face_Grrr_half, Face_Grrr_wide,
-        Face_Roar_blink, Face_Roar_half, Face_Roar_wide,
-        Face_Talk_blink, Face_Talk_half, Face_Talk_wide,
-    };
-    struct Message {
-        std::string text;  // a locale key; may be empty
-        Expression expression = Expression::None;
-    };
+    using Expression = CommentatorExpression;
+    using Message = CommentatorMessage;
 
     engine::Ref<GUITransitionAnimator> transitionAnimator;
     std::vector<engine::Ref<engine::MeshRenderer>> expressionMeshes;

@@ -3,7 +3,9 @@
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
 #include "scoring/Achievements.h"
+#include "scoring/Comment.h"
 #include "scoring/CommentManager.h"
+#include "scoring/Comments.h"
 #include "scoring/LevelManager.h"
 #include "scoring/SocialManager.h"
 #include "scoring/StatManager.h"
@@ -15,6 +17,17 @@
 void RegisterScoringComponents() {
     engine::RegisterComponent<AchievementManager>("AchievementManager");
     engine::RegisterComponent<CommentManager>("CommentManager");
+    engine::RegisterComponent<Comment>("Comment");
+    engine::RegisterComponent<Comment_Intro>("Comment_Intro");
+    engine::RegisterComponent<Comment_Backflip>("Comment_Backflip");
+    engine::RegisterComponent<Comment_Glide>("Comment_Glide");
+    engine::RegisterComponent<Comment_Freeze>("Comment_Freeze");
+    engine::RegisterComponent<Comment_TapToRecover>("Comment_TapToRecover");
+    engine::RegisterComponent<Comment_Tired>("Comment_Tired");
+    engine::RegisterComponent<Comment_Follow>("Comment_Follow");
+    engine::RegisterComponent<Comment_Mount>("Comment_Mount");
+    engine::RegisterComponent<Comment_HitHazard>("Comment_HitHazard");
+    engine::RegisterComponent<Comment_Attach>("Comment_Attach");
     engine::RegisterComponent<LevelManager>("LevelManager");
     engine::RegisterComponent<SocialManager>("SocialManager");
     engine::RegisterComponent<StatManager>("StatManager");

@@ -38,8 +38,6 @@ const std::set<std::string> kNotBuiltYet = {
     "publisher.showMultipleRewards",
     "publisher.showNewYearNotice",
     "publisher.showPauseAdvert",
-    "scoring.countRunForComments",
-    "scoring.hideCommentator",
     "screens.deactivateTitle",
     "screens.helpShowing",
     "screens.showTutorialCategory",

@@ -5,6 +5,8 @@
 #include "gui/GUIComboThermometer.h"
 #include "gui/GUIScore.h"
 #include "player/Player.h"
+#include "scoring/Comment.h"
+#include "scoring/CommentManager.h"
 #include "scoring/StuntManager.h"
 #include "world/SecondarySpawners.h"
 
@@ -41,6 +43,10 @@ TEST_F(StuntHudTest, BackflipsScoreThroughTheComboAndShowOnTheHud) {
     credits->SetEnableSpawning(false);
     world.Step(1.f / 60.f);
 
+    // The commentator stays quiet here: stunt names give way while it speaks.
+    if (CommentManager* comments = CommentManager::Instance())
+        for (const auto& comment : comments->ActiveComments())
+            if (comment) comment->gameObject().SetActive(false);
     const float before = gm->CurrentScore();
     Player::OnPlayerBackflip(player);
     Player::OnPlayerBackflip(player);

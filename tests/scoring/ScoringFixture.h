@@ -27,6 +27,7 @@ public:
     std::vector<float> preIgnites;
     int douses = 0;
 
+    using Player::AddFollower;  // a leader the test gives followers
     std::string Category() const override { return category; }
     bool IsGliding() const override { return gliding; }
     bool IsInvulnerable() const override { return invulnerable; }
