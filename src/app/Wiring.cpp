@@ -37,6 +37,7 @@
 #include "persistence/ProfileLinks.h"
 #include "player/Avalanche.h"
 #include "player/PlayerComponents.h"
+#include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
 #include "publisher/SeasonTime.h"
@@ -302,6 +303,7 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     publisher.setAdManagerScore = [](int score) {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->m_score = score;
     };
+    publisher.blockingPopupShowing = [] { return DailyRewards::PopupShowing(); };
     publisher.reviveOffered = [] { return ReviveOffer::Instance() && ReviveOffer::Instance()->Offer().Popup(); };
     publisher.showRevive = [] {
         if (ReviveOffer* offer = ReviveOffer::Instance()) offer->Offer().setShowRevive();

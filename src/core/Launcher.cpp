@@ -1,11 +1,13 @@
 #include "core/Launcher.h"
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
 #include "core/ManagerLinks.h"
 #include "platform/DeviceInfo.h"
 
+#include <algorithm>
 #include <array>
 
 bool Launcher::IsFullFrameRateDevice(std::string_view name) {
@@ -45,4 +47,11 @@ void Launcher::Update() {
     m_finishedLoading = true;
     GameState::Synchronise();
     LoadLevel("ski");
+}
+
+void Launcher::InitDay7Reward_zxTime(int today) {
+    m_dayCount = GameState::GetInt("day7Count", 0);
+    engine::Debug::Log("----m_dayCount = " + std::to_string(m_dayCount));
+    m_hasday7reward = m_dayCount == 0 || today != GameState::GetInt("day7lastLogin", -1);
+    m_dayCount = std::clamp(m_dayCount, 0, 7);
 }

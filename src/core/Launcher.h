@@ -32,6 +32,9 @@ public:
     static inline bool m_hasexitjptj = false;
     static inline bool m_hasday7reward = true;
     static inline int m_dayCount = 0;
+    // The sign-in's day from today's yyyymmdd: how many presents were claimed, and whether one can be
+    // claimed today (the first always; later ones on any date but that of the last claim).
+    static void InitDay7Reward_zxTime(int today);
 
     // Older graphics devices that run at 60 frames per second; the rest run at 45.
     static bool IsFullFrameRateDevice(std::string_view graphicsDeviceName);

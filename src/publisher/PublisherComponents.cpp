@@ -1,6 +1,7 @@
 #include "publisher/PublisherComponents.h"
 
 #include "publisher/AdvertPanel.h"
+#include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/UCLauncher.h"
 #include "publisher/revive.h"
@@ -12,6 +13,16 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<UCLauncher>("UCLauncher");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");
+    engine::RegisterComponent<DailyRewards>("DailyRewards");
+    engine::RegisterComponent<zaixianjlbutton>("zaixianjlbutton");
+    engine::RegisterComponent<zxjlkuangbutton>("zxjlkuangbutton");
+    engine::RegisterComponent<day7ok>("day7ok");
+    engine::RegisterComponent<Day7Video>("Day7Video");
+    engine::RegisterComponent<day7button>("day7button");
+    engine::RegisterComponent<day7close>("day7close");
+    engine::RegisterComponent<day7kuangok>("day7kuangok");
+    engine::RegisterComponent<day7string>("day7string");
+    engine::RegisterComponent<quedingkuangword>("quedingkuangword");
     engine::RegisterComponent<ReviveOffer>("ReviveOffer");
     engine::RegisterComponent<ReviveOkbutton>("ReviveOkbutton");
     engine::RegisterComponent<ReviveCloseButton>("ReviveCloseButton");

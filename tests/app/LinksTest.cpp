@@ -27,7 +27,6 @@ const std::set<std::string> kNotBuiltYet = {
     "items.showFreeMapPanel",
     "items.showShop",
     "items.titleErodeParticles",
-    "publisher.blockingPopupShowing",
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
     "publisher.hideBuffOffer",
