@@ -87,6 +87,7 @@ struct Run {
     }
     // Played on until a run is under way again.
     void ToARun() {
+        if (!player) PlayerStep(1.f / 45.f);  // the automatic player takes over even when a run is under way
         for (int i = 0; i < 45 * 120 && !Playing(); ++i) PlayerStep(1.f / 45.f);
         if (!Playing()) std::abort();
     }
