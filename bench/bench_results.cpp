@@ -1,0 +1,72 @@
+// The results screen after a whole run, with its run summary (distance, coins and the statistics the
+// run improved) beside the board: a frame of it on the null device, the game's work and its drawing.
+// Goal: at most 100 µs a frame.
+#include "app/AutoPlayer.h"
+#include "app/FrontEnd.h"
+#include "app/Options.h"
+#include "core/SkiGameManager.h"
+#include "gui/GUIStatSummary.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// The real game scene, played by the automatic player until its first run's results are up.
+bool ReachResults() {
+    engine::Debug::SetEchoLevel(engine::LogType::Error);
+    const auto dir = std::filesystem::temp_directory_path() / "ski-bench-results";
+    std::filesystem::remove_all(dir);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.scene = "ski";
+    std::string error;
+    if (!app::StartGame(options, error)) {
+        std::fprintf(stderr, "bench_results: %s\n", error.c_str());
+        return false;
+    }
+    std::FILE* sink = std::tmpfile();
+    app::AutoPlayer player(app::AutoPlayer::Settings{}, sink);
+    for (int frame = 0; frame < 45 * 60 * 10; ++frame) {
+        engine::World::Get().Step(1.f / 45.f);
+        const SkiGameManager* gm = SkiGameManager::Instance();
+        if (gm && gm->state() == SkiGameManager::State::ShowingLeaderboard) break;
+        player.OnFrame();
+    }
+    std::fclose(sink);
+    // The panels slide in; the player stays away from the buttons from here on.
+    for (int frame = 0; frame < 45; ++frame) engine::World::Get().Step(1.f / 45.f);
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    const GUIStatSummary* summary = GUIStatSummary::Instance();
+    return gm && gm->state() == SkiGameManager::State::ShowingLeaderboard && summary && summary->IsShowing();
+}
+
+void BM_ResultsFrameWithRunSummary(benchmark::State& state) {
+    static const bool ready = ReachResults();
+    if (!ready) {
+        state.SkipWithError("the results screen was not reached");
+        return;
+    }
+    engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
+    engine::Graphics::Get().RenderFrame();
+    for (auto _ : state) {
+        engine::World::Get().Step(1.f / 45.f);
+        engine::Graphics::Get().RenderFrame();
+    }
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    state.counters["on_results"] = gm && gm->state() == SkiGameManager::State::ShowingLeaderboard ? 1 : 0;
+    state.counters["summary_entries"] = double(GUIStatSummary::Instance()->Entries().size());
+    state.counters["batches"] = engine::Graphics::Get().stats().batches;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ResultsFrameWithRunSummary)->Unit(benchmark::kMicrosecond);
