@@ -27,7 +27,11 @@ public:
     // Length in sample frames, and in seconds.
     int samples() const { return m_frames; }
     float length() const { return m_frequency > 0 ? float(m_frames) / float(m_frequency) : 0.f; }
-    const std::vector<int16_t>& data() const { return m_data; }
+    // The samples, decoded from the file at the first ask.
+    const std::vector<int16_t>& data() const {
+        Decode();
+        return m_data;
+    }
 
     // The OpenAL buffer, made on first use; 0 without a device.
     uint32_t Buffer();
@@ -35,7 +39,9 @@ public:
 private:
     AudioClip() = default;
     std::string m_name;
-    std::vector<int16_t> m_data;
+    mutable std::vector<int16_t> m_data;
+    mutable std::string m_path;  // the file still to decode
+    void Decode() const;
     int m_channels = 1, m_frequency = 44100, m_frames = 0;
     uint32_t m_buffer = 0, m_bufferGeneration = 0;
 };
