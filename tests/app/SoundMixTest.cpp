@@ -1,7 +1,7 @@
 // What a player hears in the real game scene: music that lasts for minutes without going round every
 // few seconds, the run's wind and rumble under the music, a sound for every coin picked up, and music
 // on the results instead of silence.
-#include "app_Fixture.h"
+#include "AppFixture.h"
 
 #include "core/MusicLayer.h"
 #include "core/PlayerForm.h"
