@@ -56,7 +56,7 @@ void WireChallengeItems() {
         return item ? item->iconTextureName : std::string();
     };
     links.levelRewards = [](int level) {
-        std::vector<std::string> out;
+        std::vector<ChallengeItemLinks::LevelReward> out;
         const ItemManager* manager = ItemManager::Instance();
         if (!manager) return out;
         for (const auto& ref : manager->itemSets) {
@@ -64,13 +64,14 @@ void WireChallengeItems() {
             if (!set) continue;
             for (const auto& entry : set->items) {
                 const Item* item = entry.Get();
-                if (!item || item->requiredLevel != level || item->lockedUntilUpdate || item->CurrentCost() != 0) continue;
+                if (!item || item->requiredLevel != level || !item->guiReward || item->lockedUntilUpdate || item->CurrentCost() != 0)
+                    continue;
+                std::string text;
                 if (dynamic_cast<const Slope*>(item))
-                    out.push_back(LocaleManager::Text("GUI_LEVELUP_NEW_SLOPE"));
+                    text = LocaleManager::Text("GUI_LEVELUP_NEW_SLOPE");
                 else if (dynamic_cast<const StartingSkier*>(item))
-                    out.push_back(FormatLocalised("GUI_LEVELUP_NEW_ITEM", {LocaleManager::Text(item->displayName)}));
-                else
-                    out.emplace_back();
+                    text = FormatLocalised("GUI_LEVELUP_NEW_ITEM", {LocaleManager::Text(item->displayName)});
+                out.push_back({item->guiReward.Get(), std::move(text)});
                 break;  // one item per set
             }
         }

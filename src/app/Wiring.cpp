@@ -28,6 +28,7 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
 #include "gui/GuiComponents.h"
+#include "items/GUIShop.h"
 #include "items/ItemLinks.h"
 #include "items/ItemManager.h"
 #include "items/ItemsComponents.h"
@@ -270,6 +271,12 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
         const Item* slope = CurrentItem("slope");
         if (!slope) return std::nullopt;
         return slope->Unlocked();
+    };
+    items.showShop = [] {
+        if (GUIShop* shop = GUIShop::Instance()) shop->Show();
+    };
+    items.hideShop = [] {
+        if (GUIShop* shop = GUIShop::Instance()) shop->Hide();
     };
     items.dragonSnowmobileEquipped = [] {
         const Item* snowmobile = CurrentItem("snowmobile");

@@ -363,8 +363,8 @@ float GUILevelUp::Duration() const {
 
 void GUILevelUp::QueueRewards(int level) {
     m_rewards.clear();
-    for (std::string& text : ChallengeItemLinks::Get().levelRewards(level))
-        m_rewards.push_back({nullptr, std::move(text), 0, 0.f, {}});
+    for (auto& r : ChallengeItemLinks::Get().levelRewards(level))
+        m_rewards.push_back({r.reward, std::move(r.description), 0, 0.f, {}});
     const LevelManager* levels = LevelManager::Instance();
     if (!levels) return;
     for (const auto& m : levels->scoreMultipliers)

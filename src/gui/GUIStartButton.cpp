@@ -2,8 +2,6 @@
 
 #include "core/SkiGameManager.h"
 
-#include "engine/tween/Tween.h"
-
 
 void GUIStartButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
@@ -15,12 +13,10 @@ void GUIStartButton::Click(engine::Vector3 position) {
     if (!gm || gm->ShowShop() || isSend || gm->PopupEnabled()) return;
     gm->IsFreeMap = false;
     auto& links = ManagerLinks::Get();
-    // A locked slope starts no run. Until the shop can sell it, the button only shows the slope's
-    // lock and price, with a nudge to say no.
+    // A locked slope starts no run: the button shows its lock and price, and opens the shop on it.
     if (auto unlocked = links.items.slopeUnlocked(); unlocked && !*unlocked) {
         gm->SetStartButtonState(false);
-        if (engine::GameObject* look = gm->m_jiesuosp.Get(); look && engine::Tween::Count(*look) == 0)
-            engine::Tween::PunchPosition(*look, engine::Vector3(0.2f, 0.f, 0.f), 0.5f);
+        gm->SetShowShop(true);
         GUIButton::Click(position);
         return;
     }

@@ -75,6 +75,7 @@ void Item::Fields(engine::FieldVisitor& f) {
     f("adWallType", adWallType);
     f("slopeName", slopeName);
     f("slopeDescription_T", slopeDescription_T);
+    f("guiReward", guiReward);
 }
 
 void Item::Validate(engine::FieldErrors& e) const {
@@ -160,6 +161,7 @@ void Item_Product::Fields(engine::FieldVisitor& f) {
     Item::Fields(f);
     f("productIdPaid", productIdPaid);
     f("productIdFree", productIdFree);
+    f("price", price);
 }
 
 void Item_NonConsumableProduct::SetUnlocked(bool unlocked) {

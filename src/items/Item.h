@@ -45,6 +45,9 @@ public:
     int adWallType = 1;
     std::string slopeName;
     std::string slopeDescription_T;
+    // What the promotion window shows when a rank level brings this item; without it the level
+    // brings the item without a window.
+    engine::Ref<engine::GameObject> guiReward;
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;
@@ -90,6 +93,7 @@ private:
 class Item_Product : public Item {
 public:
     std::string productIdPaid, productIdFree;
+    std::string price;  // what the publisher charges, as the player reads it ("¥6")
     void Fields(engine::FieldVisitor& f) override;
     bool Unlocked() const override { return ProductUnlocked(); }
     std::string getProductId() const { return productIdFree; }

@@ -1,13 +1,11 @@
 #pragma once
-// What the items ask of the publisher layer above them, and of the shop, which is not built yet.
+// What the items ask of the publisher layer above them.
 // src/app/Wiring.cpp fills these at start-up; one nothing fills warns once when called and answers
 // the value given here.
 #include "engine/Link.h"
 
 #include <string>
 #include <string_view>
-
-class Item_Product;
 
 struct ItemLinks {
     // The named item is the slope of a seasonal window that is open now.
@@ -16,11 +14,6 @@ struct ItemLinks {
     // name; empty outside them all.
     engine::Link<std::string()> seasonalSlopeName{"publisher.seasonalSlopeName"};
 
-    // The shop's steps: granting a booster product (a redeem code's), answering a product bought
-    // while no shop listens for the answer, and guarding the removal of a suit's skill copy.
-    engine::Link<bool(const std::string& productName, int count)> grantBooster{"shop.grantBooster", false};
-    engine::Link<void(Item_Product* product, bool success)> answerProduct{"shop.answerProduct"};
-    engine::Link<void()> guardSkillRemoval{"shop.guardSkillRemoval"};
     // The title's erode particles of a slope that has them.
     engine::Link<void()> titleErodeParticles{"items.titleErodeParticles"};
 

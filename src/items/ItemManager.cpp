@@ -3,6 +3,7 @@
 
 #include "core/Launcher.h"
 #include "core/SkiGameManager.h"
+#include "items/GUIShop.h"
 #include "persistence/GameState.h"
 #include "persistence/Profile.h"
 #include "platform/PlayerPrefs.h"
@@ -98,14 +99,20 @@ void ItemManager::Load() {
     if (setIndex >= itemSets.size() || !itemSets[setIndex] || itemIndex >= itemSets[setIndex]->items.size()) return;
     const Item* skill = itemSets[setIndex]->items[itemIndex].Get();
     if (!skill) return;
+    MakeSkillCopy(*skill);
+}
+
+void ItemManager::MakeSkillCopy(const Item& skill) {
     if (Item* old = combinationItemSets.Get()) {
         old->gameObject().SetActive(false);
         engine::Destroy(&old->gameObject());
     }
-    engine::GameObject* copy = engine::Instantiate(skill->gameObject(), &transform());
-    copy->SetName(skill->Name());
+    engine::GameObject* copy = engine::Instantiate(skill.gameObject(), &transform());
+    copy->SetName(skill.Name());
     combinationItemSets = copy->GetComponent<Item>();
 }
+
+void ItemManager::ForgetSkillCopy() { combinationItemSets.Reset(); }
 
 void ItemManager::MarkCurrentItemsUsed() {
     for (const auto& set : itemSets)
@@ -185,9 +192,15 @@ Item_Product* ItemManager::getItemProductforItemSets(const std::string& itemName
 bool ItemManager::RedeemCodeAddItem(const std::string& productName, int count) {
     engine::Debug::LogError("RedeemCodeAddItem: " + productName);
     if (productName == "Item_SuperBlueBoost" || productName == "Item_PocketRocket") {
-        const bool granted = ItemLinks::Get().grantBooster(productName, count);
+        GUIShop* shop = GUIShop::Instance();
+        if (!shop || count <= 0) return false;
+        if (productName == "Item_SuperBlueBoost")
+            shop->addBlueBooster(count);
+        else
+            shop->addRocketBooster(count);
+        GameState::SaveInBackground();
         engine::Debug::LogError("ReddemCodeFinish!!");
-        return granted;
+        return true;
     }
     if (productName == "Item_Coin") {
         if (count <= 0) return false;
@@ -219,7 +232,7 @@ void ItemManager::OnRedeemCodeAddItem() {
 void ItemManager::FinishBuyProduct(Item_Product* product, bool success, const std::string& error) {
     m_processingProduct.Reset();
     if (!OnBuyProductResponse.HasSubscribers()) {
-        ItemLinks::Get().answerProduct(product, success);
+        engine::Debug::LogError("ItemManager: no shop takes the answer for " + (product ? product->Name() : std::string("a product")));
         return;
     }
     engine::Debug::Log("------OnBuyProductResponse != null");

@@ -55,6 +55,10 @@ public:
     void CreateInstanceByGame(const std::string& value);
     void DestrInstanceByGame();
     Item* SkillCopy() const { return combinationItemSets.Get(); }
+    // A suit's skill: a copy of the skill item under the manager, replacing the one before.
+    void MakeSkillCopy(const Item& skill);
+    // The copy was destroyed by its owner.
+    void ForgetSkillCopy();
 
     std::optional<ItemSetNames> GetItemSetNames(std::string_view itemSetName);
 

@@ -2,7 +2,6 @@
 
 #include "core/SkiGameManager.h"
 #include "items/ItemManager.h"
-#include "items/ItemLinks.h"
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 
@@ -40,10 +39,12 @@ void ItemSet::SetCurrentIndex(int index) {
 void ItemSet::CreateInstance() {
     if (m_currentIndex == m_instanceIndex) return;
     if (Item* old = m_instance.Get()) {
-        if (!m_flag) ItemLinks::Get().guardSkillRemoval();
-        // Its disabling runs now, before the new copy's enabling.
+        // Its disabling runs now, before the new copy's enabling. While a suit wears the same skill,
+        // the copy goes without undoing the replacements the suit still needs.
+        if (!m_flag) Item_ReplacePrefab::m_flag = false;
         old->gameObject().SetActive(false);
         engine::Destroy(&old->gameObject());
+        Item_ReplacePrefab::m_flag = true;
     }
     m_instance.Reset();
     if (m_currentIndex >= 0 && size_t(m_currentIndex) < items.size() && items[size_t(m_currentIndex)]) {

@@ -1,5 +1,9 @@
 #include "items/ItemsComponents.h"
 
+#include "items/GUIShop.h"
+#include "items/GUIShopButtons.h"
+#include "items/GUIShopItem.h"
+#include "items/GUIShopTab.h"
 #include "items/Item.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
@@ -37,4 +41,15 @@ void RegisterItemsComponents() {
     engine::RegisterComponent<Item_slope>("Item_slope");
     engine::RegisterComponent<GUIStartingSkier>("GUIStartingSkier");
     engine::RegisterComponent<GUISlopePrice>("GUISlopePrice");
+    engine::RegisterComponent<GUIShop>("GUIShop");
+    engine::RegisterComponent<GUIShopTab>("GUIShopTab");
+    engine::RegisterComponent<GUIShopItem>("GUIShopItem");
+    engine::RegisterComponent<GUIShopItemSetTitle>("GUIShopItemSetTitle");
+    engine::RegisterComponent<GUIShopTabButton>("GUIShopTabButton");
+    engine::RegisterComponent<GUIShopButton>("GUIShopButton");
+    engine::RegisterComponent<GUIMoneyButton>("GUIMoneyButton");
+    engine::RegisterComponent<GUIGameOverShop>("GUIGameOverShop");
+    engine::RegisterComponent<GUIShopCoinButton>("GUIShopCoinButton");
+    engine::RegisterComponent<GUISuitlockBuyButton>("GUISuitlockBuyButton");
+    engine::RegisterComponent<GUISuitskillokButton>("GUISuitskillokButton");
 }

@@ -18,6 +18,10 @@
 
 class Slope : public Item_Product {
 public:
+    // Owned as a product, or free from its rank level on (a slope that a promotion brings).
+    bool Unlocked() const override {
+        return Item_Product::Unlocked() || (requiredLevel > 1 && cost == 0 && BaseUnlocked());
+    }
     struct PrefabReplacement {
         engine::Ref<engine::GameObject> oldPrefab, newPrefab;
         void Fields(engine::FieldVisitor& f) {

@@ -33,9 +33,14 @@ struct ChallengeItemLinks {
     engine::Link<bool(engine::Behaviour& item)> isCurrent{"challenges.itemIsCurrent", false};
     engine::Link<bool(engine::Behaviour& item)> unlocked{"challenges.itemUnlocked", false};
     engine::Link<std::string(engine::Behaviour& item)> iconTextureName{"challenges.itemIconTextureName"};
-    // What a promotion to the level brings from the catalog: the localised text of each free item
-    // of that level, one per item set; and the title's signs refreshed after it.
-    engine::Link<std::vector<std::string>(int level)> levelRewards{"challenges.levelRewards"};
+    // What a promotion to the level brings from the catalog: for each item set, its first free item
+    // of that level that has a reward template, with that template and the localised text; and the
+    // title's signs refreshed after it.
+    struct LevelReward {
+        engine::GameObject* reward = nullptr;
+        std::string description;
+    };
+    engine::Link<std::vector<LevelReward>(int level)> levelRewards{"challenges.levelRewards"};
     engine::Link<void()> refreshTitleSigns{"challenges.refreshTitleSigns"};
     static ChallengeItemLinks& Get();
     // Every link of this struct, for the links test.

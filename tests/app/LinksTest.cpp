@@ -23,9 +23,7 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "items.freeMapPanelShowing",
     "items.haveFreeMap",
-    "items.hideShop",
     "items.showFreeMapPanel",
-    "items.showShop",
     "items.titleErodeParticles",
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
@@ -44,9 +42,6 @@ const std::set<std::string> kNotBuiltYet = {
     "screens.titleFinishedTransition",
     "screens.tutorialsShowing",
     "screens.tutorialsShowingOrDue",
-    "shop.answerProduct",
-    "shop.grantBooster",
-    "shop.guardSkillRemoval",
 };
 
 using LinksTest = apptest::GameTest;

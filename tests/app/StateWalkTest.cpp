@@ -5,6 +5,8 @@
 
 #include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUIButton.h"
+#include "items/GUIShop.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
 
@@ -69,7 +71,26 @@ enum class Way {
     Back,    // the back key, pressed once a second
     Return,  // the return key, pressed once a second (the start button answers it)
     Wait,    // the state moves on by itself
+    Close,   // the screen's close button, touched once a second
 };
+
+// Touches the button on that object, as a finger would, when it takes touches.
+void Touch(const char* path) {
+    auto* object = engine::GameObject::Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    auto* button = object->GetComponent<GUIButton>();
+    ASSERT_NE(button, nullptr) << path;
+    if (object->activeInHierarchy() && button->IsActive()) button->Click(object->transform().position());
+}
+
+// The shop from one of its entrances, once it is open.
+void OpenShopThrough(const char* button) {
+    Touch(button);
+    for (int i = 0; i < 45 * 20 && (!GUIShop::Instance() || GUIShop::Instance()->state() != GUIShop::State::Browsing); ++i)
+        engine::World::Get().Step(1.f / 45.f);
+    ASSERT_EQ(SkiGameManager::Instance()->state(), State::Shop);
+    ASSERT_EQ(GUIShop::Instance()->state(), GUIShop::State::Browsing);
+}
 
 struct Case {
     const char* name;
@@ -90,26 +111,37 @@ TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
         {"the title fading in", From::Title, [](SkiGameManager& gm) { gm.Restart(Mode::QuickTitle); Frame(); },
          State::FadingIn, Way::Wait, title},
         {"the title", From::Title, [](SkiGameManager&) {}, State::Title, Way::Return, run},
-        {"a locked slope's start", From::Title,
+        {"a locked slope's start: the shop on that slope", From::Title,
          [](SkiGameManager&) {
              ItemSet* slopes = ItemManager::Instance()->GetItemSet("slope");
              slopes->SetCurrentIndex(slopes->IndexOf("Slope_02"));
              ASSERT_TRUE(Until(State::Title));
              Frames(45);
-             Press(engine::KeyCode::Return);
-             // No run and no empty shop: the button shows the slope's lock and price.
-             EXPECT_EQ(Gm().state(), State::Title);
+             // The button wears the slope's lock and price, and opens the shop on it.
              EXPECT_TRUE(Gm().m_jiesuosp && Gm().m_jiesuosp->activeSelf());
              EXPECT_FALSE(Gm().m_startsp && Gm().m_startsp->activeSelf());
              const auto* price = engine::GameObject::Find("/GUI/StartPanel/StartButton/Scale/Locked/Price");
              ASSERT_NE(price, nullptr);
              EXPECT_EQ(price->GetComponent<engine::TextMesh>()->text, "5000");
-             slopes->SetCurrentIndex(slopes->IndexOf("Slope_01"));
-             ASSERT_TRUE(Until(State::Title));
-             EXPECT_TRUE(Gm().m_startsp->activeSelf());
-             EXPECT_FALSE(Gm().m_jiesuosp->activeSelf());
+             Press(engine::KeyCode::Return);
+             ASSERT_TRUE(Until(State::Shop));
+             Frames(45);
+             GUIShop& shop = *GUIShop::Instance();
+             EXPECT_EQ(shop.CurrentTabIndex(), GUIShop::kSlopesTab);
+             ASSERT_NE(shop.CurrentTab()->SelectedItem(), nullptr);
+             EXPECT_EQ(shop.CurrentTab()->SelectedItem()->Name(), "Slope_02");
          },
-         State::Title, Way::Wait, title},
+         State::Shop, Way::Back, title},
+        {"the shop from the title's shop button", From::Title,
+         [](SkiGameManager&) { OpenShopThrough("/GUI/ShopButtonPanel/ShopButton"); }, State::Shop, Way::Back, title},
+        {"the shop's close button", From::Title,
+         [](SkiGameManager&) { OpenShopThrough("/GUI/ShopButtonPanel/ShopButton"); }, State::Shop, Way::Close, title},
+        {"the shop from the coin counter", From::Title,
+         [](SkiGameManager&) { OpenShopThrough("/GUI/CoinButtonPanel/CoinButton"); }, State::Shop, Way::Back, title},
+        {"the shop from the results' shop button", From::Results,
+         [](SkiGameManager&) { OpenShopThrough("/GUI/ResultsShopPanel/ShopButton"); }, State::Shop, Way::Back, title},
+        {"the shop from the results, closed with its button", From::Results,
+         [](SkiGameManager&) { OpenShopThrough("/GUI/ResultsShopPanel/ShopButton"); }, State::Shop, Way::Close, title},
         {"the shop from the title", From::Title, [](SkiGameManager& gm) { gm.SetShowShop(true); }, State::Shop, Way::Back,
          title},
         {"the free-slope picker", From::Title, [](SkiGameManager& gm) { gm.SetShowFreeMap(true); }, State::FreeMap,
@@ -163,6 +195,7 @@ TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
         for (int second = 0; second < 40 && !reached; ++second) {
             if (c.way == Way::Back) Press(engine::KeyCode::Escape);
             if (c.way == Way::Return) Press(engine::KeyCode::Return);
+            if (c.way == Way::Close) Touch("/GUI/Shop/Panel/HomeButton");
             for (int i = 0; i < 43 && !reached; ++i) {
                 Frame();
                 reached = c.reaches.count(Gm().state()) > 0;

@@ -1,0 +1,179 @@
+#pragma once
+// The shop screen: one carousel per tab, the details of the selected item with its buy, equip and
+// unequip buttons, and a small state machine that plays a coin purchase (coins drain from the
+// counter into the tile, whose lock cracks and falls away) and a coin grant (coins count up). The
+// game manager opens it on entering its Shop state and closes it when it leaves; the suit
+// operations are in GUIShopSuits.cpp and the grants of products in GUIShopGrants.cpp.
+#include "items/GUIShopTab.h"
+#include "items/GUIShopTabButton.h"
+#include "items/Item.h"
+
+#include "gui/GUIButton.h"
+#include "gui/GUICoinCount.h"
+#include "gui/GUIDropShadowText.h"
+#include "gui/GUITransitionAnimator.h"
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace shop {
+// Activates or deactivates an object, or a component's object, when it is not so already.
+inline void SetShown(engine::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+template <class T>
+void SetShown(const engine::Ref<T>& ref, bool on) {
+    if (auto* c = ref.Get()) {
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            SetShown(c, on);
+        else
+            SetShown(&c->gameObject(), on);
+    }
+}
+}  // namespace shop
+
+enum class TargetStore : int32_t { iOSAppStore = 1, GooglePlay = 2, Amazon = 4, Nook = 8, Editor = 16 };
+
+class GUIShop : public engine::Behaviour {
+public:
+    enum class State : int32_t {
+        Hidden, Opening, Browsing, Buying, AddingBoosterCount, RefreshingBoosterItem, GivingCoins, ShowingMessage, ShowingPopup
+    };
+    static constexpr int kGizmosTab = 2, kSlopesTab = 3, kProductsTab = 4;
+
+    struct TabButtonInfo {
+        engine::Ref<GUIShopTabButton> button;
+        engine::Ref<GUIShopTab> tabPrefab;
+        std::vector<std::string> itemSetNames;
+        int store = int(TargetStore::GooglePlay);
+        void Fields(engine::FieldVisitor& f) {
+            f("button", button);
+            f("tabPrefab", tabPrefab);
+            f("itemSetNames", itemSetNames);
+            f("store", store);
+        }
+    };
+
+    std::vector<engine::Ref<GUITransitionAnimator>> transitionAnimators;
+    engine::Ref<engine::GameObject> tabContainer;
+    std::vector<TabButtonInfo> tabButtons;
+    engine::Ref<GUICoinCount> coinCount;
+    engine::Ref<GUITransitionAnimator> message;
+    engine::Ref<GUIDropShadowText> messageText;
+    engine::Ref<engine::GameObject> usesuitWindow;
+    std::vector<engine::Ref<GUIButton>> suitWindowLockedButtons;  // what the suit window holds still
+    engine::Ref<engine::GameObject> itemDetails;
+    engine::Ref<GUIDropShadowText> nameText, descriptionText, lockedText, suitlockText, suitskillText;
+    engine::Ref<GUITransitionAnimator> boosterInfo;
+    engine::Ref<engine::Renderer> boosterSprite;
+    engine::Ref<GUIDropShadowText> boosterCountText;
+    engine::AudioClipRef boosterAddSound;
+    float boosterIncrementDuration = 0.75f;
+    engine::Ref<engine::GameObject> ChristmasLimitTipObj;
+    engine::Ref<engine::GameObject> buttons;
+    engine::Ref<GUIButton> buyButton, suitlockButton, equipButton, unequipButton;
+    engine::AudioClipRef buySuccessSound, unequipSound, purchaseSuccessSound;
+    engine::Ref<engine::GameObject> equippedObject;
+    // How long the bought coins take to fly from the counter to the tile.
+    float coinFlightTime = 0.5f;
+    engine::Ref<engine::GameObject> unlockEffectPrefab;
+    std::vector<std::string> suitsdetail;  // three part names per suit, in suit order
+
+    static inline engine::Event<> OnShow, OnHide, OnItemChanged;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Methods(engine::MethodTable& m) override;
+
+    static GUIShop* Instance() { return s_instance.Get(); }
+    static TargetStore GetTargetStore() { return TargetStore::GooglePlay; }
+    static float CalculateCoinsPerSecond(float minCoins, float maxCoins, float minBuyDuration, float maxBuyDuration, float totalCoins);
+
+    void Show();
+    void Hide();
+    State state() const { return m_state; }
+    int CurrentTabIndex() const { return m_currentTabIndex; }
+    void SetCurrentTabIndex(int index);
+    GUIShopTab* CurrentTab() const { return Tab(m_currentTabIndex); }
+    GUIShopTab* Tab(int index) const;
+    int TabCount() const { return int(m_tabs.size()); }
+    static int CoinCount();
+    void SelectItem(const Item& item);
+    void SelectInitialTab();
+    void LoadCurrentTab();
+    void UpdateItemDetails();
+    void ShowMessage(const std::string& text, bool isLocalised);
+    void HideMessage();
+    void BuyItem();
+    void EquipItem();
+    void UnequipItem();
+    void EquipBoughtItem();
+    void HideBuyAndEquipButtons();
+    void SetState(State state);
+    void gotoItemIndex(int tabnum, int itemnum);
+
+    // Suits (GUIShopSuits.cpp).
+    void CheckEquipChange();
+    bool isTwoEquiped() const;
+    static bool isSuitSet(const std::string& name);
+    bool needHuantu(const std::string& name) const;
+    static void GameObjectDestroy1(engine::GameObject& obj);
+    void GameObjectDestroy2(engine::GameObject& obj);
+    void lockshop();
+    void Unlockshop();
+    void suitSkillHide();
+    bool SuitWindowOpen() const;
+    // The suit whose part is that item name, or -1.
+    static int SuitOfPart(const std::string& partName);
+    // Gives a suit's three parts and wears them.
+    void GrantSuitParts(int suit, bool save);
+
+    // Grants of products (GUIShopGrants.cpp).
+    void BuyProductRespose(Item_Product* product, bool success, const std::string& error);
+    void addBlueBooster(int number);
+    void addRocketBooster(int number);
+    void AddRevive(int number);
+    void get91Gift();
+    void duihuanmaReward();
+    void buymap(Item_Product& product);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<GUIShop> s_instance;
+    State m_state = State::Hidden;
+    float m_stateTimer = 0.f;
+    std::vector<engine::Ref<GUIShopTab>> m_tabs;
+    int m_currentTabIndex = 0;
+    float m_buyPulseTimer = 0.f;
+    int m_costRemainingSource = 0;
+    int m_costRemainingTarget = 0;
+    int m_costTotal = 0;
+    bool m_hasShownOnce = false;
+    bool m_tabsBuilt = false;
+    engine::Ref<Item> m_buyingItem;
+    engine::Vector3 m_initialItemSpriteLocalPos{0.f}, m_initialItemSpriteLocalScale{1.f};
+
+    void BuildTabs();
+    void UpdateState();
+    void UpdateBuying();
+    void UpdateAddingBoosterCount();
+    void UpdateRefreshingBoosterItem();
+    void UpdateGivingCoins();
+    void EnterState(State state);
+    void LeaveState(State state);
+    void UpdateButtonScale(GUIButton* button);
+    void SetCounterText(int coins);
+    void LockCurrentTab(bool locked);
+    // A booster item of a tab by index, or none.
+    Item_Booster* BoosterItem(int tab, int index) const;
+    void AddToBooster(Item_Booster* item, int amount);
+};

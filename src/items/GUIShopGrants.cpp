@@ -1,0 +1,205 @@
+// The grants of products: packages, coin packs, booster bundles and slopes handed out in one step,
+// and the direct grants that rewards, gifts and codes call by name. A grant changes the game state
+// and saves it; when the product is the tile selected in the open shop, the tile plays its unlock,
+// or the coin pack its count-up.
+#include "items/GUIShop.h"
+
+#include "items/ItemManager.h"
+
+#include "core/SkiGameManager.h"
+#include "core/SoundManager.h"
+#include "persistence/GameState.h"
+#include "platform/PlayerPrefs.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/tween/Tween.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* kSpeedUp1 = "Booster_SuperBlueBoost_20";
+constexpr const char* kSpeedUp2 = "Booster_PocketRocket_10";
+
+void SetAll(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) GameState::SetInt(key, 1);
+}
+
+bool AllOwned(std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (GameState::GetInt(key) != 1) return false;
+    return true;
+}
+
+bool IsSlopeProduct(const std::string& n) {
+    return n == "Slope_02" || n == "Slope_03" || n == "Slope_04" || n == "Slope_05" || n == "Slope_China1" || n == "Slope_07";
+}
+
+bool NoviceGift() { return ManagerLinks::Get().publisher.onlineSwitch("NoviceGiftSwitch", false); }
+
+}  // namespace
+
+void GUIShop::addBlueBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 8), number); }
+void GUIShop::addRocketBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 9), number); }
+
+void GUIShop::AddRevive(int number) {
+    GameState::SetInt("Gizmo_SecondChanceJetpack", number);
+    if (const GUIShopTab* gizmos = Tab(kGizmosTab))
+        if (auto* second = dynamic_cast<Item_SecondChance*>(gizmos->SelectedItem_(10))) second->Load();
+}
+
+void GUIShop::get91Gift() {
+    const int a = NoviceGift() ? 7 : 6;
+    AddToBooster(BoosterItem(kProductsTab, a), 5);
+    AddToBooster(BoosterItem(kProductsTab, a + 1), 5);
+}
+
+void GUIShop::duihuanmaReward() {
+    SetAll({"Slope_05", "Suit_Santaclaus", "Powerup_CabinBoosts"});
+    GameState::IncrementCoinCount(3000);
+    GameState::SetInt("jihuomaReward", 1);
+    GameState::SaveInBackground();
+}
+
+void GUIShop::buymap(Item_Product& product) {
+    const std::string& n = product.Name();
+    if (IsSlopeProduct(n)) {
+        GameState::IncrementCoinCount(1000);
+        if (!ItemPublisherFacts::isFromRedeemCode) EquipItem();
+    } else if (n == "Product_ThreeMap") {
+        GameState::IncrementCoinCount(2000);
+        SetAll({"Slope_04", "Slope_05", "Slope_China1"});
+    } else if (n == "Product_ThreeMap1") {
+        GameState::IncrementCoinCount(2000);
+        SetAll({"Slope_02", "Slope_03", "Slope_07"});
+    }
+    if (GameState::GetInt("Product_ThreeMap") != 1 && AllOwned({"Slope_04", "Slope_05", "Slope_China1"}))
+        GameState::SetInt("Product_ThreeMap", 1);
+    if (GameState::GetInt("Product_ThreeMap1") != 1 && AllOwned({"Slope_02", "Slope_03", "Slope_07"}))
+        GameState::SetInt("Product_ThreeMap1", 1);
+}
+
+void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::string&) {
+    if (!success || !product) return;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (gm) gm->SetPopupEnabled(false);
+    LockCurrentTab(false);
+    const std::string& n = product->Name();
+    const bool on = NoviceGift();
+    Item_Booster* boosterA = BoosterItem(kProductsTab, on ? 7 : 6);
+    Item_Booster* boosterB = BoosterItem(kProductsTab, on ? 8 : 7);
+    auto reloadSecondChance = [&](int tab, int index) {
+        if (const GUIShopTab* t = Tab(tab))
+            if (auto* second = dynamic_cast<Item_SecondChance*>(t->SelectedItem_(index))) second->Load();
+    };
+
+    // The packages' contents.
+    if (n == "Product_SlopeBigPackage") {
+        GameState::IncrementCoinCount(10000);
+        SetAll({"Product_ThreeMap", "Slope_05", "Slope_04", "Slope_China1", "Slope_02", "Slope_03", "Gizmo_SecondChanceJetpack",
+                "Product_CoinDoubler", "Gizmo_CoinMagnet"});
+        AddToBooster(boosterA, 10);
+        AddToBooster(boosterB, 5);
+        GameState::SetInt(n, 1);
+        reloadSecondChance(kProductsTab, on ? 9 : 8);
+    } else if (n == "Product_SuitBigPackage") {
+        GameState::IncrementCoinCount(10000);
+        if (ItemManager* manager = ItemManager::Instance())
+            for (size_t setIndex : {size_t(0), size_t(6), size_t(3), size_t(2), size_t(8)})
+                if (setIndex < manager->itemSets.size() && manager->itemSets[setIndex])
+                    for (const auto& item : manager->itemSets[setIndex]->items)
+                        if (item) GameState::SetInt(item->Name(), 1);
+        GameState::SetInt(n, 1);
+    } else if (n == "Product_OneDimePackage") {
+        GameState::IncrementCoinCount(888);
+        AddToBooster(boosterA, 3);
+        AddToBooster(boosterB, 3);
+        GameState::SetInt(n, 1);
+    } else if (n == "Product_CoinBigPackage") {
+        AddToBooster(boosterA, 10);
+        AddToBooster(boosterB, 5);
+        GameState::SetInt(n, 1);
+    } else if (n == "Product_Gift_A") {
+        GameState::SetInt(n, 1);
+        addBlueBooster(30);
+        addRocketBooster(20);
+        GameState::SetInt("Gizmo_SecondChanceJetpack", 1);
+        reloadSecondChance(kGizmosTab, 10);
+    } else if (n == "Product_Gift_B") {
+        SetAll({"Product_Gift_B", "UnlockAllTheProps"});
+        ItemPublisherFacts::unlockAllTheProps = true;
+    } else if (n == "Product_Gift_C") {
+        GameState::SetInt(n, 1);
+        addBlueBooster(130);
+        addRocketBooster(80);
+        SetAll({"Slope_China1", "Slope_02", "Slope_03", "Slope_04", "Slope_05"});
+    }
+    GameState::SaveInBackground();
+    if (dynamic_cast<Item_CoinPack*>(product)) platform::PlayerPrefs::SetInt("coin_pack_bought", 1);
+    if (!platform::PlayerPrefs::HasKey("coin_has_bought")) platform::PlayerPrefs::SetInt("coin_has_bought", 1);
+
+    GUIShopTab* tab = CurrentTab();
+    const bool selected = tab && tab->SelectedItem() == product && m_state != State::Hidden;
+    if (selected) {
+        if (n == kSpeedUp1 || n == kSpeedUp2) {
+            if (auto* booster = dynamic_cast<Item_Booster*>(product)) AddToBooster(booster, booster->count);
+        } else if (dynamic_cast<Item_CoinPack*>(product)) {
+            SetState(State::GivingCoins);
+            return;
+        } else {
+            if (auto* doubler = dynamic_cast<Item_CoinDoubler*>(product); doubler && doubler->productIdFree != "coindoubler")
+                GameState::SetInt("product_girl", 1);
+            if (GUIShopItem* tile = tab->SelectedGUIItem()) {
+                product->SetIsNew(false);
+                product->SetUnlocked(true);
+                const ItemSet* set = tab->SelectedItemSet();
+                tile->UpdateState(set ? set->CurrentItem() : nullptr, false);
+                if (auto* unlocked = tile->unlockedObject.Get(); unlocked && unlocked->activeInHierarchy())
+                    engine::Tween::ScaleFrom(*unlocked, engine::Vector3(0.f), 0.5f);
+                if (SoundManager* sound = SoundManager::Instance(); sound && purchaseSuccessSound.Get())
+                    sound->PlaySound(purchaseSuccessSound.Get());
+                if (auto* effect = unlockEffectPrefab.Get()) engine::Instantiate(*effect, &tile->transform());
+            }
+            if (IsSlopeProduct(n)) {
+                GameState::IncrementCoinCount(1000);
+                EquipItem();
+            } else if (n == "Product_ThreeMap") {
+                GameState::IncrementCoinCount(2000);
+                SetAll({"Slope_04", "Slope_05", "Slope_China1"});
+            } else if (n == "Product_ThreeMap1") {
+                GameState::IncrementCoinCount(2000);
+                SetAll({"Slope_02", "Slope_03", "Slope_07"});
+            } else {
+                EquipItem();
+            }
+            if (GameState::GetInt("Product_ThreeMap") != 1 && AllOwned({"Slope_04", "Slope_05", "Slope_China1"})) {
+                GameState::SetInt("Product_ThreeMap", 1);
+                EquipItem();
+            }
+            if (GameState::GetInt("Product_ThreeMap1") != 1 && AllOwned({"Slope_02", "Slope_03", "Slope_07"})) {
+                GameState::SetInt("Product_ThreeMap1", 1);
+                EquipItem();
+            }
+        }
+        GameState::SaveInBackground();
+        if ((n == "Product_ThreeMap" || n == "Product_ThreeMap1") && gm && gm->ShowShop()) gm->SetShowShop(false);
+        return;
+    }
+    if (!dynamic_cast<Item_CoinPack*>(product)) {
+        if (auto* doubler = dynamic_cast<Item_CoinDoubler*>(product); doubler && doubler->productIdFree != "coindoubler")
+            GameState::SetInt("product_girl", 1);
+        buymap(*product);
+        // A speed-up bought from outside the shop fills the products tab's booster of its kind; the
+        // stock is saved with the rest of the grant below.
+        if (n == kSpeedUp1 && boosterA) AddToBooster(boosterA, boosterA->count);
+        if (n == kSpeedUp2 && boosterB) AddToBooster(boosterB, boosterB->count);
+        product->SetUnlocked(true);
+        if (SoundManager* sound = SoundManager::Instance(); sound && purchaseSuccessSound.Get())
+            sound->PlaySound(purchaseSuccessSound.Get());
+        if (tab) tab->UpdateState();
+    } else {
+        GameState::IncrementCoinCount(static_cast<Item_CoinPack*>(product)->coinCount);
+    }
+    GameState::SaveInBackground();
+}

@@ -1,0 +1,306 @@
+// The shop in the real game scene: buying with coins (its accounting, its one save, and what a
+// process stopped mid-purchase leaves on disk), the suits, the grants of products, the rank levels
+// that bring slopes and starting skiers, and a new player's road from the title to a run in what
+// they bought.
+#include "AppFixture.h"
+
+#include "core/LocaleManager.h"
+#include "core/SkiGameManager.h"
+#include "items/GUIShop.h"
+#include "items/GUIShopButtons.h"
+#include "items/ItemManager.h"
+#include "items/Slope.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "persistence/Profile.h"
+#include "platform/PlayerPrefs.h"
+#include "scoring/Achievement.h"
+#include "scoring/LevelManager.h"
+#include "world/MaterialManager.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = SkiGameManager::State;
+using ShopState = GUIShop::State;
+
+class ShopTest : public apptest::GameTest {
+protected:
+    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
+    static GUIShop& Shop() { return *GUIShop::Instance(); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::World::Get().Step(1.f / 45.f);
+    }
+    static Item& Find(const std::string& name) {
+        for (const auto& set : ItemManager::Instance()->itemSets)
+            for (const auto& item : set->items)
+                if (item && item->Name() == name) return *item;
+        ADD_FAILURE() << "no item " << name;
+        return *ItemManager::Instance()->itemSets[0]->items[0];
+    }
+    static const Item* Worn(const char* set) { return ItemManager::Instance()->GetItemSet(set)->CurrentItem(); }
+    void StartOnTitle() {
+        std::string error;
+        ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+        ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+        Frames(45);
+    }
+    void OpenShop() {
+        auto* button = engine::GameObject::Find("/GUI/ShopButtonPanel/ShopButton")->GetComponent<GUIShopButton>();
+        button->Click(engine::Vector3(0.f));
+        ASSERT_EQ(Gm().state(), State::Shop);
+        ASSERT_TRUE(StepUntil([] { return Shop().state() == ShopState::Browsing; }));
+    }
+    void Select(const std::string& name) {
+        Shop().SelectItem(Find(name));
+        ASSERT_EQ(Shop().CurrentTab()->SelectedItem()->Name(), name);
+    }
+    // Buys the selected item and lets the purchase play out.
+    static void BuyAndWait() {
+        Shop().BuyItem();
+        StepUntil([] { return Shop().state() == ShopState::Browsing; }, 45 * 10);
+    }
+    // What a process stopped now leaves on disk: the profile as last written.
+    static std::shared_ptr<Profile> OnDisk() {
+        CloudFileManager::WaitForWrites();
+        return Profile::Load(GameState::PersistentProfile()->UDID(), true);
+    }
+    static bool Visible(const engine::Ref<GUIButton>& b) { return b && b->gameObject().activeInHierarchy(); }
+};
+
+TEST_F(ShopTest, BuyingWithCoins) {
+    struct Case {
+        const char* name;
+        const char* item;
+        int coins;
+        std::vector<const char*> owned;  // set to 1 beforehand
+        int coinsAfter;
+        std::vector<const char*> ownedAfter, wornAfter;
+        int tabAfter;
+    };
+    const Case cases[] = {
+        {"a costume with enough coins", "Costume_Gold", 7000, {}, 1000, {"Costume_Gold"}, {"Costume_Gold"}, 0},
+        {"the exact price", "Costume_Gold", 6000, {}, 0, {"Costume_Gold"}, {"Costume_Gold"}, 0},
+        {"a slope", "Slope_02", 5000, {}, 0, {"Slope_02"}, {"Slope_02"}, GUIShop::kSlopesTab},
+        {"a suit, with its three parts for its one price", "Suit_Fireball", 9000, {}, 1000,
+         {"Suit_Fireball", "Costume_China0", "Scarf_Fireball", "Snowmobile_Fireball"},
+         {"Suit_Fireball", "Costume_China0", "Scarf_Fireball", "Snowmobile_Fireball"}, GUIShop::kGizmosTab},
+        {"one coin short: the coin packs instead", "Costume_Gold", 5999, {}, 5999, {}, {}, GUIShop::kProductsTab},
+        {"a part its slope still locks: no buy at all", "Costume_Dracula", 50000, {}, 50000, {}, {}, 0},
+        {"the part once its slope is owned", "Costume_Dracula", 50000, {"Product_ThreeMap"}, 46000, {"Costume_Dracula"},
+         {"Costume_Dracula"}, 0},
+        {"an item already owned", "Costume_Gold", 9000, {"Costume_Gold"}, 9000, {}, {}, GUIShop::kProductsTab},
+        {"no coins at all", "Slope_02", 0, {}, 0, {}, {}, GUIShop::kProductsTab},
+    };
+    StartOnTitle();
+    OpenShop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState::IncrementCoinCount(c.coins - GameState::CoinCount());
+        for (const char* key : {"Costume_Gold", "Slope_02", "Suit_Fireball", "Costume_China0", "Scarf_Fireball",
+                                "Snowmobile_Fireball", "Costume_Dracula", "Product_ThreeMap"})
+            GameState::DeleteKey(key);
+        for (const char* key : c.owned) GameState::SetInt(key, 1);
+        Select(c.item);
+        BuyAndWait();
+        EXPECT_EQ(GameState::CoinCount(), c.coinsAfter);
+        EXPECT_GE(GameState::CoinCount(), 0);
+        for (const char* key : c.ownedAfter) EXPECT_TRUE(Find(key).Unlocked()) << key;
+        if (c.ownedAfter.empty() && c.owned.empty()) EXPECT_FALSE(Find(c.item).Unlocked());
+        for (const char* key : c.wornAfter) {
+            bool worn = false;
+            for (const auto& set : ItemManager::Instance()->itemSets)
+                worn = worn || (set->CurrentItem() && set->CurrentItem()->Name() == key);
+            EXPECT_TRUE(worn) << key;
+        }
+        EXPECT_EQ(Shop().CurrentTabIndex(), c.tabAfter);
+        // What was bought reached the disk with its price, without a save point of its own.
+        if (!c.ownedAfter.empty()) {
+            auto disk = OnDisk();
+            ASSERT_TRUE(disk);
+            EXPECT_EQ(disk->Coins(), GameState::PersistentProfile()->Coins());
+            for (const char* key : c.ownedAfter) EXPECT_EQ(disk->GetInt(key), 1) << key;
+        }
+        Shop().HideMessage();
+    }
+}
+
+TEST_F(ShopTest, AProcessStoppedMidPurchaseKeepsEitherTheCoinsOrTheItem) {
+    StartOnTitle();
+    OpenShop();
+    GameState::IncrementCoinCount(12000 - GameState::CoinCount());
+    GameState::Save();
+    Select("Slope_02");
+    const int before = GameState::CoinCount();
+    const int cost = Find("Slope_02").CurrentCost();
+    auto consistent = [&](const char* when) {
+        auto disk = OnDisk();
+        EXPECT_TRUE(disk) << when;
+        if (!disk) return false;
+        const bool owned = disk->GetInt("Slope_02") == 1;
+        EXPECT_EQ(disk->Coins(), owned ? before - cost : before) << when;
+        return owned;
+    };
+    consistent("before the purchase");
+    Shop().BuyItem();
+    ASSERT_EQ(Shop().state(), ShopState::Buying);
+    EXPECT_TRUE(consistent("as the coins start to drain")) << "the purchase is saved as it starts, not as it ends";
+    Frames(20);
+    ASSERT_EQ(Shop().state(), ShopState::Buying) << "the drain lasts over a second";
+    consistent("half-way through the drain");
+    StepUntil([] { return Shop().state() == ShopState::Browsing; });
+    EXPECT_TRUE(consistent("after the drain"));
+    EXPECT_EQ(GameState::CoinCount(), before - cost);
+}
+
+TEST_F(ShopTest, SuitsFormFromTheirPartsAndDressThem) {
+    StartOnTitle();
+    OpenShop();
+    GameState::IncrementCoinCount(100000);
+    for (const char* key : {"Product_ThreeMap", "Costume_Dracula", "Scarf_Dracula", "Snowmobile_Coffin", "Scarf_Red",
+                            "Costume_Gold", "Scarf_Bling", "Snowmobile_Gold", "Suit_Shininggold"})
+        GameState::SetInt(key, 1);
+    platform::PlayerPrefs::SetString("Currentsuit", "unchanged");
+    ItemManager& manager = *ItemManager::Instance();
+    GUIShopTab& gizmos = *Shop().Tab(GUIShop::kGizmosTab);
+    auto wear = [&](const char* name) {
+        Select(name);
+        Shop().EquipItem();
+    };
+    auto windowOpen = [&] { return Shop().usesuitWindow->activeSelf(); };
+    auto closeWindow = [&] {
+        engine::GameObject::Find("/GUI/Shop/Panel/SuitWindow/OkButton")->GetComponent<GUISuitskillokButton>()->Click(engine::Vector3(0.f));
+    };
+
+    wear("Costume_Dracula");
+    wear("Scarf_Dracula");
+    EXPECT_FALSE(windowOpen());
+    EXPECT_NE(Worn("suit") ? Worn("suit")->Name() : "", "Suit_Dracula");
+    wear("Snowmobile_Coffin");
+    ASSERT_TRUE(windowOpen()) << "the last part forms the suit";
+    EXPECT_EQ(Worn("suit")->Name(), "Suit_Dracula");
+    EXPECT_EQ(GameState::GetInt("Suit_Dracula"), 1);
+    EXPECT_EQ(Shop().suitskillText->Text(), LocaleManager::Text("ONSuit_Dracula"));
+    ASSERT_NE(manager.SkillCopy(), nullptr);
+    EXPECT_EQ(manager.SkillCopy()->Name(), "Upgrade_DeepSleeper");
+    EXPECT_EQ(platform::PlayerPrefs::GetString("Currentsuit"), "unchanged");
+    // The window holds the shop: no tab moves, the close button does nothing.
+    EXPECT_TRUE(gizmos.Locked());
+    EXPECT_TRUE(Shop().CurrentTab()->Locked());
+    EXPECT_FALSE(Shop().suitWindowLockedButtons[0]->enabled());
+    closeWindow();
+    EXPECT_FALSE(windowOpen());
+    EXPECT_FALSE(Shop().CurrentTab()->Locked());
+
+    wear("Scarf_Red");
+    EXPECT_EQ(Worn("suit"), nullptr) << "another scarf takes the suit off";
+    EXPECT_EQ(manager.SkillCopy(), nullptr);
+
+    wear("Suit_Shininggold");
+    EXPECT_TRUE(windowOpen());
+    closeWindow();
+    EXPECT_EQ(Worn("costume")->Name(), "Costume_Gold");
+    EXPECT_EQ(Worn("scarf")->Name(), "Scarf_Bling");
+    EXPECT_EQ(Worn("snowmobile")->Name(), "Snowmobile_Gold");
+    EXPECT_EQ(platform::PlayerPrefs::GetString("Currentsuit"), "");
+    EXPECT_EQ(manager.SkillCopy(), nullptr) << "the gold suit has no skill";
+}
+
+TEST_F(ShopTest, ProductGrants) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> products;  // granted one unit at a time
+        std::vector<const char*> ownedBefore;
+        int coins;
+        std::vector<const char*> owned;
+        int blueBoosts, rockets;  // stock added
+    };
+    const Case cases[] = {
+        {"two slope bundles", {"Product_SlopeBigPackage", "Product_SlopeBigPackage"}, {}, 20000,
+         {"Product_ThreeMap", "Slope_05", "Slope_04", "Slope_China1", "Slope_02", "Slope_03", "Gizmo_SecondChanceJetpack",
+          "Product_CoinDoubler", "Gizmo_CoinMagnet", "Product_SlopeBigPackage"}, 20, 10},
+        {"the dime pack", {"Product_OneDimePackage"}, {}, 888, {"Product_OneDimePackage"}, 3, 3},
+        {"the booster bundle", {"Product_CoinBigPackage"}, {}, 0, {"Product_CoinBigPackage"}, 10, 5},
+        {"the starter gift", {"Product_Gift_A"}, {}, 0, {"Product_Gift_A", "Gizmo_SecondChanceJetpack"}, 30, 20},
+        {"a coin pack", {"Product_CoinPackA_noyidong"}, {}, 8000, {}, 0, 0},
+        {"the three-slope pack", {"Product_ThreeMap"}, {}, 2000, {"Product_ThreeMap", "Slope_04", "Slope_05", "Slope_China1"}, 0, 0},
+        {"a speed-up", {"Booster_SuperBlueBoost_20"}, {}, 0, {}, 20, 0},
+        {"the suit bundle", {"Product_SuitBigPackage"}, {}, 10000, {"Costume_Gold", "Costume_Silver", "Snowmobile_Ninja", "StartingSkier_Penguin", "Upgrade_DeepSleeper",
+          "Powerup_Gold", "Product_SuitBigPackage"}, 0, 0},
+    };
+    StartOnTitle();
+    ItemManager& manager = *ItemManager::Instance();
+    Booster* blue = static_cast<Item_Booster&>(Find("Booster_SuperBlueBoost_20")).booster.Get();
+    Booster* rocket = static_cast<Item_Booster&>(Find("Booster_PocketRocket_10")).booster.Get();
+    ASSERT_TRUE(blue && rocket);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : c.ownedBefore) GameState::SetInt(key, 1);
+        const int coins = GameState::CoinCount(), blues = blue->CurrentCount(), rockets = rocket->CurrentCount();
+        for (const char* product : c.products) manager.FinishBuyProduct(dynamic_cast<Item_Product*>(&Find(product)), true, "");
+        EXPECT_EQ(GameState::CoinCount() - coins, c.coins);
+        EXPECT_EQ(blue->CurrentCount() - blues, c.blueBoosts);
+        EXPECT_EQ(rocket->CurrentCount() - rockets, c.rockets);
+        for (const char* key : c.owned) EXPECT_EQ(GameState::GetInt(key), 1) << key;
+        auto disk = OnDisk();
+        for (const char* key : c.owned) EXPECT_EQ(disk->GetInt(key), 1) << key << " is saved";
+        for (const char* key : c.owned) GameState::DeleteKey(key);
+        for (const char* key : c.ownedBefore) GameState::DeleteKey(key);
+    }
+    const int unsuccessful = GameState::CoinCount();
+    manager.FinishBuyProduct(static_cast<Item_Product*>(&Find("Product_SlopeBigPackage")), false, "cancelled");
+    EXPECT_EQ(GameState::CoinCount(), unsuccessful) << "an unsuccessful purchase grants nothing";
+    Shop().AddRevive(0);
+    EXPECT_FALSE(Find("Gizmo_SecondChanceJetpack").Unlocked());
+}
+
+TEST_F(ShopTest, ARankLevelBringsItsSlopeAndStartingSkiersWithTheirRewardWindows) {
+    StartOnTitle();
+    auto& rewards = ChallengeItemLinks::Get().levelRewards;
+    const auto two = rewards(2), three = rewards(3), five = rewards(5);
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(two[0].reward->name(), "Reward_StartingSkier_Quick");
+    EXPECT_NE(two[0].description.find(LocaleManager::Text("STARTINGSKIER_QUICK")), std::string::npos);
+    ASSERT_EQ(three.size(), 2u) << "a slope and a starting skier";
+    EXPECT_EQ(three[0].reward->name(), "Reward_StartingSkier_Sleeping");
+    EXPECT_EQ(three[1].reward->name(), "Reward_Slope_04");
+    EXPECT_EQ(three[1].description, LocaleManager::Text("GUI_LEVELUP_NEW_SLOPE"));
+    EXPECT_TRUE(five.empty()) << "a level without items brings no window";
+    EXPECT_FALSE(Find("Slope_04").Unlocked()) << "locked below its level";
+}
+
+// A new player who collected coins opens the shop from the title, buys and wears a costume and a
+// slope, and skis the next run in both.
+TEST_F(ShopTest, ANewPlayerBuysACostumeAndASlopeAndSkisInThem) {
+    StartOnTitle();
+    GameState::IncrementCoinCount(11000);
+    OpenShop();
+    EXPECT_EQ(Shop().CurrentTabIndex(), GUIShop::kSlopesTab) << "the shop opens on the slopes";
+    Select("Costume_Gold");
+    EXPECT_TRUE(Visible(Shop().buyButton));
+    BuyAndWait();
+    EXPECT_EQ(Worn("costume")->Name(), "Costume_Gold");
+    EXPECT_TRUE(Visible(Shop().unequipButton));
+    Select("Slope_02");
+    BuyAndWait();
+    EXPECT_EQ(Worn("slope")->Name(), "Slope_02");
+    EXPECT_EQ(GameState::CoinCount(), 0);
+
+    Gm().SetShowShop(false);
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+    Frames(45);
+    Gm().StartSkiing();
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Playing; }));
+    ASSERT_NE(Slope::Instance(), nullptr);
+    EXPECT_EQ(Slope::Instance()->Name(), "Slope_02");
+    const auto* skin = MaterialManager::Instance()->FindSkinMaterial("skier");
+    ASSERT_TRUE(skin && skin->material.Get() && skin->material.Get()->mainTexture());
+    EXPECT_EQ(skin->material.Get()->mainTexture()->name(), "skier_gold");
+}
+
+}  // namespace
