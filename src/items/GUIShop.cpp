@@ -282,6 +282,15 @@ void GUIShop::Hide() {
 
 // ---------------------------------------------------------------- the details of the selected item
 
+GUIShop::DetailTexts& GUIShop::TextsOf(const Item& item) {
+    auto [it, added] = m_detailTexts.try_emplace(&item);
+    if (added) {
+        it->second.name = LocaleManager::Text(item.displayName);
+        if (!item.description.empty()) it->second.description = LocaleManager::Text(item.description);
+    }
+    return it->second;
+}
+
 void GUIShop::HideBuyAndEquipButtons() {
     for (const auto* ref : {&buyButton, &equipButton}) {
         if (auto* b = ref->Get()) {
@@ -297,6 +306,7 @@ void GUIShop::UpdateItemDetails() {
     Item* item = tab ? tab->SelectedItem() : nullptr;
     SetShown(ChristmasLimitTipObj, false);
     if (!item) {
+        m_pulsingButton = nullptr;
         HideBuyAndEquipButtons();
         SetShown(unequipButton, false);
         SetShown(suitlockButton, false);
@@ -304,14 +314,20 @@ void GUIShop::UpdateItemDetails() {
         SetShown(lockedText, false);
         return;
     }
-    if (auto* t = nameText.Get()) t->SetText(LocaleManager::Text(item->displayName));
-    if (auto* t = descriptionText.Get()) t->SetText(item->description.empty() ? std::string() : LocaleManager::Text(item->description));
+    DetailTexts& texts = TextsOf(*item);
+    if (auto* t = nameText.Get()) t->SetText(texts.name);
+    if (auto* t = descriptionText.Get()) t->SetText(texts.description);
     ItemSet* set = tab->SelectedItemSet();
     const bool onSlopes = m_currentTabIndex == kSlopesTab;
     const bool unlocked = item->Unlocked();
-    auto showLocked = [&](const std::string& text) {
+    // The lock's reason is worked out once per item.
+    auto showLocked = [&](auto&& makeText) {
+        if (!texts.hasLocked) {
+            texts.locked = makeText();
+            texts.hasLocked = true;
+        }
         SetShown(lockedText, true);
-        if (auto* t = lockedText.Get()) t->SetText(text);
+        if (auto* t = lockedText.Get()) t->SetText(texts.locked);
     };
 
     if (set && set->CurrentItem() == item && (!onSlopes || unlocked)) {
@@ -347,7 +363,7 @@ void GUIShop::UpdateItemDetails() {
                               (n == "Suit_Shininggold" && unlocked);
         SetShown(equipButton, wearable);
     } else if (item->lockedUntilUpdate) {
-        showLocked(LocaleManager::Text("GUI_SHOP_SOON"));
+        showLocked([] { return LocaleManager::Text("GUI_SHOP_SOON"); });
         SetShown(suitlockButton, false);
         SetShown(equippedObject, false);
         SetShown(unequipButton, false);
@@ -360,11 +376,13 @@ void GUIShop::UpdateItemDetails() {
         SetShown(unequipButton, false);
         SetShown(equipButton, true);
     } else if (CurrentLevel() < item->requiredLevel) {
-        std::string levelName;
-        if (const LevelManager* levels = LevelManager::Instance())
-            if (item->requiredLevel - 1 < int(levels->levelDescriptors.size()))
-                levelName = LocaleManager::Text(levels->levelDescriptors[size_t(item->requiredLevel - 1)].name);
-        showLocked(Format(LocaleManager::Text("GUI_SHOP_RANKLIMIT"), {std::to_string(item->requiredLevel), levelName}));
+        showLocked([item] {
+            std::string levelName;
+            if (const LevelManager* levels = LevelManager::Instance())
+                if (item->requiredLevel - 1 < int(levels->levelDescriptors.size()))
+                    levelName = LocaleManager::Text(levels->levelDescriptors[size_t(item->requiredLevel - 1)].name);
+            return Format(LocaleManager::Text("GUI_SHOP_RANKLIMIT"), {std::to_string(item->requiredLevel), levelName});
+        });
         SetShown(equippedObject, false);
         SetShown(unequipButton, false);
         SetShown(suitlockButton, false);
@@ -380,22 +398,38 @@ void GUIShop::UpdateItemDetails() {
         if (n == "Costume_Christmas" || n == "Scarf_ChristmasBrakka" || n == "Snowmobile_Dragon") {
             SetShown(buyButton, false);
             SetShown(ChristmasLimitTipObj, true);
+            m_pulsingButton = nullptr;
             return;
         }
     } else {
         const std::string& n = item->Name();
-        const std::string required = LocaleManager::Text(item->requiredItem->displayName);
+        const std::string& requiredName = item->requiredItem->displayName;
         if (m_currentTabIndex <= kGizmosTab && n != "Costume_Gold" && n != "Scarf_Bling" && n != "Snowmobile_Gold") {
             SetShown(suitlockButton, true);
-            if (auto* t = suitlockText.Get()) t->SetText(Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {required}));
+            if (!texts.hasLocked) {
+                texts.locked = Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {LocaleManager::Text(requiredName)});
+                texts.hasLocked = true;
+            }
+            if (auto* t = suitlockText.Get()) t->SetText(texts.locked);
             SetShown(lockedText, false);
         } else {
-            showLocked(Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {"<" + required + ">"}));
+            showLocked([&] { return Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {"<" + LocaleManager::Text(requiredName) + ">"}); });
             SetShown(suitlockButton, false);
         }
         SetShown(equippedObject, false);
         SetShown(unequipButton, false);
         HideBuyAndEquipButtons();
+    }
+
+    // The button that pulses while the player browses: wear what is owned, buy what is affordable.
+    m_pulsingButton = nullptr;
+    if (!IsProduct(*item)) {
+        if (unlocked) {
+            if (!set || set->CurrentItem() != item) m_pulsingButton = equipButton.Get();
+        } else if (!item->lockedUntilUpdate && CoinCount() >= item->CurrentCost() && CurrentLevel() >= item->requiredLevel &&
+                   (!item->requiredItem || item->requiredItem->Unlocked())) {
+            m_pulsingButton = buyButton.Get();
+        }
     }
 
     // The booster panel: how many of the selected booster the player holds.
@@ -572,19 +606,9 @@ void GUIShop::UpdateState() {
                 SetState(State::Browsing);
             }
             break;
-        case State::Browsing: {
-            const GUIShopTab* tab = CurrentTab();
-            const Item* item = tab ? tab->SelectedItem() : nullptr;
-            if (!item || IsProduct(*item)) break;
-            const ItemSet* set = tab->SelectedItemSet();
-            if (item->Unlocked()) {
-                if (!set || set->CurrentItem() != item) UpdateButtonScale(equipButton.Get());
-            } else if (!item->lockedUntilUpdate && CoinCount() >= item->CurrentCost() &&
-                       CurrentLevel() >= item->requiredLevel && (!item->requiredItem || item->requiredItem->Unlocked())) {
-                UpdateButtonScale(buyButton.Get());
-            }
+        case State::Browsing:
+            UpdateButtonScale(m_pulsingButton);
             break;
-        }
         case State::Buying:
             UpdateBuying();
             break;

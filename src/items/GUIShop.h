@@ -19,6 +19,7 @@
 
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace shop {
@@ -161,6 +162,16 @@ private:
     bool m_tabsBuilt = false;
     engine::Ref<Item> m_buyingItem;
     engine::Vector3 m_initialItemSpriteLocalPos{0.f}, m_initialItemSpriteLocalScale{1.f};
+    // The details' texts of each item, localised once: a carousel gliding across its tiles then
+    // writes them without making new strings.
+    struct DetailTexts {
+        std::string name, description, locked;
+        bool hasLocked = false;
+    };
+    std::unordered_map<const Item*, DetailTexts> m_detailTexts;
+    // The button that pulses for the selected item, chosen with its details.
+    GUIButton* m_pulsingButton = nullptr;
+    DetailTexts& TextsOf(const Item& item);
 
     void BuildTabs();
     void UpdateState();

@@ -53,7 +53,11 @@ public:
     void Validate(engine::FieldErrors& e) const override;
 
     const std::string& Name() const { return name(); }
-    std::string ViewedKey() const { return Name() + "_viewed"; }
+    // Kept once made: the shop reads the mark of each tile it passes.
+    const std::string& ViewedKey() const {
+        if (m_viewedKey.empty()) m_viewedKey = Name() + "_viewed";
+        return m_viewedKey;
+    }
     std::string UsedKey() const { return Name() + "_used"; }
 
     virtual bool Unlocked() const;
@@ -88,6 +92,7 @@ protected:
 
 private:
     int m_currentCost = 0;
+    mutable std::string m_viewedKey;
 };
 
 class Item_Product : public Item {
