@@ -4,13 +4,14 @@
 #include "engine/World.h"
 #include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 
 namespace {
-constexpr const char* kLastDay = "lastDay";
+constexpr const char* kLastDay = prefkeys::kLastDay;
 }
 
 Locale* LocaleManager::Current() {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "persistence/GameState.h"
+#include "persistence/GameStateKeys.h"
 
 #include <cmath>
 
@@ -133,7 +134,7 @@ void SkiGameManager::Awake() {
     s_instance = this;
     // The profile is loaded before anything is written to it.
     if (!GameState::IsInstantiated()) GameState::Synchronise();
-    if (GameState::IsInstantiated()) GameState::SetInt("Slope_01", 1);
+    if (GameState::IsInstantiated()) GameState::SetInt(statekeys::kFirstSlope, 1);
     m_fingers.assign(size_t(std::max(0, MaxFingers)), Finger{});
     if (auto* backdrop = popupBackground.Get()) backdrop->SetEnabled(false);
     CreatePanels();
@@ -220,7 +221,7 @@ void SkiGameManager::EnterActions(State state) {
             break;
         case State::Title:
             if (links.scoring.challengeScreenAutoShow()) links.scoring.showChallengeScreen(true);
-            if (!GameState::IsInstantiated() || !GameState::HasKey("tut_None")) {
+            if (!GameState::IsInstantiated() || !GameState::HasKey(statekeys::kFirstTutorial)) {
                 engine::Debug::Log("not haskey tut_None, can not Showpush");
             } else {
                 if (!links.publisher.christmasAutoShow() && count == 0) {

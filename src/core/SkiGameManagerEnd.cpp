@@ -10,6 +10,8 @@
 #include "persistence/GameState.h"
 #include "persistence/ProfileLinks.h"
 #include "platform/PlayerPrefs.h"
+#include "persistence/GameStateKeys.h"
+#include "platform/PrefKeys.h"
 
 #include <cmath>
 
@@ -17,7 +19,7 @@ namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
 void SubmitDistance(float metres) {
-    ProfileLinks::Get().scores.submit("best_distance", int32_t(std::floor(metres)), nullptr);
+    ProfileLinks::Get().scores.submit(statekeys::kBestDistance, int32_t(std::floor(metres)), nullptr);
 }
 }  // namespace
 
@@ -34,12 +36,12 @@ void SkiGameManager::EndOfRunActions() {
     HideTransitions(onFinishHideTransitions);
     links.publisher.christmasScore(m_score);
     if (GameState::IsInstantiated()) {
-        if (m_currentDistance > GameState::GetFloat("best_distance")) {
-            GameState::SetFloat("best_distance", m_currentDistance);
+        if (m_currentDistance > GameState::GetFloat(statekeys::kBestDistance)) {
+            GameState::SetFloat(statekeys::kBestDistance, m_currentDistance);
             SubmitDistance(m_currentDistance);
         }
         if (GameState::IsHighScore(leaderboardId, m_score))
-            m_highScoreEntry = GameState::AddHighScore(leaderboardId, platform::PlayerPrefs::GetString("LastPlayerName", ""),
+            m_highScoreEntry = GameState::AddHighScore(leaderboardId, platform::PlayerPrefs::GetString(prefkeys::kLastPlayerName, ""),
                                                        m_score, m_currentRank);
     }
     Save();
@@ -100,8 +102,8 @@ void SkiGameManager::SetShowLeaderboardGUI(bool show) {
         links.publisher.hideMultipleRewards();
         return;
     }
-    const int playEndTimes = platform::PlayerPrefs::GetInt("PlayEndTimes", 1) + 1;
-    platform::PlayerPrefs::SetInt("PlayEndTimes", playEndTimes);
+    const int playEndTimes = platform::PlayerPrefs::GetInt(prefkeys::kPlayEndTimes, 1) + 1;
+    platform::PlayerPrefs::SetInt(prefkeys::kPlayEndTimes, playEndTimes);
     // The offer of more coins needs a panel to make it in.
     CanShowMultipleRewards = CoinGetPlaying >= kMultipleRewardsMinCoins && CoinGetPlaying <= kMultipleRewardsMaxCoins && links.publisher.showMultipleRewards.Provided();
     const int multiple = CanShowMultipleRewards && playEndTimes % kTripleRewardsEveryEnds == 0 ? 3 : 2;
@@ -114,8 +116,8 @@ void SkiGameManager::SetShowLeaderboardGUI(bool show) {
 
 void SkiGameManager::EnterShowingLeaderboard() {
     auto& links = Links();
-    const int resultsScreens = platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) + 1;
-    platform::PlayerPrefs::SetInt("FirstShowFreeMapBtn", resultsScreens);
+    const int resultsScreens = platform::PlayerPrefs::GetInt(prefkeys::kFirstShowFreeMapBtn, 0) + 1;
+    platform::PlayerPrefs::SetInt(prefkeys::kFirstShowFreeMapBtn, resultsScreens);
     engine::Debug::LogF("FirstShowFreeMapBtn:{}", resultsScreens);
     if (LeaderboardPanel* board = m_guiLeaderboard.Get()) board->SetRecentEntry(m_highScoreEntry);
     SetShowLeaderboardGUI(true);
@@ -138,6 +140,6 @@ void SkiGameManager::ShowingLeaderboardFrameWork() {
 void SkiGameManager::OnAuthenticate(bool success) {
     if (!success) return;
     GameState::SubmitScores();
-    if (GameState::IsInstantiated() && GameState::GetFloat("best_distance") > 0.f)
-        SubmitDistance(GameState::GetFloat("best_distance"));
+    if (GameState::IsInstantiated() && GameState::GetFloat(statekeys::kBestDistance) > 0.f)
+        SubmitDistance(GameState::GetFloat(statekeys::kBestDistance));
 }

@@ -9,6 +9,8 @@
 #include "engine/Time.h"
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
+#include "persistence/GameStateKeys.h"
+#include "platform/PrefKeys.h"
 
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
@@ -71,7 +73,7 @@ void SkiGameManager::ShowTransitions(const TransitionGroup& group) {
     const bool resultsFilter = &group == &onShowLeaderboardShowTransitions;
     // The free-slope button waits until the device has seen a few results screens.
     const bool freeMapOffered = Links().items.haveFreeMap() &&
-                                platform::PlayerPrefs::GetInt("FirstShowFreeMapBtn", 0) > FirstShowFreeMapBtn;
+                                platform::PlayerPrefs::GetInt(prefkeys::kFirstShowFreeMapBtn, 0) > FirstShowFreeMapBtn;
     for (const auto& ref : group) {
         TransitionPanel* panel = ref.Get();
         if (!panel) continue;
@@ -143,9 +145,9 @@ void SkiGameManager::TitleButtonReveal() {
         title->Show();
     }
     m_titleGUIStateUpdated = true;
-    if (m_firstflag && platform::PlayerPrefs::GetInt("isfirsthome", 0) == 0) {
+    if (m_firstflag && platform::PlayerPrefs::GetInt(prefkeys::kIsFirstHome, 0) == 0) {
         Links().screens.showTutorialCategory(ManagerLinks::Screens::kTrailTutorial);
-        platform::PlayerPrefs::SetInt("isfirsthome", 1);
+        platform::PlayerPrefs::SetInt(prefkeys::kIsFirstHome, 1);
     }
 }
 
@@ -216,12 +218,12 @@ void SkiGameManager::OnShowAchievementComplete() {
 void SkiGameManager::ClickThankYouButton() {
     engine::Debug::Log("ClickThankYouButton");
     if (!GameState::IsInstantiated()) return;
-    const int clicks = GameState::GetInt("clickthankyoucount", 0) + 1;
-    GameState::SetInt("clickthankyoucount", clicks);
+    const int clicks = GameState::GetInt(statekeys::kThankYouClicks, 0) + 1;
+    GameState::SetInt(statekeys::kThankYouClicks, clicks);
     constexpr int kClicksPerThankYouPage = 20;
     auto& links = Links();
     if (clicks % kClicksPerThankYouPage != 0 || links.screens.tutorialsShowing()) return;
-    GameState::SetInt("clickthankyoucount", 0);
+    GameState::SetInt(statekeys::kThankYouClicks, 0);
     links.scoring.showChallengeScreen(false);
     SetShowLeaderboardGUI(false);
     SetShowSettingsGUI(false);

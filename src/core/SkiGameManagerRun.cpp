@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "platform/PlayerPrefs.h"
 #include "persistence/GameState.h"
+#include "platform/PrefKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,8 +176,8 @@ void SkiGameManager::SpawnPlayer() {
 // Entering Spawning: the in-run buff offer comes on every few runs.
 void SkiGameManager::BuffOfferSchedule() {
     if (IsCloseVideoAD) return;
-    const int n = platform::PlayerPrefs::GetInt("ShowBUFF", 0) + 1;
-    platform::PlayerPrefs::SetInt("ShowBUFF", n);
+    const int n = platform::PlayerPrefs::GetInt(prefkeys::kShowBuff, 0) + 1;
+    platform::PlayerPrefs::SetInt(prefkeys::kShowBuff, n);
     if (n > FirstShowBUFF && (n - FirstShowBUFF - 1) % (ShowBUFFInterval + 1) == 0)
         StartCoroutine(ShowBuffOfferAfterWait());
 }
@@ -192,7 +193,7 @@ void SkiGameManager::RunStartSettings() {
     auto& links = Links();
     FlyTime = 30.f;
     if (links.scoring.activeAchievementCount() > 0 &&
-        platform::PlayerPrefs::GetInt("hide_start_challenges", 0) == 0)
+        platform::PlayerPrefs::GetInt(prefkeys::kHideStartChallenges, 0) == 0)
         links.scoring.showAchievementList(true);
 }
 

@@ -4,12 +4,13 @@
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 #include <utility>
 
 namespace {
-constexpr const char* kSFXDisabled = "SFXDisabled";
-constexpr const char* kMusicDisabled = "MusicDisabled";
+constexpr const char* kSFXDisabled = prefkeys::kSFXDisabled;
+constexpr const char* kMusicDisabled = prefkeys::kMusicDisabled;
 const engine::Quaternion kNoRotation(1.f, 0.f, 0.f, 0.f);
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
+#include "platform/PrefKeys.h"
 
 #include <algorithm>
 
@@ -119,7 +120,7 @@ void GUIHighScore::Submit() {
     TakeTypedName(false);
     m_confirmOnContinue = false;
     CloseKeyboard();
-    if (m_highScoreEntry) platform::PlayerPrefs::SetString("LastPlayerName", m_highScoreEntry->name);
+    if (m_highScoreEntry) platform::PlayerPrefs::SetString(prefkeys::kLastPlayerName, m_highScoreEntry->name);
     GameState::SaveInBackground();
     if (auto* animator = transitionAnimator.Get())
         animator->Hide();

@@ -3,6 +3,7 @@
 #include "core/SkiGameManager.h"
 
 #include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 // The home button's interstitial follows counted clicks; with no advert ever ready in this build the
 // counter is only created.
@@ -17,7 +18,7 @@ void GUIHomeButton::Click(engine::Vector3 position) {
         gm->Restart(SkiGameManager::RestartMode::Title);
     else
         gm->SetShowBackMenu(true);
-    if (!platform::PlayerPrefs::HasKey("HomeVideo")) platform::PlayerPrefs::SetInt("HomeVideo", 1);
+    if (!platform::PlayerPrefs::HasKey(prefkeys::kHomeVideo)) platform::PlayerPrefs::SetInt(prefkeys::kHomeVideo, 1);
 }
 
 void GUIBackMenu::Click(engine::Vector3) {

@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "persistence/GameStateKeys.h"
+#include "platform/PrefKeys.h"
 
 #include <map>
 
@@ -75,8 +77,8 @@ void ItemManager::Load() {
         gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int(s)); });
         m_stateSubscription = 1;
     }
-    if (GameState::GetInt("Suit_Shininggold") != 1 && GameState::GetInt("Costume_NewGoldAll") == 1)
-        GameState::SetInt("Suit_Shininggold", 1);
+    if (GameState::GetInt(statekeys::kShiningGoldSuit) != 1 && GameState::GetInt(statekeys::kNewGoldCostumes) == 1)
+        GameState::SetInt(statekeys::kShiningGoldSuit, 1);
     // At the first load a seasonal window that is open makes its slope the current one.
     if (!m_seasonChosen && itemSets.size() > kSlopeSet && itemSets[kSlopeSet]) {
         m_seasonChosen = true;
@@ -93,7 +95,7 @@ void ItemManager::Load() {
         {"Powerup_SuperEagle", {kUpgradeSet, 2}},  {"Upgrade_SnowmobileWings", {kUpgradeSet, 3}},
         {"Powerup_CabinBoosts", {kPowerupSet, 1}}, {"Powerup_Rockets", {kPowerupSet, 2}},
     };
-    auto it = skills.find(platform::PlayerPrefs::GetString("Currentsuit"));
+    auto it = skills.find(platform::PlayerPrefs::GetString(prefkeys::kCurrentSuit));
     if (it == skills.end()) return;
     const auto [setIndex, itemIndex] = it->second;
     if (setIndex >= itemSets.size() || !itemSets[setIndex] || itemIndex >= itemSets[setIndex]->items.size()) return;

@@ -5,6 +5,7 @@
 #include "platform/File.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
+#include "platform/PrefKeys.h"
 
 #include <algorithm>
 #include <random>
@@ -26,14 +27,14 @@ bool UUIDUtils::IsValid(std::string_view udid) {
 }
 
 std::string UUIDUtils::GetUniqueDeviceId() {
-    if (platform::PlayerPrefs::HasKey("udid")) {
-        std::string stored = platform::PlayerPrefs::GetString("udid");
+    if (platform::PlayerPrefs::HasKey(prefkeys::kUdid)) {
+        std::string stored = platform::PlayerPrefs::GetString(prefkeys::kUdid);
         if (IsValid(stored)) return stored;
         // It becomes a file name: anything else could point outside the data folders or never save.
         engine::Debug::LogWarning("The stored device identifier " + Shown(stored) + " is not one this game makes; a new one replaces it");
     }
     const std::string udid = GenerateUUID();
-    platform::PlayerPrefs::SetString("udid", udid);
+    platform::PlayerPrefs::SetString(prefkeys::kUdid, udid);
     // Kept at once: losing it would make this device's progress look like another device's.
     if (!platform::PlayerPrefs::Save()) {
         engine::Debug::LogError("Failed to store the device identifier");

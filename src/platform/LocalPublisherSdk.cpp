@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/PrefKeys.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -71,7 +72,7 @@ void LocalPublisherSdk::InitAntiAddiction() {
 
 // The SDK's own identifier of this device, made once and kept in the preferences.
 std::string LocalPublisherSdk::DeviceId() {
-    constexpr const char* kKey = "sdk_device_id";
+    constexpr const char* kKey = prefkeys::kSdkDeviceId;
     std::string id = PlayerPrefs::GetString(kKey);
     if (id.empty()) {
         std::random_device random;

@@ -3,6 +3,7 @@
 #include "core/GameUtils.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PublisherSdk.h"
+#include "platform/PrefKeys.h"
 
 using Config = KarvexOnlineConfig;
 
@@ -40,6 +41,6 @@ int KarvexOnlineManager::GetRewardAdCount() { return Number(Config::RewardAdCoun
 int KarvexOnlineManager::GetRewardAdAmount() { return Number(Config::RewardAdAmount, Config::RewardAdAmountDefaultValue); }
 
 void AnalyticsManager::SendUpgradeEvent() {
-    constexpr const char* kKey = "upgrade_performed";
+    constexpr const char* kKey = prefkeys::kUpgradePerformed;
     if (!platform::PlayerPrefs::HasKey(kKey) || platform::PlayerPrefs::GetInt(kKey) <= 1) platform::PlayerPrefs::SetInt(kKey, 2);
 }

@@ -1,9 +1,10 @@
 #include "scoring/SocialManager.h"
 
 #include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 void SocialManager::Authenticate(bool /*force*/) {
-    platform::PlayerPrefs::SetInt("gc_auth_fail_count", platform::PlayerPrefs::GetInt("gc_auth_fail_count") + 1);
+    platform::PlayerPrefs::SetInt(prefkeys::kSocialAuthFailures, platform::PlayerPrefs::GetInt(prefkeys::kSocialAuthFailures) + 1);
     HandleAuthenticateResult(false);
     OnAuthenticate(false);
 }

@@ -5,6 +5,7 @@
 // configured material) and the skin materials that costumes retexture.
 #include "engine/Component.h"
 #include "engine/render/Renderer.h"
+#include "platform/PrefKeys.h"
 
 #include <map>
 #include <memory>
@@ -45,7 +46,7 @@ public:
         }
     };
 
-    static constexpr const char* HDEnabledKey = "hd_enabled";
+    static constexpr const char* HDEnabledKey = prefkeys::kHDEnabled;
 
     std::vector<std::string> themes;
     std::vector<TextureConfig> textureConfigs;

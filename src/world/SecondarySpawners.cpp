@@ -14,6 +14,7 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "persistence/GameStateKeys.h"
 
 #include <fmt/format.h>
 
@@ -260,7 +261,7 @@ void DistanceSpawner::Restart() {
     m_lastPosX = 0;
     m_nextPosX = brackets.empty() ? 0 : brackets.front().interval;
     m_bracketIndex = 0;
-    const float bestDistance = GameState::IsInstantiated() ? GameState::GetFloat("best_distance") : 0.f;
+    const float bestDistance = GameState::IsInstantiated() ? GameState::GetFloat(statekeys::kBestDistance) : 0.f;
     if (bestDistance > 0.f && bestDistanceSign)
         if (SpawnManager* manager = SpawnManager::ForegroundInstance())
             manager->QueueSpawn(bestDistanceSign.Get(), SpawnManager::SpawnFlags::None, int(std::ceil(bestDistance)));
@@ -314,7 +315,7 @@ void CreditsSpawner::Restart() {
 void CreditsSpawner::OnRunStart() {
     if (ManagerLinks::Get().scoring.activeAchievementCount() > 0 || !GameState::IsInstantiated()) return;
     const std::string& version = AppInfo::Version();
-    if (GameState::GetString("credits_version") == version) return;
+    if (GameState::GetString(statekeys::kCreditsVersion) == version) return;
     m_enableSpawning = true;
 }
 
@@ -336,7 +337,7 @@ void CreditsSpawner::Update() {
             // Seen to the end: the credits are done for this version. A run torn down before that owes
             // them to the next run.
             m_enableSpawning = false;
-            if (GameState::IsInstantiated()) GameState::SetString("credits_version", AppInfo::Version());
+            if (GameState::IsInstantiated()) GameState::SetString(statekeys::kCreditsVersion, AppInfo::Version());
             if (SkiGameManager* gm = SkiGameManager::Instance()) gm->ShowTransitions(gm->onPlayShowTransitions);
         }
         return;
@@ -365,7 +366,7 @@ void DistanceSign::Fields(engine::FieldVisitor& f) {
 
 void DistanceSign::OnEnable() {
     if (best)
-        SetDistance(int(std::ceil(GameState::GetFloat("best_distance"))));
+        SetDistance(int(std::ceil(GameState::GetFloat(statekeys::kBestDistance))));
     else
         SetDistance(int(std::floor(transform().position().x / float(step))) * step);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Every fixed key of the device preferences (platform::PlayerPrefs), named once. Keys built from an
+// item's name (its equipped set, its "_viewed" and "_used" marks) are made where the item is.
+namespace prefkeys {
+
+inline constexpr const char* kUdid = "udid";                            // the device identifier
+inline constexpr const char* kSdkDeviceId = "sdk_device_id";            // the SDK stand-in's device id
+inline constexpr const char* kSFXDisabled = "SFXDisabled";              // 1: sound effects off
+inline constexpr const char* kMusicDisabled = "MusicDisabled";          // 1: music off
+inline constexpr const char* kHDEnabled = "hd_enabled";                 // 1: HD textures
+inline constexpr const char* kLastDay = "lastDay";                      // the last day the game ran
+inline constexpr const char* kShowBuff = "ShowBUFF";                    // runs started, for the buff offer
+inline constexpr const char* kHideStartChallenges = "hide_start_challenges";
+inline constexpr const char* kPlayEndTimes = "PlayEndTimes";            // results screens, for the coin offer
+inline constexpr const char* kFirstShowFreeMapBtn = "FirstShowFreeMapBtn";  // results screens seen in total
+inline constexpr const char* kIsFirstHome = "isfirsthome";              // 1: the first trail tutorial shown
+inline constexpr const char* kLastPlayerName = "LastPlayerName";        // the name last typed for a high score
+inline constexpr const char* kHomeVideo = "HomeVideo";
+inline constexpr const char* kCurrentSuit = "Currentsuit";              // the suit whose skill is worn
+inline constexpr const char* kSocialAuthFailures = "gc_auth_fail_count";
+inline constexpr const char* kUpgradePerformed = "upgrade_performed";
+
+}  // namespace prefkeys
