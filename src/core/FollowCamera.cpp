@@ -44,6 +44,7 @@ void FollowCamera::Validate(engine::FieldErrors& e) const {
 
 void FollowCamera::Awake() {
     s_instance = this;
+    // Traces which object's follow camera registered.
     engine::Debug::Log("---followcamera--" + gameObject().name());
 }
 

@@ -137,6 +137,7 @@ GameObject* Pool::Spawn(GameObject* prefab, const Vector3& position, const Quate
     Pool* pool = Instance();
     if (!pool) return nullptr;
     if (!prefab) {
+        // The game's own error text for a spawn asked of no template.
         engine::Debug::LogError("break");
         return nullptr;
     }

@@ -407,7 +407,6 @@ private:
     void RunStartSettings();
     void BuffOfferSchedule();
     engine::Routine ShowBuffOfferAfterWait();
-    void SecondChanceFromTemplate(PlayerForm* prefab);
     void PlaceAvalanche(engine::GameObject& prefab, int layer);
     void EndOfRunActions();
     void EnterNameEntry();

@@ -64,6 +64,7 @@ bool SkiGameManager::ChannelFilterSkips(const std::string& name, bool initialFil
     if (initialFilter) return true;
     const std::string code = Links().publisher.channelName();
     const bool moreGames = code == "CMCC" || code == "CT" || code == "CU";
+    // Traces the carrier channel for which the filter keeps the more-games button hidden.
     if (moreGames) engine::Debug::Log("----moregame--" + code);
     return !moreGames;
 }

@@ -327,6 +327,7 @@ void SkiGameManager::buyThenFuhuo() {
 }
 
 void SkiGameManager::setHideRevive() {
+    // Traces that the revive offer is asked to close.
     engine::Debug::Log("------setHideRevive");
     Links().publisher.hideRevive();
 }

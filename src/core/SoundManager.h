@@ -52,8 +52,6 @@ public:
     bool IsSoundStoped() const { return m_soundStoped; }
     // Music on (stored) and effects on (for this session only).
     void isMusic();
-    void UpdatePitch() {}
-    void initQudao() {}
 
     // Music. A change preloads the clip on the next layer and cross-fades to it; with `syncTime` it waits
     // for the playing clip's loop and starts at the matching sample, so layers of one piece keep time.

@@ -24,9 +24,11 @@ void GUIContinueButton::Click(engine::Vector3) {
     // Under a blocking popup the click waits: the callback stays for a later one.
     if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->panduanPingbi()) return;
     if (!OnClick.HasSubscribers()) {
+        // Traces a click that arrived before anything waits for the button (nothing is done).
         engine::Debug::Log("-------GUIContinueButton OnClick ====== null");
         return;
     }
+    // Traces a click that its waiting callback takes.
     engine::Debug::Log("-------GUIContinueButton OnClick != null");
     OnClick();
     OnClick.Clear();

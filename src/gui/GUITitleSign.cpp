@@ -114,6 +114,7 @@ void GUITitleSign::SetCurrentEffect(engine::GameObject* effect) {
 void GUITitleSign::Click(engine::Vector3 position) {
     const SkiGameManager* gm = SkiGameManager::Instance();
     if (gm && gm->panduanPingbi()) return;
+    // Traces a title sign's click that got past the popup guard (the game's own trace text).
     engine::Debug::Log("-----click GUITitleSign");
     if (m_showing && gm && gm->TitleScreenActive()) GUIButton::Click(position);
 }

@@ -192,6 +192,8 @@ Item_Product* ItemManager::getItemProductforItemSets(const std::string& itemName
 }
 
 bool ItemManager::RedeemCodeAddItem(const std::string& productName, int count) {
+    // The game logs a redeem code's grant, start ("RedeemCodeAddItem") and end ("ReddemCodeFinish!!"),
+    // at error level so that the problem report keeps them.
     engine::Debug::LogError("RedeemCodeAddItem: " + productName);
     if (productName == "Item_SuperBlueBoost" || productName == "Item_PocketRocket") {
         GUIShop* shop = GUIShop::Instance();
@@ -237,6 +239,7 @@ void ItemManager::FinishBuyProduct(Item_Product* product, bool success, const st
         engine::Debug::LogError("ItemManager: no shop takes the answer for " + (product ? product->Name() : std::string("a product")));
         return;
     }
+    // Traces that a listener takes the bought product's answer.
     engine::Debug::Log("------OnBuyProductResponse != null");
     OnBuyProductResponse(product, success, error);
 }

@@ -16,6 +16,7 @@ void ItemSet::Validate(engine::FieldErrors& e) const {
 }
 
 void ItemSet::SetCurrentIndex(int index) {
+    // Traces each request to equip an item of the set (the next line, one that equips nothing new).
     engine::Debug::Log("-----CurrentIndex");
     if (index == m_currentIndex) {
         engine::Debug::Log("-----CurrentIndex 00");
@@ -124,6 +125,7 @@ bool ItemSet::SelectNextItem_slope() {
         if (guard >= n) return false;
         next = (next + 1) % n;
     }
+    // Traces the index the next slope sign selects.
     engine::Debug::LogF("-----nextIndex = {}", next);
     if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetStartButtonState(items[size_t(next)]->Unlocked());
     SetCurrentIndex(next);

@@ -177,6 +177,7 @@ void Slope::OnDisable() {
 
 void Slope::UpdateSign() {
     const bool show = GUITitleSign::ShouldShow();
+    // Traces which slope's title sign is refreshed, and whether it shows.
     engine::Debug::Log("============Updating slope sign: " + Name() + ", " + (show ? "True" : "False"));
     // A rebuilt world has a new start curve under the sign.
     if (GUITitleSign* sign = m_guiSign.Get()) sign->Refresh(show);

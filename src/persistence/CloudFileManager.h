@@ -87,8 +87,6 @@ constexpr bool HasFlag(CloudFileManager::MigrateFlags set, CloudFileManager::Mig
     return (uint32_t(set) & uint32_t(flag)) != 0;
 }
 
-// The backup hook of the Android side; nothing to do here.
-class AndroidCloudManager : public engine::Behaviour {
-public:
-    static void RequestBackup() {}
-};
+// The backup hook of the Android side, a component the scene data may name; this build has no
+// Android side to call it.
+class AndroidCloudManager : public engine::Behaviour {};

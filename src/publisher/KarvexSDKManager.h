@@ -99,9 +99,6 @@ public:
     void OpenWebPage(const std::string& url);
     void VerifyActivationCode(const std::string& code, std::function<void(const RedeemResult&)> callback);
     void GameContinue();
-    void QueryTermsAndPrivacy() {}
-    void QueryRemainingTime() {}
-    void QueryImpubicProtectConfig() {}
 
     // ---- the online configuration of the desktop SDK (tests and tools)
     static bool LoadOnlineConfig(const std::string& path);

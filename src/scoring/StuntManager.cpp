@@ -69,6 +69,7 @@ void StuntManager::BreakCombo() {
         OnComboChanged(0);
     } else {
         --shin;
+        // Traces the combo shields left after one forgave a break.
         engine::Debug::LogF("shin---------------++++++++{}", shin);
     }
 }
