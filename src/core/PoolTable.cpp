@@ -14,8 +14,6 @@ using engine::Ref;
 using engine::Vector3;
 
 namespace {
-const Quaternion kIdentity(1.f, 0.f, 0.f, 0.f);
-
 void SetActiveWithDescendants(GameObject& go, bool active) {
     // Children first while their parent is still inactive (reactivating), or after it is already
     // inactive (deactivating), so the enable and disable hooks run once, from the root.
@@ -39,7 +37,7 @@ GameObject* PoolTable::MakeInstance(const Vector3& position, const Quaternion& r
 void PoolTable::Preallocate(int count) {
     int toMake = count - int(m_inUse.size() + m_free.size());
     for (int i = 0; i < toMake; ++i) {
-        GameObject* go = MakeInstance(Vector3(0.f), kIdentity);
+        GameObject* go = MakeInstance(Vector3(0.f), Quaternion(1.f, 0.f, 0.f, 0.f));
         if (!go) return;
         go->SetActive(false);
         go->transform().SetParent(nullptr);
