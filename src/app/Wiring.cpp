@@ -305,6 +305,7 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     publisher.channelName = [] { return KarvexSDKManager::getChannelName(); };
     publisher.showExitGame = [] { KarvexSDKManager::ShowExitGame(); };
     publisher.showInterstitialAd = [] { KarvexSDKManager::showInterstitialAd(); };
+    publisher.interstitialReady = [] { return KarvexSDKManager::InterIsReady(); };
     publisher.sendEvent = [](const std::string& name, int count) { KarvexSDKManager::EventWithJson(name, std::to_string(count)); };
     publisher.adManagerOpen = [] { return Launcher::m_wdjAdManager && Launcher::m_wdjAdManager->m_isOpen; };
     publisher.setAdManagerScore = [](int score) {

@@ -131,6 +131,7 @@ struct ManagerLinks {
         // The SDK's exit dialog (an interstitial first while exit adverts are on).
         engine::Link<void()> showExitGame{"publisher.showExitGame"};
         engine::Link<void()> showInterstitialAd{"publisher.showInterstitialAd"};
+        engine::Link<bool()> interstitialReady{"publisher.interstitialReady", false};
         // The channel advert manager: its window is open; its advert wall; the high score it shows.
         engine::Link<bool()> adManagerOpen{"publisher.adManagerOpen", false};
         engine::Link<void()> showAdWall{"publisher.showAdWall"};

@@ -262,11 +262,8 @@ void SkiGameManager::EnterActions(State state) {
             break;
         case State::Paused:
             if (CanFlyChest) links.publisher.showFlyChest(false);
-            engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", isShowAD, ShowAdTime);
-            if (!isShowAD && m_isShowAd && ShowAdTime > 0.f) {
-                isShowAD = true;
-                StartCoroutine(ClearAdvertLock(&isShowAD, ShowAdTime));
-            }
+            engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", adverts.isShowAD, adverts.ShowAdTime);
+            adverts.OnPauseEntered();
             links.scoring.showAchievementList(true);
             ShowTransitions(onPauseShowTransitions);
             HideTransitions(onPauseHideTransitions);
@@ -318,6 +315,7 @@ void SkiGameManager::Update() {
     m_stateTimer += delta;
     timeControl::m_deltatime = delta;
     if (m_updateEvent.HasSubscribers()) m_updateEvent();
+    adverts.Tick(engine::Time::deltaTime());
     FrameWorkBeforeInput();
     if (ReadsInput()) {
         const State before = m_state;
@@ -456,12 +454,6 @@ void SkiGameManager::SetShowingPopupBuy(bool showing) {
 void SkiGameManager::SetShowingFlyChest(bool showing) {
     engine::Time::SetTimeScale(0.f);
     SetState(showing ? State::FlyChest : State::Paused);
-}
-
-// An advert lock holds further adverts back for a while of game time.
-engine::Routine SkiGameManager::ClearAdvertLock(bool* lock, float seconds) {
-    co_await engine::WaitForSeconds(seconds);
-    *lock = false;
 }
 
 void SkiGameManager::UpdateTitleAmbientSpawns(float dt) {

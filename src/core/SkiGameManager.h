@@ -3,6 +3,7 @@
 // shop, the spawning of a run, the run itself with its pauses and popups, the end of the run and the
 // restart; the run control that rebuilds the world, spawns the starting skier and scores the run; and
 // the routing of touches to the active buttons and to the player's lift input.
+#include "core/AdvertSchedule.h"
 #include "core/ButtonPulse.h"
 #include "core/ManagerLinks.h"
 #include "core/PlayerForm.h"
@@ -184,30 +185,16 @@ public:
     bool CoinGetPlayingMultiplier = false;
     float MultipleCoinTime = 0.f;
     bool CanFlyChest = false;
+    bool IsCloseVideoAD = false;  // stays clear after start-up: the video offers are on
     bool CanShowAchievement = false;
-    bool IsCloseVideoAD = false;
     int count = 0;  // the title's first-visit work has run in this scene
     bool CanShowMultipleRewards = false;
     // A run's end offers more coins for a haul in [min, max]: three times on every fourth end, else twice.
     static constexpr int kMultipleRewardsMinCoins = 301, kMultipleRewardsMaxCoins = 999, kTripleRewardsEveryEnds = 4;
 
-    // ---- the publish channel and the online advert switches, read before the first frame ----
+    // ---- the publish channel, and the advert switches, gates and locks ----
     bool isTelecom = false, isCMCC = false, isCMMM = false;
-    bool isShowAd_LookALL = false, isShowAd_Look = false;
-    int ShowAdTime_LookALL = 60, ShowAdTime_Look = 60;
-    int ShowAdReward_LookALL = 900, ShowAdReward_Look = 900;
-    int ShowAdCount_LookALL = 10, ShowAdCount_Look = 10;
-    bool isShowAd_7dayALL = false, isShowAd_7day = false;
-    bool isShowAd_onlineALL = false, isShowAd_online = false;
-    float ShowAdTimeALL = 10.f, ShowAdTime = 10.f;  // seconds a further interstitial is held back
-    bool isShowAdAll = true, m_isShowAd = true;     // pause interstitial
-    bool isShowAd_endALL = true, m_isShowAd_end = true;  // results interstitial
-    bool isShowAD_ExitALL = false, m_isShowAd_Exit = false;  // exit interstitial
-    bool isShowAD = false, isShowAD_end = false;   // the pause and results advert locks
-    // Reads the switches and values from the online parameters (defaults where they are missing).
-    void ReadOnlineSwitches();
-    // Counts results screens; true on every n-th, n from "SHOWADEND_COOLDOWN" (never when n <= 0).
-    bool CanShowShowingLeaderboardInterstitialAd();
+    AdvertSchedule adverts;
 
     // ---- the state machine ----
     void SetState(State state);
@@ -385,8 +372,6 @@ private:
     Profile::Entry m_highScoreEntry;
     engine::Ref<LeaderboardPanel> m_guiLeaderboard;
     engine::Ref<HighScorePanel> m_guiHighScore;
-    int m_resultsScreensSinceAdvert = 0;
-    std::optional<int> m_resultsAdvertCooldown;  // read at its first use
 
     engine::Ref<TransitionPanel> m_guiSettings, m_guiAbout, m_guiQuit, m_guiPrompt, m_guiBackMenu, m_guiOtherGames;
 
@@ -417,7 +402,6 @@ private:
     void UpdateTitleAmbientSpawns(float dt);
     void AdvancePopupFade();
     void StartPopupFade(bool on);
-    engine::Routine ClearAdvertLock(bool* lock, float seconds);
     bool OpenMenuScreen(State screen);
     void CloseMenuScreen();
     void BeginRun(State spawningState);

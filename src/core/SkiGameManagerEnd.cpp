@@ -123,13 +123,7 @@ void SkiGameManager::EnterShowingLeaderboard() {
     SetShowLeaderboardGUI(true);
     ShowTransitions(onShowLeaderboardShowTransitions);
     if (links.publisher.adManagerOpen()) links.publisher.showAdWall();
-    if (!isShowAD_end && m_isShowAd_end && CanShowShowingLeaderboardInterstitialAd()) {
-        links.publisher.showInterstitialAd();
-        if (ShowAdTime > 0.f) {
-            isShowAD_end = true;
-            StartCoroutine(ClearAdvertLock(&isShowAD_end, ShowAdTime));
-        }
-    }
+    adverts.OnResultsScreen();
 }
 
 void SkiGameManager::ShowingLeaderboardFrameWork() {

@@ -365,16 +365,14 @@ void SkiGameManager::Restart(RestartMode restartMode) {
 }
 
 // The world is rebuilt by disabling and re-enabling the manager. Whatever the manager had scheduled
-// for the old world (a skier still to spawn, a buff offer still to show) goes with it; so do the
-// advert locks, whose clearing routines are stopped with the rest.
+// for the old world (a skier still to spawn, a buff offer still to show) goes with it; the advert
+// locks keep running down, since they count game time from the screen that set them.
 void SkiGameManager::Reset() {
     DisableWorld();
     if (auto* effect = m_sleepingEffectInstance.Get()) engine::Destroy(effect);
     m_sleepingEffectInstance.Reset();
     CancelInvoke();
     StopAllCoroutines();
-    isShowAD = false;
-    isShowAD_end = false;
     gameObject().SetActive(false);
     gameObject().SetActive(true);
 }

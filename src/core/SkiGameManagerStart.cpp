@@ -8,41 +8,14 @@
 #include "engine/World.h"
 #include "persistence/GameState.h"
 #include "platform/DateTime.h"
-#include "platform/Text.h"
 
-#include <cmath>
-#include <sstream>
 
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
-bool OnlineSwitch(const std::string& key, bool defaultOn) {
-    return Links().publisher.onlineSwitch.OrElse(defaultOn, key, defaultOn);
-}
-
-// The parameter's text, "" when it is missing.
-std::string OnlineText(const std::string& key) {
-    return Links().publisher.onlineParam(key, std::string());
-}
-
-// A whole number from the parameters; a missing, empty or malformed value keeps the default, so a
-// typo on the server cannot stop the game from starting.
-int OnlineInt(const std::string& key, int fallback) {
-    const std::string text = OnlineText(key);
-    return text.empty() ? fallback : GameUtils::StringToInt(text, fallback);
-}
-
 // Read with a default text, as the schedule values are.
 int OnlineIntWithDefault(const std::string& key, const char* fallbackText, int fallback) {
     return GameUtils::StringToInt(Links().publisher.onlineParam.OrElse(fallbackText, key, fallbackText), fallback);
-}
-
-bool ListHolds(const std::string& list, const std::string& code) {
-    if (code.empty()) return false;
-    std::istringstream in(list);
-    for (std::string entry; std::getline(in, entry, ',');)
-        if (entry == code) return true;
-    return false;
 }
 
 engine::GameObject* MakePanel(const engine::Ref<engine::GameObject>& prefab, engine::Transform& parent) {
@@ -99,55 +72,11 @@ void SkiGameManager::Start() {
     ismain = m_publishChannelname == "CMCC" || m_publishChannelname == "CT" || m_publishChannelname == "CU" ||
              m_publishChannelname == "CMMM";
     ReadPublishChannel();
-    ReadOnlineSwitches();
+    adverts.Read(m_publishChannelname);
+    IsCloseVideoAD = false;
     Profile::SetShowAdDate(platform::DateTime::Now().ToShortString());
 
     if (auto unlocked = links.items.slopeUnlocked())
         SetStartButtonState(*unlocked);
 }
 
-void SkiGameManager::ReadOnlineSwitches() {
-    isShowAd_LookALL = OnlineSwitch("SHOWADLOOK_ALL", false);
-    if (isShowAd_LookALL) {
-        ShowAdTime_LookALL = OnlineInt("SHOWADTIEMLOOK_ALL", 60);
-        ShowAdTime_Look = ShowAdTime_LookALL;
-        ShowAdReward_LookALL = OnlineInt("SHOWADREWARDLOOK_ALL", 900);
-        ShowAdReward_Look = ShowAdReward_LookALL;
-        ShowAdCount_LookALL = OnlineInt("SHOWADCOUNTLOOK_ALL", 10);
-        ShowAdCount_Look = ShowAdCount_LookALL;
-        isShowAd_Look = isShowAd_LookALL;
-    }
-    // The channels listed here get no adverts; the switches themselves keep what the server said.
-    const bool closed = ListHolds(OnlineText("CLOSECHANNELADLIST"), m_publishChannelname);
-
-    isShowAd_7dayALL = OnlineSwitch("SHOWAD7DAY_ALL", false);
-    isShowAd_7day = isShowAd_7dayALL && !closed;
-    isShowAd_onlineALL = OnlineSwitch("SHOWADONLINE_ALL", false);
-    isShowAd_online = isShowAd_onlineALL && !closed;
-
-    // Seconds are a decimal number; a value that is not one (or not finite) keeps the last.
-    if (const std::string text = OnlineText("SHOWADTIEM_ALL"); !text.empty()) {
-        if (auto seconds = platform::Text::ParseFloat(text); seconds && std::isfinite(*seconds))
-            ShowAdTimeALL = *seconds;
-        else
-            engine::Debug::LogWarning("SkiGameManager: SHOWADTIEM_ALL is not a number; the advert lock keeps " +
-                                      platform::Text::FormatInvariant(ShowAdTimeALL) + " s");
-    }
-    ShowAdTime = ShowAdTimeALL;
-
-    isShowAdAll = OnlineSwitch("SHOWAD_ALL", true);
-    m_isShowAd = isShowAdAll && !closed;
-    isShowAd_endALL = OnlineSwitch("SHOWADEND_ALL", true);
-    m_isShowAd_end = isShowAd_endALL && !closed;
-    isShowAD_ExitALL = OnlineSwitch("SHOWADEXIT_ALL", false);
-    m_isShowAd_Exit = isShowAD_ExitALL && !closed;
-    IsCloseVideoAD = false;
-}
-
-bool SkiGameManager::CanShowShowingLeaderboardInterstitialAd() {
-    if (!m_resultsAdvertCooldown) m_resultsAdvertCooldown = OnlineInt("SHOWADEND_COOLDOWN", 2);
-    ++m_resultsScreensSinceAdvert;
-    if (*m_resultsAdvertCooldown <= 0 || m_resultsScreensSinceAdvert < *m_resultsAdvertCooldown) return false;
-    m_resultsScreensSinceAdvert = 0;
-    return true;
-}

@@ -2,11 +2,8 @@
 
 #include "core/SkiGameManager.h"
 
-#include "platform/PlayerPrefs.h"
-#include "platform/PrefKeys.h"
 
-// The home button's interstitial follows counted clicks; with no advert ever ready in this build the
-// counter is only created.
+// The home button's interstitial follows counted clicks (the game manager's advert schedule).
 void GUIHomeButton::Click(engine::Vector3 position) {
     GUIButton::Click(position);
     SkiGameManager* gm = SkiGameManager::Instance();
@@ -18,7 +15,7 @@ void GUIHomeButton::Click(engine::Vector3 position) {
         gm->Restart(SkiGameManager::RestartMode::Title);
     else
         gm->SetShowBackMenu(true);
-    if (!platform::PlayerPrefs::HasKey(prefkeys::kHomeVideo)) platform::PlayerPrefs::SetInt(prefkeys::kHomeVideo, 1);
+    gm->adverts.OnHomePressed();
 }
 
 void GUIBackMenu::Click(engine::Vector3) {

@@ -14,9 +14,11 @@ void GUIPauseButton::SetToggled(bool value) {
     if (gm->ShowPromptGUI()) gm->SetShowPromptGUI(false);
     if (gm->ShowBackMenu()) {
         gm->SetShowBackMenu(false);
-        return;
+    } else {
+        gm->SetPaused(value);
     }
-    gm->SetPaused(value);
+    // Every n-th tap that asks to pause brings an interstitial, whether or not the pause took effect.
+    if (value) gm->adverts.OnPausePressed();
 }
 
 void GUIPauseResumeButton::Fields(engine::FieldVisitor& f) {

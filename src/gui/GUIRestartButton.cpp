@@ -7,7 +7,7 @@
 
 void GUIRestartButton::Click(engine::Vector3 position) {
     SkiGameManager* gm = SkiGameManager::Instance();
-    if (!gm || GUIStartButton::isSend || gm->PopupEnabled()) return;
+    if (!gm || GUIStartButton::isSend || gm->PopupEnabled() || gm->ShowPromptGUI()) return;
     GUIButton::Click(position);
     engine::Debug::LogF("[GUIRestartButton] -> {}", SkiGameManager::StateName(gm->state()));
     const auto& sendEvent = ManagerLinks::Get().publisher.sendEvent;

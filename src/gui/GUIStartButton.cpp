@@ -10,7 +10,8 @@ void GUIStartButton::Fields(engine::FieldVisitor& f) {
 
 void GUIStartButton::Click(engine::Vector3 position) {
     SkiGameManager* gm = SkiGameManager::Instance();
-    if (!gm || gm->ShowShop() || isSend || gm->PopupEnabled()) return;
+    // The start waits while another screen or popup has the player's attention.
+    if (!gm || gm->ShowShop() || gm->ShowQuitGUI() || gm->panduanPingbi() || isSend || gm->PopupEnabled()) return;
     gm->IsFreeMap = false;
     auto& links = ManagerLinks::Get();
     // A locked slope starts no run: the button shows its lock and price, and opens the shop on it.
@@ -20,6 +21,7 @@ void GUIStartButton::Click(engine::Vector3 position) {
         GUIButton::Click(position);
         return;
     }
+    gm->adverts.ClearLocks();
     GUIButton::Click(position);
     links.publisher.sendEvent("GAME_BEGIN", 1);
     Deactivate();

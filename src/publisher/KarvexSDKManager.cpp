@@ -370,7 +370,7 @@ bool KarvexSDKManager::NetworkReachable() const { return Pub::Get().NetworkReach
 
 void KarvexSDKManager::ShowExitGame() {
     const SkiGameManager* gm = SkiGameManager::Instance();
-    if (gm && gm->m_isShowAd_Exit) {
+    if (gm && gm->adverts.m_isShowAd_Exit) {
         engine::Debug::Log("KarvexSDKManager: exit interstitial");
         showInterstitialAd();
     }

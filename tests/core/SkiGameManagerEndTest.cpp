@@ -181,6 +181,7 @@ TEST_F(EndOfRunTest, TheResultsAdvertComesOnEverySecondScreen) {
     ManagerLinks::Get().publisher.showInterstitialAd = [&] { ++adverts; };
     std::string cooldown;
     ManagerLinks::Get().publisher.onlineParam = [&](const std::string& key, const std::string& fallback) {
+        if (key == "SHOWADTIEM_ALL") return std::string("0");  // no lock: the gate alone decides
         return key == "SHOWADEND_COOLDOWN" ? cooldown : fallback;
     };
     struct Case {
@@ -198,7 +199,6 @@ TEST_F(EndOfRunTest, TheResultsAdvertComesOnEverySecondScreen) {
         for (int screen = 0; screen < 4; ++screen) {
             gm->SetState(State::ShowingLeaderboard);
             seen.push_back(adverts);
-            // The quick restart takes the advert lock down with the routine that would clear it.
             gm->Restart(SkiGameManager::RestartMode::QuickTitle);
         }
         EXPECT_EQ(seen, c.advertsAfterEachScreen);

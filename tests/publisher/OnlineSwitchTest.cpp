@@ -148,18 +148,18 @@ TEST_F(OnlineSwitchTest, TheAdvertSwitchTable) {
         if (gm) engine::DestroyImmediate(&gm->gameObject());
         MakeManager();
         const Expect& e = c.expect;
-        EXPECT_EQ(gm->m_isShowAd, e.pause);
-        EXPECT_EQ(gm->m_isShowAd_end, e.results);
-        EXPECT_EQ(gm->m_isShowAd_Exit, e.exit);
-        EXPECT_EQ(gm->isShowAd_7day, e.sevenDay);
-        EXPECT_EQ(gm->isShowAd_online, e.online);
-        EXPECT_EQ(gm->isShowAd_Look, e.look);
-        EXPECT_FLOAT_EQ(gm->ShowAdTime, e.lockTime);
-        EXPECT_EQ(gm->ShowAdTime_Look, e.lookTime);
-        EXPECT_EQ(gm->ShowAdReward_Look, e.lookReward);
-        EXPECT_EQ(gm->ShowAdCount_Look, e.lookCount);
-        EXPECT_EQ(gm->isShowAdAll && gm->isShowAd_endALL && gm->isShowAD_ExitALL && gm->isShowAd_7dayALL &&
-                      gm->isShowAd_onlineALL,
+        EXPECT_EQ(gm->adverts.m_isShowAd, e.pause);
+        EXPECT_EQ(gm->adverts.m_isShowAd_end, e.results);
+        EXPECT_EQ(gm->adverts.m_isShowAd_Exit, e.exit);
+        EXPECT_EQ(gm->adverts.isShowAd_7day, e.sevenDay);
+        EXPECT_EQ(gm->adverts.isShowAd_online, e.online);
+        EXPECT_EQ(gm->adverts.isShowAd_Look, e.look);
+        EXPECT_FLOAT_EQ(gm->adverts.ShowAdTime, e.lockTime);
+        EXPECT_EQ(gm->adverts.ShowAdTime_Look, e.lookTime);
+        EXPECT_EQ(gm->adverts.ShowAdReward_Look, e.lookReward);
+        EXPECT_EQ(gm->adverts.ShowAdCount_Look, e.lookCount);
+        EXPECT_EQ(gm->adverts.isShowAdAll && gm->adverts.isShowAd_endALL && gm->adverts.isShowAD_ExitALL && gm->adverts.isShowAd_7dayALL &&
+                      gm->adverts.isShowAd_onlineALL,
                   c.allOn);
         EXPECT_FALSE(gm->IsCloseVideoAD);
         EXPECT_EQ(SkiGameManager::m_publishChannelname, c.channel);

@@ -1,0 +1,147 @@
+#include "core/AdvertSchedule.h"
+
+#include "core/GameUtils.h"
+#include "core/ManagerLinks.h"
+
+#include "engine/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+ManagerLinks::Publisher& Publisher() { return ManagerLinks::Get().publisher; }
+
+bool OnlineSwitch(const std::string& key, bool defaultOn) { return Publisher().onlineSwitch.OrElse(defaultOn, key, defaultOn); }
+
+// The parameter's text, "" when it is missing.
+std::string OnlineText(const std::string& key) { return Publisher().onlineParam(key, std::string()); }
+
+// A whole number from the parameters; a missing, empty or malformed value keeps the default, so a
+// typo on the server cannot stop adverts from following their schedule.
+int OnlineInt(const std::string& key, int fallback) {
+    const std::string text = OnlineText(key);
+    return text.empty() ? fallback : GameUtils::StringToInt(text, fallback);
+}
+
+bool ListHolds(const std::string& list, const std::string& code) {
+    if (code.empty()) return false;
+    std::istringstream in(list);
+    for (std::string entry; std::getline(in, entry, ',');)
+        if (entry == code) return true;
+    return false;
+}
+
+void ShowInterstitial() { Publisher().showInterstitialAd(); }
+}  // namespace
+
+void AdvertSchedule::Read(const std::string& publishChannel) {
+    isShowAd_LookALL = OnlineSwitch("SHOWADLOOK_ALL", false);
+    if (isShowAd_LookALL) {
+        ShowAdTime_LookALL = OnlineInt("SHOWADTIEMLOOK_ALL", 60);
+        ShowAdTime_Look = ShowAdTime_LookALL;
+        ShowAdReward_LookALL = OnlineInt("SHOWADREWARDLOOK_ALL", 900);
+        ShowAdReward_Look = ShowAdReward_LookALL;
+        ShowAdCount_LookALL = OnlineInt("SHOWADCOUNTLOOK_ALL", 10);
+        ShowAdCount_Look = ShowAdCount_LookALL;
+        isShowAd_Look = isShowAd_LookALL;
+    }
+    // The channels listed here get no adverts; the switches themselves keep what the server said.
+    const bool closed = ListHolds(OnlineText("CLOSECHANNELADLIST"), publishChannel);
+
+    isShowAd_7dayALL = OnlineSwitch("SHOWAD7DAY_ALL", false);
+    isShowAd_7day = isShowAd_7dayALL && !closed;
+    isShowAd_onlineALL = OnlineSwitch("SHOWADONLINE_ALL", false);
+    isShowAd_online = isShowAd_onlineALL && !closed;
+
+    // Seconds are a decimal number; a value that is not one (or not finite, or negative) keeps the last.
+    if (const std::string text = OnlineText("SHOWADTIEM_ALL"); !text.empty()) {
+        if (auto seconds = platform::Text::ParseFloat(text); seconds && std::isfinite(*seconds) && *seconds >= 0.f)
+            ShowAdTimeALL = *seconds;
+        else
+            engine::Debug::LogWarning("AdvertSchedule: SHOWADTIEM_ALL is not a number of seconds; the advert lock keeps " +
+                                      platform::Text::FormatInvariant(ShowAdTimeALL) + " s");
+    }
+    ShowAdTime = ShowAdTimeALL;
+
+    isShowAdAll = OnlineSwitch("SHOWAD_ALL", true);
+    m_isShowAd = isShowAdAll && !closed;
+    isShowAd_endALL = OnlineSwitch("SHOWADEND_ALL", true);
+    m_isShowAd_end = isShowAd_endALL && !closed;
+    isShowAD_ExitALL = OnlineSwitch("SHOWADEXIT_ALL", false);
+    m_isShowAd_Exit = isShowAD_ExitALL && !closed;
+}
+
+// Every n-th read answers true, n read once from the online values (default 2); n <= 0 never does.
+bool AdvertSchedule::CountedGate(std::optional<int>& target, int& counter, const char* key) {
+    if (!target) target = OnlineInt(key, 2);
+    ++counter;
+    if (*target <= 0 || counter < *target) return false;
+    counter = 0;
+    return true;
+}
+
+bool AdvertSchedule::CanShowShowingLeaderboardInterstitialAd() {
+    return CountedGate(showAdEndCooldownTarget, showAdEndCooldown, "SHOWADEND_COOLDOWN");
+}
+
+bool AdvertSchedule::canShowPauseAd() {
+    // With pause adverts off no pause counts.
+    if (!m_isShowAd) return false;
+    return CountedGate(showAdPauseTarget, showAdPauseCooldown, "SHOWADPAUSE_COOLDOWN");
+}
+
+bool AdvertSchedule::OnResultsScreen() {
+    // Neither a held-back screen nor one with the switch off counts towards the gate.
+    if (isShowAD_end || !m_isShowAd_end || !CanShowShowingLeaderboardInterstitialAd()) return false;
+    ShowInterstitial();
+    if (ShowAdTime > 0.f) {
+        isShowAD_end = true;
+        m_resultsLockLeft = ShowAdTime;
+    }
+    return true;
+}
+
+void AdvertSchedule::OnPauseEntered() {
+    if (isShowAD || !m_isShowAd || ShowAdTime <= 0.f) return;
+    isShowAD = true;
+    m_pauseLockLeft = ShowAdTime;
+}
+
+bool AdvertSchedule::OnPausePressed() {
+    if (!canShowPauseAd()) return false;
+    ShowInterstitial();
+    return true;
+}
+
+bool AdvertSchedule::OnHomePressed() {
+    if (!platform::PlayerPrefs::HasKey(kHomeClicksKey)) platform::PlayerPrefs::SetInt(kHomeClicksKey, 1);
+    // Only clicks that could have shown an advert are counted.
+    if (!Publisher().interstitialReady()) return false;
+    // Clicks per advert; an empty value is a missing one, and text that is not a number shows none.
+    std::string text = Publisher().onlineParam.OrElse("3", kHomeClicksKey, "3");
+    if (text.empty()) text = "3";
+    const int every = GameUtils::StringToInt(text, 0);
+    const int clicks = platform::PlayerPrefs::GetInt(kHomeClicksKey, 1);
+    const bool show = every >= 1 && clicks % every == 0;
+    if (show) ShowInterstitial();
+    platform::PlayerPrefs::SetInt(kHomeClicksKey, clicks + 1);
+    return show;
+}
+
+void AdvertSchedule::ClearLocks() {
+    isShowAD = isShowAD_end = false;
+    m_pauseLockLeft = m_resultsLockLeft = 0.f;
+}
+
+void AdvertSchedule::Tick(float gameDelta) {
+    auto runDown = [gameDelta](bool& lock, float& left) {
+        if (!lock) return;
+        left -= gameDelta;
+        if (left <= 0.f) lock = false;
+    };
+    runDown(isShowAD, m_pauseLockLeft);
+    runDown(isShowAD_end, m_resultsLockLeft);
+}
