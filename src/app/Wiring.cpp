@@ -278,6 +278,25 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
     items.hideShop = [] {
         if (GUIShop* shop = GUIShop::Instance()) shop->Hide();
     };
+    items.slopeBoards = [] {
+        std::vector<SlopeBoardInfo> boards;
+        const ItemManager* manager = ItemManager::Instance();
+        if (const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr)
+            for (const auto& ref : set->items) {
+                const Item* item = ref.Get();
+                if (!item) continue;
+                const auto* slope = dynamic_cast<const Slope*>(item);
+                boards.push_back({item->Name(), item->slopeName.empty() ? item->displayName : item->slopeName,
+                                  slope ? slope->leaderboardTextScale : 1.f, slope ? slope->getLeaderboardId() : std::string(),
+                                  item->Unlocked()});
+            }
+        return boards;
+    };
+    items.currentSlopeIndex = [] {
+        const ItemManager* manager = ItemManager::Instance();
+        const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
+        return set ? set->CurrentIndex() : 0;
+    };
     items.dragonSnowmobileEquipped = [] {
         const Item* snowmobile = CurrentItem("snowmobile");
         return snowmobile && snowmobile->name() == "Snowmobile_Dragon";

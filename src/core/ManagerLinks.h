@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class wdjAdManager;
 
@@ -26,6 +27,15 @@ struct StartingSkierInfo {
     engine::GameObject* animal = nullptr;
     engine::Vector3 animalOffset{0.f};
     float animalSpawnDelay = 0.f;
+};
+
+// One slope's board as the results board lists it, in the slope set's order.
+struct SlopeBoardInfo {
+    std::string name;           // the slope item's name
+    std::string titleKey;       // locale key of its name
+    float titleScale = 1.f;
+    std::string leaderboardId;  // where its high scores are kept
+    bool unlocked = false;
 };
 
 struct ManagerLinks {
@@ -111,6 +121,9 @@ struct ManagerLinks {
         engine::Link<bool()> dragonSnowmobileEquipped{"items.dragonSnowmobileEquipped", false};
         // The named item is the one its set has equipped.
         engine::Link<bool(const std::string& itemName)> itemEquipped{"items.itemEquipped", false};
+        // Every slope's board, and the index of the equipped slope among them.
+        engine::Link<std::vector<SlopeBoardInfo>()> slopeBoards{"items.slopeBoards"};
+        engine::Link<int()> currentSlopeIndex{"items.currentSlopeIndex", 0};
         engine::Link<void()> showShop{"items.showShop"};
         engine::Link<void()> hideShop{"items.hideShop"};
         engine::Link<bool()> freeMapPanelShowing{"items.freeMapPanelShowing", true};

@@ -47,7 +47,24 @@ std::string CutToUtf16(const std::string& text, size_t units) {
     }
     return text.substr(0, i);
 }
+
+// Only characters the font can draw; a byte that starts no character goes too.
+std::string DrawableOnly(const std::string& text, const engine::Font* font) {
+    std::string kept;
+    for (size_t i = 0; i < text.size();) {
+        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
+        if (c.valid && (!font || font->HasCharacter(c.code))) kept.append(text, i, c.bytes);
+        i += c.bytes;
+    }
+    return kept;
+}
 }  // namespace
+
+// The word filter sees the whole typed text, so a listed word across the limit is still caught; what
+// the font cannot show goes next, so that it takes no room; then the name is cut to its length.
+std::string GUIHighScore::CleanName(const std::string& typed, const engine::Font* font, int maxUnits) {
+    return CutToUtf16(DrawableOnly(BlackCharManager::FixBlackChar(typed), font), size_t(std::max(0, maxUnits)));
+}
 
 void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {
     m_highScoreEntry = std::move(entry);
@@ -63,7 +80,8 @@ void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {
 void GUIHighScore::TakeTypedName(bool confirmOnReturn) {
     if (!m_keyboard || !m_highScoreEntry) return;
     std::string typed = m_keyboard->text();
-    const std::string cut = BlackCharManager::FixBlackChar(CutToUtf16(typed, size_t(std::max(0, maxPlayerNameLength))));
+    const engine::TextMesh* text = nameText.Get();
+    const std::string cut = CleanName(typed, text ? text->CurrentFont() : nullptr, maxPlayerNameLength);
     // The player sees the shortened text in the keyboard too.
     if (cut != typed) m_keyboard->SetText(cut);
     if (m_highScoreEntry->name != cut) {

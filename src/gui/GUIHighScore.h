@@ -31,6 +31,8 @@ public:
     std::string PlayerName() const { return m_highScoreEntry ? m_highScoreEntry->name : std::string(); }
     float Score() const { return m_highScoreEntry ? m_highScoreEntry->score : 0.f; }
     void Submit() override;
+    // A typed name as the panel keeps it: filtered, without what the font cannot show, then cut.
+    static std::string CleanName(const std::string& typed, const engine::Font* font, int maxUnits);
 
 protected:
     void OnEnable() override;

@@ -1,8 +1,11 @@
 #pragma once
-// The results board: the five best scores of the equipped slope's board, the entry just made
-// highlighted, and the last run's score while no new entry was made. It slides in with the results
+// The results board: the five best scores of a slope's board with each entry's rank badge, the entry
+// just made highlighted, and the last run's score while no new entry was made. It opens on the
+// equipped slope; its arrows step to the other unlocked slopes' boards. It slides in with the results
 // screen, and from the title's leaderboard button.
+#include "core/ManagerLinks.h"
 #include "core/RunPanels.h"
+#include "gui/GUIButton.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
@@ -16,6 +19,7 @@ class GUILeaderboardScore : public engine::Behaviour {
 public:
     engine::Ref<engine::TextMesh> nameText;
     engine::Ref<engine::TextMesh> scoreText;
+    engine::Ref<engine::GameObject> badgeNode;  // where the rank badge goes
 
     void Fields(engine::FieldVisitor& f) override;
 };
@@ -33,6 +37,9 @@ public:
     engine::Ref<engine::GameObject> noScoresObject;
     engine::Ref<engine::GameObject> scaleNode;
     std::string defaultName = "noname";
+    engine::Ref<engine::TextMesh> titleText;  // the slope's name
+    float badgeScale = 0.5f;
+    engine::Ref<GUIButton> leftButton, rightButton;  // previous and next slope
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;
@@ -48,6 +55,10 @@ public:
     engine::Transform* ScaleNode() override;
     // The rows shown, best first.
     const std::vector<engine::Ref<GUILeaderboardScore>>& Rows() const { return m_scores; }
+    // The nearest unlocked slope before or after the one shown; nothing changes without one.
+    void SelectPreviousSlope();
+    void SelectNextSlope();
+    int CurrentSlopeIndex() const { return m_currentSlopeIndex; }
 
 protected:
     void Awake() override;
@@ -58,6 +69,13 @@ private:
     std::vector<engine::Ref<GUILeaderboardScore>> m_scores;
     Profile::Entry m_recentEntry;
     bool m_showing = false;
+    std::vector<SlopeBoardInfo> m_slopes;
+    int m_currentSlopeIndex = 0;
 
     void BuildBoard();
+    // The board's id: the slope shown, or the game manager's while no slope is known.
+    std::string BoardId() const;
+    // The nearest index from `from` in `step` direction whose slope has a board to show; -1 without one.
+    int NextSelectable(int from, int step) const;
+    void AddBadge(GUILeaderboardScore& row, int rank) const;
 };

@@ -1,6 +1,7 @@
 // The end-of-run screens and the run's buttons: the results board's rows, the name panel's typed
 // name, and the pause, home and back-to-menu buttons.
 #include "core/SkiGameManagerFixture.h"
+#include "core/BlackCharManager.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUIHighScore.h"
 #include "gui/GUIHomeButton.h"
@@ -8,7 +9,10 @@
 #include "gui/GUINumberText.h"
 #include "gui/GUIPauseButton.h"
 
+#include "scoring/LevelManager.h"
+
 #include "engine/World.h"
+#include "engine/render/Font.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/TextMesh.h"
 
@@ -93,7 +97,7 @@ TEST_F(GameManagerTest, TheNamePanelTakesATypedNameCutToSevenCharacters) {
         {"Ann", "Ann"},
         {"Bartholomew", "Barthol"},
         {"雪山滑雪高手大师傅", "雪山滑雪高手大"},
-        {"ab\xF0\x9F\x98\x80" "cdefg", "ab\xF0\x9F\x98\x80" "cde"},  // a character beyond 16 bits counts two
+        {"ab\xF0\x9F\x98\x80" "cdefgh", "abcdefg"},  // the font has no emoji: it goes and takes no room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -120,6 +124,115 @@ TEST_F(GameManagerTest, TheNamePanelTakesATypedNameCutToSevenCharacters) {
         Frame();
         EXPECT_EQ(engine::GameObject::Find("/HighScore"), nullptr);
     }
+}
+
+// The typed name is filtered, stripped of what the font cannot show, then cut, in that order.
+TEST_F(GameManagerTest, TheTypedNameIsFilteredThenStrippedThenCut) {
+    BlackCharManager::InitAsyncObject();
+    BlackCharManager::Instance()->LoadList("hello\nsnow");
+    const engine::Font* font = engine::Font::Default().get();
+    ASSERT_FALSE(font->HasCharacter(U'\U0001F600'));
+    struct Case {
+        const char* typed;
+        bool withFont;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Bartholomew", true, "Barthol"},
+        {"abcdehello", true, "abcde**"},       // a listed word across the seventh character is still caught
+        {"snowman", true, "****man"},
+        {"ab\xF0\x9F\x98\x80" "cdefgh", true, "abcdefg"},  // a missing glyph takes no room
+        {"ab\xFF" "cd\x80" "efghij", true, "abcdefg"},      // malformed bytes are no characters
+        {"ab\xFF" "cd", false, "abcd"},                      // not even without a font
+        {"ab\xF0\x9F\x98\x80" "cdefg", false, "ab\xF0\x9F\x98\x80" "cde"},  // beyond 16 bits counts two
+        {"雪山滑雪高手大师傅", true, "雪山滑雪高手大"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(GUIHighScore::CleanName(c.typed, c.withFont ? font : nullptr, 7), c.kept);
+    }
+}
+
+// Each slope keeps its own board: the board opens on the equipped slope, its arrows step to the
+// other unlocked slopes past locked ones and bundles, and each row carries its rank's badge.
+TEST_F(GameManagerTest, EachSlopeHasItsBoardWithArrowsAndBadges) {
+    MakeManager();
+    auto* levelObject = engine::GameObject::Create("LevelManager");
+    levelObject->SetActive(false);
+    auto* levels = levelObject->AddComponent<LevelManager>();
+    for (const char* name : {"Badge1", "Badge2", "Badge3"}) {
+        LevelManager::LevelDescriptor level;
+        level.largeBadge = engine::GameObject::Create(name, &templates->transform());
+        levels->levelDescriptors.push_back(level);
+    }
+    LevelManager::ScoreMultiplier multiplier;
+    multiplier.requiredLevel = 1;
+    levels->scoreMultipliers.push_back(multiplier);
+    levelObject->SetActive(true);
+
+    std::vector<SlopeBoardInfo> slopes = {{"Slope_01", "SLOPE_1", 1.f, "board_a", true},
+                                          {"Product_ThreeMap", "BUNDLE", 1.f, "board_bundle", true},
+                                          {"Slope_02", "SLOPE_2", 1.f, "board_b", false},
+                                          {"Slope_03", "SLOPE_3", 1.f, "board_c", true},
+                                          {"Slope_04", "SLOPE_4", 1.f, "board_d", true}};
+    int equipped = 3;
+    ManagerLinks::Get().items.slopeBoards = [&] { return slopes; };
+    ManagerLinks::Get().items.currentSlopeIndex = [&] { return equipped; };
+
+    auto* object = engine::GameObject::Create("Board");
+    object->SetActive(false);
+    auto* board = object->AddComponent<GUILeaderboard>();
+    board->scorePrefab = RowTemplate(templates, "Row");
+    board->scorePrefab->badgeNode = engine::GameObject::Create("Badge", &board->scorePrefab->gameObject().transform());
+    board->titleText = TextChild(*object, "Title");
+    auto button = [&](const char* name) {
+        return engine::GameObject::Create(name, &object->transform())->AddComponent<GUIButton>();
+    };
+    board->leftButton = button("Left");
+    board->rightButton = button("Right");
+    object->SetActive(true);
+
+    GameState::AddHighScore("board_a", "A", 100.f, 0);   // below the first level: the first badge
+    GameState::AddHighScore("board_c", "C1", 300.f, 2);
+    GameState::AddHighScore("board_c", "C2", 200.f, 9);  // past the last level: the last badge
+    auto names = [&] {
+        std::vector<std::string> seen;
+        for (const auto& row : board->Rows()) seen.push_back(row->nameText->text);
+        return seen;
+    };
+    auto badge = [&](size_t row) {
+        const engine::Transform& node = board->Rows()[row]->badgeNode->transform();
+        return node.childCount() == 0 ? std::string() : node.GetChild(0).gameObject().name();
+    };
+
+    board->Show();
+    EXPECT_EQ(board->CurrentSlopeIndex(), 3);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C1", "C2"}));
+    EXPECT_EQ(badge(0), "Badge2");
+    EXPECT_EQ(badge(1), "Badge3");
+    EXPECT_EQ(board->titleText->text, "[SLOPE_3]");
+    EXPECT_TRUE(board->leftButton->gameObject().activeSelf());
+    EXPECT_TRUE(board->rightButton->gameObject().activeSelf());
+
+    board->leftButton->OnClick();  // past the locked slope and the bundle
+    EXPECT_EQ(board->CurrentSlopeIndex(), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(badge(0), "Badge1");
+    EXPECT_FALSE(board->leftButton->gameObject().activeSelf());
+    board->SelectPreviousSlope();  // nothing before the first
+    EXPECT_EQ(board->CurrentSlopeIndex(), 0);
+
+    board->SelectNextSlope();
+    board->SelectNextSlope();
+    EXPECT_EQ(board->CurrentSlopeIndex(), 4);
+    EXPECT_TRUE(board->Rows().empty());
+    EXPECT_FALSE(board->rightButton->gameObject().activeSelf());
+
+    // A locked slope equipped (a trial): the board opens on the first slope.
+    equipped = 2;
+    board->Show();
+    EXPECT_EQ(board->CurrentSlopeIndex(), 0);
 }
 
 TEST_F(GameManagerTest, TheNamePanelSaysWhatTheScoreDidAndReturnConfirmsItThroughTheContinueButton) {
