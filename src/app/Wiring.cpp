@@ -27,6 +27,8 @@
 #include "gui/GUICoinCount.h"
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
+#include "gui/GUITutorials.h"
+#include "gui/GUITutorialsButton.h"
 #include "gui/GuiComponents.h"
 #include "items/GUIShop.h"
 #include "items/ItemLinks.h"
@@ -216,6 +218,34 @@ void WireScreens(ManagerLinks::Screens& screens) {
     screens.hideCommentatorWindow = [] {
         if (GUICommentator* window = GUICommentator::Instance()) window->Hide();
     };
+    screens.updateTutorialsAutoShow = [] {
+        GUITutorials* tutorials = GUITutorials::Instance();
+        if (!tutorials) return false;
+        tutorials->UpdateAutoShow();
+        return tutorials->AutoShow();
+    };
+    screens.tutorialsShowingOrDue = [] {
+        const GUITutorials* tutorials = GUITutorials::Instance();
+        return tutorials && (tutorials->IsShowing() || tutorials->AutoShow());
+    };
+    screens.tutorialsDue = [] {
+        const GUITutorials* tutorials = GUITutorials::Instance();
+        return tutorials && tutorials->AutoShow();
+    };
+    screens.tutorialsShowing = [] {
+        const GUITutorials* tutorials = GUITutorials::Instance();
+        return tutorials && tutorials->IsShowing();
+    };
+    screens.showTutorialCategory = [](int category) {
+        if (GUITutorials* tutorials = GUITutorials::Instance()) tutorials->ShowCategory(GUITutorials::Category(category));
+    };
+    screens.hideTutorials = [] {
+        if (GUITutorials* tutorials = GUITutorials::Instance()) tutorials->Hide();
+    };
+    screens.helpShowing = [] {
+        const GUITutorials* tutorials = GUITutorials::Instance();
+        return GUITutorialsButton::isShowHelp && tutorials && tutorials->IsShowing();
+    };
 }
 
 // ---------------------------------------------------------------- the item catalog
@@ -291,6 +321,11 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
                                   item->Unlocked()});
             }
         return boards;
+    };
+    items.unlockedItemCount = [](const std::string& setName) {
+        const ItemManager* manager = ItemManager::Instance();
+        const ItemSet* set = manager ? manager->GetItemSet(setName) : nullptr;
+        return set ? set->UnlockedItemCount() : 0;
     };
     items.currentSlopeIndex = [] {
         const ItemManager* manager = ItemManager::Instance();

@@ -96,6 +96,10 @@ struct ManagerLinks {
         // The tutorials show, or are about to show themselves.
         engine::Link<bool()> tutorialsShowingOrDue{"screens.tutorialsShowingOrDue", false};
         engine::Link<bool()> tutorialsShowing{"screens.tutorialsShowing", false};
+        // The tutorials are about to show themselves; and whether they will, decided afresh.
+        engine::Link<bool()> tutorialsDue{"screens.tutorialsDue", false};
+        engine::Link<bool()> updateTutorialsAutoShow{"screens.updateTutorialsAutoShow", false};
+        engine::Link<void()> hideTutorials{"screens.hideTutorials"};
         // A tutorial category opens.
         static constexpr int kTrailTutorial = 2, kThankYouPage = 4;
         engine::Link<void(int category)> showTutorialCategory{"screens.showTutorialCategory"};
@@ -124,6 +128,8 @@ struct ManagerLinks {
         // Every slope's board, and the index of the equipped slope among them.
         engine::Link<std::vector<SlopeBoardInfo>()> slopeBoards{"items.slopeBoards"};
         engine::Link<int()> currentSlopeIndex{"items.currentSlopeIndex", 0};
+        // Owned items of the named set.
+        engine::Link<int(const std::string& setName)> unlockedItemCount{"items.unlockedItemCount", 0};
         engine::Link<void()> showShop{"items.showShop"};
         engine::Link<void()> hideShop{"items.hideShop"};
         engine::Link<bool()> freeMapPanelShowing{"items.freeMapPanelShowing", true};

@@ -127,7 +127,7 @@ bool SkiGameManager::HandlePress(int finger, const engine::Vector3& screenPositi
     if (engine::Camera* gui = guiCamera.Get())
         if (TryFingerPress(finger, screenPosition, *gui, guiLayerMask & m_inputMask)) return true;
     // While the tutorials are about to show themselves the world's buttons wait.
-    if (links().screens.tutorialsShowingOrDue()) return false;
+    if (links().screens.tutorialsDue()) return false;
     engine::Camera* main = engine::Camera::main();
     return main && TryFingerPress(finger, screenPosition, *main, worldGuiLayerMask & m_inputMask);
 }

@@ -41,7 +41,8 @@ void SkiGameManager::RebuildWorld() {
     EnableWorld();
     initSleepEffect();
     bool autoShow = links.scoring.challengeScreenAutoShow();
-    if (!autoShow) autoShow = links.screens.tutorialsShowingOrDue();
+    // When the challenges will not show themselves, the tutorials may.
+    if (!autoShow) autoShow = links.screens.updateTutorialsAutoShow();
     if (autoShow) {
         SnapHideTransitions(onTutorialsShowingHideTransitions);
         m_autoStartSkiing = false;
@@ -121,6 +122,7 @@ void SkiGameManager::BeginRun(State spawningState) {
 
     // Every menu closes as the run starts.
     links.scoring.showChallengeScreen(false);
+    links.screens.hideTutorials();
     SetShowLeaderboardGUI(false);
     if (ShowOtherGamesGUI()) SetShowOtherGamesGUI(false);
     if (ShowAboutGUI()) SetShowAboutGUI(false);

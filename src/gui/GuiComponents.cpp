@@ -24,6 +24,9 @@
 #include "gui/GUIStartButton.h"
 #include "gui/GUITitleSign.h"
 #include "gui/GUITransitionAnimator.h"
+#include "gui/GUITutorialPageButton.h"
+#include "gui/GUITutorials.h"
+#include "gui/GUITutorialsButton.h"
 #include "gui/UpdateButtonPulsing.h"
 
 #include "engine/Registry.h"
@@ -67,6 +70,9 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIStar>("GUIStar");
     engine::RegisterComponent<GUIWarning>("GUIWarning");
     engine::RegisterComponent<GUIPageBlip>("GUIPageBlip");
+    engine::RegisterComponent<GUITutorials>("GUITutorials");
+    engine::RegisterComponent<GUITutorialPageButton>("GUITutorialPageButton");
+    engine::RegisterComponent<GUITutorialsButton>("GUITutorialsButton");
     engine::RegisterComponent<GUIPixelScale>("GUIPixelScale");
     engine::RegisterComponent<GUIDebugText>("GUIDebugText");
     engine::RegisterComponent<GUIScreenLayout>("GUIScreenLayout");

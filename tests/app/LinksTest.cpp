@@ -36,12 +36,8 @@ const std::set<std::string> kNotBuiltYet = {
     "publisher.showNewYearNotice",
     "publisher.showPauseAdvert",
     "screens.deactivateTitle",
-    "screens.helpShowing",
-    "screens.showTutorialCategory",
     "screens.titleFadeIn",
     "screens.titleFinishedTransition",
-    "screens.tutorialsShowing",
-    "screens.tutorialsShowingOrDue",
 };
 
 using LinksTest = apptest::GameTest;
