@@ -27,6 +27,8 @@
 #include "gui/GUICoinCount.h"
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
+#include "items/GUIFreeMap.h"
+#include "publisher/GUIPromptBoxPush.h"
 #include "gui/GUITutorials.h"
 #include "gui/GUITutorialsButton.h"
 #include "gui/GuiComponents.h"
@@ -322,6 +324,17 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
             }
         return boards;
     };
+    items.haveFreeMap = [] {
+        GUIFreeMap* panel = GUIFreeMap::Instance();
+        return panel && panel->HaveFreeMap();
+    };
+    items.freeMapPanelShowing = [] {
+        const GUIFreeMap* panel = GUIFreeMap::Instance();
+        return !panel || panel->ShowGUI();  // without a panel there is nothing to open again
+    };
+    items.showFreeMapPanel = [](bool show) {
+        if (GUIFreeMap* panel = GUIFreeMap::Instance()) panel->SetShowGUI(show);
+    };
     items.unlockedItemCount = [](const std::string& setName) {
         const ItemManager* manager = ItemManager::Instance();
         const ItemSet* set = manager ? manager->GetItemSet(setName) : nullptr;
@@ -376,6 +389,14 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
 }
 
 // The seasons, asked in this order: Halloween wins over Christmas and Christmas over the New Year.
+void WireVideoOffers(ItemLinks& items) {
+    items.videoReady = [] { return KarvexSDKManager::IsHasNetConnection() && KarvexSDKManager::VideoIsReady(); };
+    items.showVideo = [](std::function<void(bool)> done) { KarvexSDKManager::ShowVideoAd(std::move(done)); };
+    items.videoToast = [](const std::string& title, const std::string& line1, const std::string& line2) {
+        GUIPromptBoxPush::ShowVideoToast(title, line1, line2);
+    };
+}
+
 void WireSeasons(ItemLinks& items) {
     items.seasonalSlopeOpen = [](std::string_view name) {
         return (name == HalloweenTime::window.slopeName && HalloweenTime::isActive()) ||
@@ -418,6 +439,7 @@ void WireGame() {
     WireItems(manager.items, profile.items);
     WirePublisher(manager.publisher);
     WireSeasons(ItemLinks::Get() = ItemLinks());
+    WireVideoOffers(ItemLinks::Get());
 }
 
 }  // namespace app

@@ -45,6 +45,7 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("ShowBUFFInterval", ShowBUFFInterval);
     f("FlyTime", FlyTime);
     f("leaderboardId", leaderboardId);
+    f("GUIRoot", GUIRoot);
     f("finishDelay", finishDelay);
     f("FirstShowFreeMapBtn", FirstShowFreeMapBtn);
     f("startSound", startSound);

@@ -192,6 +192,15 @@ public:
     // A run's end offers more coins for a haul in [min, max]: three times on every fourth end, else twice.
     static constexpr int kMultipleRewardsMinCoins = 301, kMultipleRewardsMaxCoins = 999, kTripleRewardsEveryEnds = 4;
 
+    // ---- the prompt toast of the video offers, loaded on first use under GUIRoot ----
+    static constexpr const char* kPromptBoxTemplate = "gui/GUIPromptBoxPanel";
+    engine::Ref<engine::GameObject> GUIRoot;
+    engine::Ref<engine::GameObject> GUIPromptBoxPushPanel;
+    bool ShowPromptBoxPushPanel() const { return m_PromptBoxPushPanel; }
+    void SetShowPromptBoxPushPanel(bool value);
+    // The named template made under GUIRoot (or the manager), keeping its local place, scale and name.
+    engine::GameObject* CreateObject(const std::string& templateName);
+
     // ---- the publish channel, and the advert switches, gates and locks ----
     bool isTelecom = false, isCMCC = false, isCMMM = false;
     AdvertSchedule adverts;
@@ -357,6 +366,7 @@ private:
     bool m_restartToShop = false;
     bool m_autoStartSkiing = false;
     bool m_firstflag = false;
+    bool m_PromptBoxPushPanel = false;
     int m_numRestarts = 0;
 
     engine::Vector3 m_startPos{0.f, 1.f, 0.f};

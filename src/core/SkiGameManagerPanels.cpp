@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 #include "persistence/GameStateKeys.h"
@@ -336,4 +337,37 @@ void SkiGameManager::AdvancePopupFade() {
         }
         m_popupFading = false;
     }
+}
+
+// ---------------------------------------------------------------- the prompt toast
+
+// Asking for the toast ends popup mode, so that the toast is heard over a popup's backdrop. Letting
+// it go leaves popup mode as it is: turning it on there would hold the input with nothing to answer.
+void SkiGameManager::SetShowPromptBoxPushPanel(bool value) {
+    if (value) SetPopupEnabled(false);
+    if (value == m_PromptBoxPushPanel) return;
+    m_PromptBoxPushPanel = value;
+    if (!value) {
+        if (auto* panel = GUIPromptBoxPushPanel.Get()) engine::Destroy(panel);
+        GUIPromptBoxPushPanel.Reset();
+        return;
+    }
+    if (!GUIPromptBoxPushPanel) GUIPromptBoxPushPanel = CreateObject(kPromptBoxTemplate);
+    if (auto* panel = GUIPromptBoxPushPanel.Get()) panel->SetActive(true);
+}
+
+engine::GameObject* SkiGameManager::CreateObject(const std::string& templateName) {
+    engine::GameObject* original = engine::World::Get().LoadTemplate(templateName);
+    if (!original) {
+        engine::Debug::LogError("SkiGameManager: no template \"" + templateName + "\"");
+        return nullptr;
+    }
+    engine::GameObject* parent = GUIRoot.Get();
+    engine::GameObject* made = engine::Instantiate(*original, parent ? &parent->transform() : &transform());
+    if (made) {
+        made->transform().SetLocalPosition(original->transform().localPosition());
+        made->transform().SetLocalScale(original->transform().localScale());
+        made->SetName(original->name());
+    }
+    return made;
 }

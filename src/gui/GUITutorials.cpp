@@ -66,7 +66,11 @@ void GUITutorials::Awake() {
                 made->SetActive(false);
                 m_pageBlips.emplace_back(made->GetComponent<GUIPageBlip>());
             }
-    if (auto* close = closeButton.Get()) close->OnClick.Add(this, &GUITutorials::Hide);
+    // The close button comes up with a page that lets the player go; while hidden it takes no key.
+    if (auto* close = closeButton.Get()) {
+        close->OnClick.Add(this, &GUITutorials::Hide);
+        close->gameObject().SetActive(false);
+    }
 }
 
 void GUITutorials::OnDisable() {
@@ -237,6 +241,7 @@ void GUITutorials::Hide() {
     if (auto* text = thankYouTextObject.Get()) text->SetActive(false);
     if (auto* decoration = thankYouObject.Get()) decoration->SetActive(false);
     if (auto* animator = transitionAnimator.Get()) animator->Hide();
+    if (auto* close = closeButton.Get()) close->gameObject().SetActive(false);
     ReleasePageTexture();
     GUITutorialsButton::isShowHelp = false;
     if (!m_autoShow)

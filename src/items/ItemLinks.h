@@ -4,6 +4,7 @@
 // the value given here.
 #include "engine/Link.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ struct ItemLinks {
 
     // The title's erode particles of a slope that has them.
     engine::Link<void()> titleErodeParticles{"items.titleErodeParticles"};
+
+    // A rewarded video: whether one is ready, and showing one (true only for one watched to its end).
+    engine::Link<bool()> videoReady{"publisher.videoReady", false};
+    engine::Link<void(std::function<void(bool watched)>)> showVideo{"publisher.showVideo"};
+    // The prompt toast of the video offers: a title and two lines.
+    engine::Link<void(const std::string& title, const std::string& line1, const std::string& line2)> videoToast{
+        "publisher.videoToast"};
 
     static ItemLinks& Get();
     // Every link of this struct, for the links test.

@@ -7,6 +7,9 @@
 #include "items/Item.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
+#include "items/CurrMapItem.h"
+#include "items/GUIFreeMap.h"
+#include "items/GUIFreeMapButton.h"
 #include "items/GUISlopePrice.h"
 #include "items/Slope.h"
 #include "items/StartingSkier.h"
@@ -17,6 +20,9 @@ void RegisterItemsComponents() {
     engine::RegisterComponent<Item>("Item");
     engine::RegisterComponent<ItemManager>("ItemManager");
     engine::RegisterComponent<ItemSet>("ItemSet");
+    engine::RegisterComponent<GUIFreeMap>("GUIFreeMap");
+    engine::RegisterComponent<CurrMapItem>("CurrMapItem");
+    engine::RegisterComponent<GUIFreeMapButton>("GUIFreeMapButton");
     engine::RegisterComponent<StartingSkier>("StartingSkier");
     engine::RegisterComponent<Item_Product>("Item_Product");
     engine::RegisterComponent<Item_NonConsumableProduct>("Item_NonConsumableProduct");

@@ -2,6 +2,7 @@
 
 #include "publisher/AdvertPanel.h"
 #include "publisher/DailyRewards.h"
+#include "publisher/GUIPromptBoxPush.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/UCLauncher.h"
 #include "publisher/revive.h"
@@ -12,6 +13,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<KarvexSDKManager>("KarvexSDKManager");
     engine::RegisterComponent<UCLauncher>("UCLauncher");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
+    engine::RegisterComponent<GUIPromptBoxPush>("GUIPromptBoxPush");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");
     engine::RegisterComponent<DailyRewards>("DailyRewards");
     engine::RegisterComponent<zaixianjlbutton>("zaixianjlbutton");
