@@ -56,6 +56,14 @@ protected:
         }
         return done();
     }
+    // A player who has read the general tutorial: the first title then shows none by itself.
+    void ReadTheTutorial() const {
+        platform::Folders::Configure(root.path());
+        GameState::Synchronise();
+        GameState::SetInt("tut_None", 1);
+        GameState::Save();
+        Forget();
+    }
     app::Options GameOptions() const {
         app::Options options;
         options.headless = true;

@@ -25,6 +25,7 @@ protected:
     static ItemSet& Set(const char* name) { return *ItemManager::Instance()->GetItemSet(name); }
     static bool BadgeShown(const GUITitleSign& sign) { return sign.newSprite && sign.newSprite->activeSelf(); }
     void StartOnTitle() {
+        ReadTheTutorial();  // the signs wait while a tutorial shows
         std::string error;
         ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
         ASSERT_TRUE(StepUntil(OnTitle));
