@@ -21,9 +21,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "items.freeMapPanelShowing",
-    "items.haveFreeMap",
-    "items.showFreeMapPanel",
     "items.titleErodeParticles",
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
