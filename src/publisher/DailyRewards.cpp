@@ -36,7 +36,7 @@ void DailyRewards::Start() {
     m_manager = gm;
     gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int(s)); });
     m_day7reward.initButton(camera->transform());
-    if (gm->isShowAd_LookALL) {
+    if (gm->adverts.isShowAd_LookALL) {
         const platform::DateTime now = platform::DateTime::Now();
         m_zaixianjl.init(camera->transform(), now.Year() * 10000 + now.Month() * 100 + now.Day());
     }

@@ -182,7 +182,7 @@ void day7ok::Claim(bool doubled, const engine::Ref<engine::GameObject>& box, eng
     ManagerLinks& links = ManagerLinks::Get();
     links.publisher.sendEvent("GAME_DAY", 1);
     const SkiGameManager* gm = SkiGameManager::Instance();
-    if (gm && gm->isShowAd_7day) {
+    if (gm && gm->adverts.isShowAd_7day) {
         links.publisher.sendEvent("GAME_INT_DAY", 1);
         if (!doubled) KarvexSDKManager::showInterstitialAd();
     }

@@ -217,7 +217,7 @@ void zxjlkuangbutton::Click(engine::Vector3 position) {
     if (DailyRewards* rewards = DailyRewards::Instance()) rewards->OnlineReward().ClickKuang();
     ManagerLinks& links = ManagerLinks::Get();
     links.publisher.sendEvent("GAME_OL", 1);
-    if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->isShowAd_online) {
+    if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->adverts.isShowAd_online) {
         links.publisher.sendEvent("GAME_INT_OL", 1);
         KarvexSDKManager::showInterstitialAd();
     }
