@@ -45,6 +45,7 @@ protected:
     }
     static const Item* Worn(const char* set) { return ItemManager::Instance()->GetItemSet(set)->CurrentItem(); }
     void StartOnTitle() {
+        ReadTheTutorial();  // the title's buttons wait while a tutorial shows
         std::string error;
         ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
         ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));

@@ -103,6 +103,7 @@ struct Case {
 
 TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
     std::string error;
+    ReadTheTutorial();
     ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
     const std::set<State> title{State::Title}, run{State::Playing};
     const Case cases[] = {
