@@ -31,6 +31,7 @@
 #include "publisher/GUIPromptBoxPush.h"
 #include "gui/GUITutorials.h"
 #include "gui/GUITutorialsButton.h"
+#include "gui/GUITitle.h"
 #include "gui/GuiComponents.h"
 #include "items/GUIShop.h"
 #include "items/ItemLinks.h"
@@ -46,6 +47,7 @@
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
 #include "publisher/SeasonTime.h"
+#include "publisher/VideoOffer.h"
 #include "publisher/revive.h"
 #include "publisher/wdjAdManager.h"
 #include "scoring/AchievementManager.h"
@@ -248,6 +250,17 @@ void WireScreens(ManagerLinks::Screens& screens) {
         const GUITutorials* tutorials = GUITutorials::Instance();
         return GUITutorialsButton::isShowHelp && tutorials && tutorials->IsShowing();
     };
+    screens.titleFadeIn = [] {
+        if (GUITitle* title = GUITitle::Instance()) title->FadeIn();
+    };
+    screens.showTitleErode = [] {
+        if (GUITitle* title = GUITitle::Instance()) title->ShowTitleErrode();
+    };
+    // Without a title there is nothing to wait for.
+    screens.titleFinishedTransition = [] {
+        const GUITitle* title = GUITitle::Instance();
+        return !title || title->FinishedTransition();
+    };
 }
 
 // ---------------------------------------------------------------- the item catalog
@@ -438,8 +451,11 @@ void WireGame() {
     WireScreens(manager.screens);
     WireItems(manager.items, profile.items);
     WirePublisher(manager.publisher);
-    WireSeasons(ItemLinks::Get() = ItemLinks());
-    WireVideoOffers(ItemLinks::Get());
+    ItemLinks& itemLinks = ItemLinks::Get() = ItemLinks();
+    WireSeasons(itemLinks);
+    WireVideoOffers(itemLinks);
+    // The booster refill's video.
+    itemLinks.showRewardedVideo = [](std::function<void(bool)> watched) { return VideoOffer::Show(std::move(watched)); };
 }
 
 }  // namespace app

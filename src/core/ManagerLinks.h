@@ -93,6 +93,8 @@ struct ManagerLinks {
         engine::Link<void()> titleFadeIn{"screens.titleFadeIn"};
         engine::Link<bool()> titleFinishedTransition{"screens.titleFinishedTransition", true};
         engine::Link<void()> deactivateTitle{"screens.deactivateTitle"};
+        // The world was built again for a newly equipped slope: the logo clears once more.
+        engine::Link<void()> showTitleErode{"screens.showTitleErode"};
         // The tutorials show, or are about to show themselves.
         engine::Link<bool()> tutorialsShowingOrDue{"screens.tutorialsShowingOrDue", false};
         engine::Link<bool()> tutorialsShowing{"screens.tutorialsShowing", false};

@@ -87,6 +87,7 @@ void SkiGameManager::DisableWorld() {
 void SkiGameManager::ReloadSlope() {
     DisableWorld();
     EnableWorld();
+    Links().screens.showTitleErode();
     Links().items.updateStartingSkierSign();
 }
 

@@ -17,6 +17,8 @@
 #include "gui/GUILives.h"
 #include "gui/GUILocalisedTextMesh.h"
 #include "gui/GUIPauseButton.h"
+#include "gui/GUISettings.h"
+#include "gui/GUITitle.h"
 #include "gui/GUIRestartButton.h"
 #include "gui/GUIScore.h"
 #include "gui/GUIScreenLayout.h"
@@ -53,6 +55,14 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUITitleSign>("GUITitleSign");
     engine::RegisterComponent<GUIStartingSkierSign>("GUIStartingSkierSign");
     engine::RegisterComponent<GUIPauseButton>("GUIPauseButton");
+    engine::RegisterComponent<GUISettings>("GUISettings");
+    engine::RegisterComponent<GUITitle>("GUITitle");
+    engine::RegisterComponent<GUISettingsButton>("GUISettingsButton");
+    engine::RegisterComponent<GUISettingsCloseButton>("GUISettingsCloseButton");
+    engine::RegisterComponent<GUIMusicButton>("GUIMusicButton");
+    engine::RegisterComponent<GUISFXButton>("GUISFXButton");
+    engine::RegisterComponent<GUIHDGraphicsButton>("GUIHDGraphicsButton");
+    engine::RegisterComponent<GUIAutoShowChallengesButton>("GUIAutoShowChallengesButton");
     engine::RegisterComponent<GUIPauseResumeButton>("GUIPauseResumeButton");
     engine::RegisterComponent<GUIRestartButton>("GUIRestartButton");
     engine::RegisterComponent<GUIStartButton>("GUIStartButton");

@@ -15,8 +15,9 @@ struct ItemLinks {
     // name; empty outside them all.
     engine::Link<std::string()> seasonalSlopeName{"publisher.seasonalSlopeName"};
 
-    // The title's erode particles of a slope that has them.
-    engine::Link<void()> titleErodeParticles{"items.titleErodeParticles"};
+    // Shows a rewarded video; the callback hears once, true only for a video watched to the end.
+    // False, with the player told why, when there is none to show.
+    engine::Link<bool(std::function<void(bool watched)>)> showRewardedVideo{"publisher.showRewardedVideo", false};
 
     // A rewarded video: whether one is ready, and showing one (true only for one watched to its end).
     engine::Link<bool()> videoReady{"publisher.videoReady", false};

@@ -1,5 +1,7 @@
 #include "items/ItemsComponents.h"
 
+#include "items/GUIBooster.h"
+#include "items/GUIPopupBuy.h"
 #include "items/GUIShop.h"
 #include "items/GUIShopButtons.h"
 #include "items/GUIShopItem.h"
@@ -46,6 +48,9 @@ void RegisterItemsComponents() {
     engine::RegisterComponent<Item_NonConsumableProduct_slope>("Item_NonConsumableProduct_slope");
     engine::RegisterComponent<Item_slope>("Item_slope");
     engine::RegisterComponent<GUIStartingSkier>("GUIStartingSkier");
+    engine::RegisterComponent<GUIBooster>("GUIBooster");
+    engine::RegisterComponent<BoostersWarning>("BoostersWarning");
+    engine::RegisterComponent<GUIPopupBuy>("GUIPopupBuy");
     engine::RegisterComponent<GUISlopePrice>("GUISlopePrice");
     engine::RegisterComponent<GUIShop>("GUIShop");
     engine::RegisterComponent<GUIShopTab>("GUIShopTab");

@@ -1,9 +1,12 @@
 #include "items/Slope.h"
 
+#include "gui/GUITitle.h"
+
 #include "core/FollowCamera.h"
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
+#include "gui/GUITitle.h"
 #include "items/ItemManager.h"
 #include "items/ItemLinks.h"
 #include "scoring/AchievementManager.h"
@@ -139,7 +142,8 @@ void Slope::OnEnable() {
         sign->SnapShowing(GUITitleSign::ShouldShow() && !s_changingSlopes);
         sign->OnClick.Add(this, &Slope::SelectNextSlope);
     }
-    if (titleParticles) ItemLinks::Get().titleErodeParticles();
+    if (GUITitle* title = GUITitle::Instance())
+        title->SetTitleParticles(titleParticles.Get(), titleParticlesSound.Get(), titleErodeDelay, titleErodeDuration);
 
     Rebuild();
 

@@ -21,7 +21,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "items.titleErodeParticles",
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
     "publisher.hideBuffOffer",
@@ -33,8 +32,6 @@ const std::set<std::string> kNotBuiltYet = {
     "publisher.showNewYearNotice",
     "publisher.showPauseAdvert",
     "screens.deactivateTitle",
-    "screens.titleFadeIn",
-    "screens.titleFinishedTransition",
 };
 
 using LinksTest = apptest::GameTest;

@@ -120,7 +120,8 @@ TEST_F(ScreenTest, TheSlopeFillsTheBottomOfEveryPictureAndTheGroundUnderTheSkier
                                << (seen == under ? "ground under the skier" : "skier") << " at " << seen.x << ", "
                                << seen.y;
             }
-            const bool title = frame == 30;
+            // The title, once the world has faded in from behind its overlay.
+            const bool title = frame == 120;
             if (!title && frame % kShotEvery != 0) continue;
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
