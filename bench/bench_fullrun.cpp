@@ -17,6 +17,8 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,7 +33,8 @@
 namespace {
 
 constexpr int kFrameRate = 45;
-constexpr float kMinutes = 5.f;
+// In the test suite's run, a quarter of a minute.
+const float kMinutes = SmokeRun() ? 0.25f : 5.f;
 
 struct Folder {
     std::filesystem::path path;
@@ -91,7 +94,7 @@ void FiveMinutes(benchmark::State& state, bool draw) {
 }
 void BM_FiveMinutesOfPlay(benchmark::State& state) { FiveMinutes(state, false); }
 void BM_FiveMinutesOfPlayDrawn(benchmark::State& state) { FiveMinutes(state, true); }
-BENCHMARK(BM_FiveMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FiveMinutesOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FiveMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(BM_FiveMinutesOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SdlRenderDevice.h"
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,4 +112,4 @@ void BM_GameFrame_SoftwareRenderer(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame_NullDevice)->Unit(benchmark::kMicrosecond);
 // Rasterising is untimed but slow, so a fixed count keeps the run short.
-BENCHMARK(BM_GameFrame_SoftwareRenderer)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_GameFrame_SoftwareRenderer)->Unit(benchmark::kMicrosecond)->Iterations(BenchIterations(100));

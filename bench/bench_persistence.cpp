@@ -9,6 +9,8 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -42,9 +44,12 @@ struct BenchFolder {
     }
 };
 
+// A device identifier as the game makes them: 40 upper-case hexadecimal digits.
 std::string Udid(int n) {
-    std::string id = std::to_string(1000000 + n);
-    id.resize(40, 'A' + char(n % 20));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string id(40, '0');
+    id[0] = 'D';
+    for (int i = 39, v = n; v > 0 && i >= 0; --i, v /= 16) id[size_t(i)] = kHex[v % 16];
     return id;
 }
 
@@ -71,7 +76,9 @@ void BM_SaveProfile500Keys(benchmark::State& state) {
 BENCHMARK(BM_SaveProfile500Keys)->Unit(benchmark::kMillisecond);
 
 // A save at a save point of a run: the record is encoded on the frame and handed to the save writer,
-// which writes it meanwhile (waited for outside the timing). Goal: at most 0.1 ms of the frame.
+// which writes it meanwhile (waited for outside the timing). Goal: at most 0.1 ms of the frame. A fixed
+// count: each durable write is waited for untimed, so the harness, seeing only the short timed part,
+// would pick thousands of them.
 void BM_SaveOnTheFrame500Keys(benchmark::State& state) {
     BenchFolder folder;
     auto profile = ProfileWith500Keys(Udid(0), 1);
@@ -84,7 +91,7 @@ void BM_SaveOnTheFrame500Keys(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveOnTheFrame500Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOnTheFrame500Keys)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(50));
 
 // The record alone, without the files: encoding and scramble.
 void BM_EncodeProfile500Keys(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,7 +28,8 @@
 
 namespace {
 
-constexpr int kSeeds = 20;
+// One seed in the test suite's run, which checks only that the program runs.
+const int kSeeds = SmokeRun() ? 1 : 20;
 constexpr int kFrameRate = 45;
 
 using Style = app::AutoPlayer::Style;
@@ -47,6 +50,7 @@ app::AutoPlayer::RunResult PlayOneRun(Style style, uint64_t seed) {
     settings.runs = 1;
     settings.style = style;
     settings.giveUpAfter = 1e9f;
+    if (SmokeRun()) settings.runTimeLimit = 10.f;
     std::FILE* out = std::fopen("/dev/null", "w");
     app::AutoPlayer player(settings, out);
     for (int i = 0; i < 20 * 60 * kFrameRate && !player.Done(); ++i) {
@@ -87,7 +91,7 @@ void BM_StuntsAgainstIdle(benchmark::State& state) {
     state.counters["stunts_m"] = stunts / kSeeds;
     state.counters["stunt_points"] = points / kSeeds;
     state.counters["stunts_longer"] = longer;
-    if (stunts <= idle) state.SkipWithError("the stunt player does not go further on average than the idle one");
+    if (!SmokeRun() && stunts <= idle) state.SkipWithError("the stunt player does not go further on average than the idle one");
 }
 BENCHMARK(BM_StuntsAgainstIdle)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -76,14 +76,17 @@ struct Run {
     // The automatic player's frames: it skis as a player would, so a run lasts, and from the end of a
     // run it goes through the results to the next one.
     void PlayerStep(float dt) {
+        MakePlayer();
+        engine::World::Get().Step(dt);
+        player->OnFrame();
+    }
+    void MakePlayer() {
         if (!player) {
             quiet = std::fopen("/dev/null", "w");
             app::AutoPlayer::Settings settings;
             settings.runs = 0;
             player = std::make_unique<app::AutoPlayer>(settings, quiet ? quiet : stdout);
         }
-        engine::World::Get().Step(dt);
-        player->OnFrame();
     }
     // Played on until a run is under way again.
     void ToARun() {
@@ -91,21 +94,33 @@ struct Run {
         for (int i = 0; i < 45 * 120 && !Playing(); ++i) PlayerStep(1.f / 45.f);
         if (!Playing()) std::abort();
     }
-    // One frame at 45 frames per second of a run under way, and the heap allocations the game made in
-    // it (the automatic player's own are not the game's); a run that ended is played on to the next
-    // with the clock stopped.
-    long PlayingFrame(benchmark::State& state) {
-        if (!Playing()) {
-            state.PauseTiming();
-            ToARun();
-            state.ResumeTiming();
-        }
+    // A run that ended is played on to the next with the clock stopped; true when that happened, so
+    // that a benchmark sets up again what the new run's world does not have.
+    bool ResumeIfEnded(benchmark::State& state) {
+        if (Playing()) return false;
+        state.PauseTiming();
+        ToARun();
+        state.ResumeTiming();
+        return true;
+    }
+    // One frame `dt` long of a run under way, played by the automatic player, and the heap
+    // allocations the game made in it (the automatic player's own are not the game's). Frames are
+    // counted, and those that ended with the run still under way.
+    long PlayingFrame(benchmark::State& state, float dt = 1.f / 45.f) {
+        ResumeIfEnded(state);
+        MakePlayer();
         const long before = g_allocs.load(std::memory_order_relaxed);
-        engine::World::Get().Step(1.f / 45.f);
+        engine::World::Get().Step(dt);
         const long allocs = g_allocs.load(std::memory_order_relaxed) - before;
         player->OnFrame();
+        ++frames;
+        playingFrames += Playing();
         return allocs;
     }
+    long frames = 0, playingFrames = 0;
+    // The share of the timed frames that a run was under way in: 1 when the benchmark measured what
+    // its name says.
+    double PlayingShare() const { return frames ? double(playingFrames) / double(frames) : 0.0; }
     static bool Playing() {
         const SkiGameManager* gm = SkiGameManager::Instance();
         return gm && gm->state() == SkiGameManager::State::Playing && Player::Instance();
@@ -133,12 +148,21 @@ struct Run {
     }
 };
 
-// A frame exactly one physics step long: the step and the frame's own work.
+// The counters every run benchmark reports.
+void Report(benchmark::State& state, const Run& run, long allocs) {
+    state.counters["allocs_per_frame"] = run.frames ? double(allocs) / double(run.frames) : 0.0;
+    state.counters["playing"] = run.PlayingShare();
+    state.counters["distance"] = SkiGameManager::Instance() ? SkiGameManager::Instance()->CurrentDistance() : 0.f;
+}
+
+// A frame exactly one physics step long: the step and the frame's own work, in a run under way.
 void BM_RunFixedStep(benchmark::State& state) {
     Run run;
+    run.ToARun();
     const float step = engine::Time::fixedDeltaTime();
-    for (auto _ : state) run.Step(step, 1);
-    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+    long allocs = 0;
+    for (auto _ : state) allocs += run.PlayingFrame(state, step);
+    Report(state, run, allocs);
 }
 BENCHMARK(BM_RunFixedStep)->Unit(benchmark::kMicrosecond);
 
@@ -148,38 +172,45 @@ void BM_RunFrame(benchmark::State& state) {
     Run run;
     run.ToARun();
     long allocs = 0;
-    for (auto _ : state) {
-        allocs += run.PlayingFrame(state);
-    }
-    state.counters["allocs_per_frame"] = double(allocs) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+    for (auto _ : state) allocs += run.PlayingFrame(state);
+    Report(state, run, allocs);
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// Per-frame drawing counters, averaged over the timed frames.
+struct DrawCounters {
+    double batches = 0, renderers = 0, triangles = 0;
+    int maxBatches = 0;
+    long frames = 0;
+    void Add() {
+        const engine::FrameStats& s = engine::Graphics::Get().stats();
+        batches += s.batches;
+        renderers += s.renderers;
+        triangles += s.triangles;
+        maxBatches = std::max(maxBatches, s.batches);
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        const double n = double(std::max(1L, frames));
+        state.counters["batches"] = batches / n;
+        state.counters["max_batches"] = maxBatches;
+        state.counters["renderers"] = renderers / n;
+        state.counters["triangles"] = triangles / n;
+    }
+};
 
 // The same frames drawn on the null device: the whole drawing path, its allocations and batches.
 void BM_RunFrameDrawn(benchmark::State& state) {
     Run run(true);
     run.ToARun();
-    auto& graphics = engine::Graphics::Get();
-    long allocs = 0, frames = 0;
-    double batches = 0, renderers = 0, triangles = 0;
-    int maxBatches = 0;
+    long allocs = 0;
+    DrawCounters drawn;
     for (auto _ : state) {
         allocs += run.PlayingFrame(state);
-        ++frames;
-        const engine::FrameStats& s = graphics.stats();
-        batches += s.batches;
-        renderers += s.renderers;
-        triangles += s.triangles;
-        maxBatches = std::max(maxBatches, s.batches);
+        drawn.Add();
     }
-    const double n = double(std::max(1L, frames));
-    state.counters["allocs_per_frame"] = double(allocs) / n;
-    state.counters["batches"] = batches / n;
-    state.counters["max_batches"] = maxBatches;
-    state.counters["renderers"] = renderers / n;
-    state.counters["triangles"] = triangles / n;
-    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
+    Report(state, run, allocs);
+    drawn.Report(state);
 }
 BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
 
@@ -187,9 +218,8 @@ BENCHMARK(BM_RunFrameDrawn)->Unit(benchmark::kMicrosecond);
 struct Actors {
     std::vector<engine::GameObject*> actors;
     std::vector<engine::GameObject*> prefabs;
+    long placed = 0, alive = 0;
     Actors() {
-        // Without the avalanche the run goes on for as long as the benchmark does.
-        Avalanche::DestroyAll();
         engine::GameObject* skier = engine::World::Get().LoadTemplate("animals/AISkier");
         engine::GameObject* bird = engine::World::Get().LoadTemplate("animals/Bird");
         if (!skier || !bird) std::abort();
@@ -197,11 +227,17 @@ struct Actors {
         actors.assign(prefabs.size(), nullptr);
         Place();
     }
+    // Around the player afresh (a body keeps its own place, so an actor is placed by spawning it
+    // there again); the ones still out since the last placing are counted first.
     void Place() {
-        const engine::Vector3 at = Player::Instance() ? Player::Instance()->transform().position() : engine::Vector3(0.f);
+        // Without the avalanche the run goes on for as long as the benchmark does.
+        Avalanche::DestroyAll();
+        for (engine::GameObject* a : actors) alive += a && a->activeSelf();
+        const Player* player = Player::Instance();
+        if (!player) return;
+        const engine::Vector3 at = player->transform().position();
         const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
         for (size_t i = 0; i < actors.size(); ++i) {
-            // A body keeps its own place, so an actor is placed by spawning it there afresh.
             if (actors[i] && actors[i]->activeSelf()) Pool::Despawn(actors[i]);
             const float x = at.x - 10.f + float(i) * 2.f;
             float h = at.y;
@@ -209,31 +245,40 @@ struct Actors {
             actors[i] = Pool::Spawn(prefabs[i], {x, h + (i % 2 ? 12.f : 0.6f), 0.f}, engine::Quaternion(1.f, 0.f, 0.f, 0.f));
             if (auto* body = actors[i]->GetComponent<CircleCollider>()) body->velocity = engine::Vector3(25.f, 0.f, 0.f);
         }
+        placed += long(actors.size());
     }
 };
 
-template <int kFramesPerStep>
+// Frames of a run with twenty actors; every 20 frames (and in a new run) they are placed afresh,
+// untimed. `actors_out` is the share of them still out when they are placed again.
+template <int kFramesPerStep, bool kDraw>
 void RunWithActors(benchmark::State& state) {
-    Run run;
+    Run run(kDraw);
+    run.ToARun();
     Actors actors;
+    const float dt = engine::Time::fixedDeltaTime() / float(kFramesPerStep);
+    long allocs = 0;
+    DrawCounters drawn;
     int n = 0;
     for (auto _ : state) {
-        run.Step(engine::Time::fixedDeltaTime() / float(kFramesPerStep), 1);
-        if (++n % 20 == 0) {  // keep them beside the player
+        if (run.ResumeIfEnded(state) || ++n % 20 == 0) {
             state.PauseTiming();
             actors.Place();
             state.ResumeTiming();
         }
+        allocs += run.PlayingFrame(state, dt);
+        drawn.Add();
     }
-    int alive = 0;
-    for (auto* a : actors.actors) alive += a->activeSelf();
-    state.counters["actors"] = alive;
-    state.counters["distance"] = SkiGameManager::Instance()->CurrentDistance();
-    state.counters["playing"] = SkiGameManager::Instance()->state() == SkiGameManager::State::Playing;
+    Report(state, run, allocs);
+    state.counters["actors_out"] = actors.placed > long(actors.actors.size())
+                                       ? double(actors.alive) / double(actors.placed - long(actors.actors.size()))
+                                       : 0.0;
+    if (kDraw) drawn.Report(state);
 }
-// One physics step of a run with twenty AI actors, and a drawn frame of it at 45 frames per second.
-void BM_RunFixedStepWith20Actors(benchmark::State& state) { RunWithActors<1>(state); }
-void BM_RunFrameWith20Actors(benchmark::State& state) { RunWithActors<2>(state); }
+// One physics step of a run with twenty AI actors, and a frame of it at 45 frames per second drawn on
+// the null device.
+void BM_RunFixedStepWith20Actors(benchmark::State& state) { RunWithActors<1, false>(state); }
+void BM_RunFrameWith20Actors(benchmark::State& state) { RunWithActors<2, true>(state); }
 BENCHMARK(BM_RunFixedStepWith20Actors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
 
@@ -241,28 +286,24 @@ BENCHMARK(BM_RunFrameWith20Actors)->Unit(benchmark::kMicrosecond);
 // a built cave on screen, moved back under the player at the same time.
 void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
     Run run;
-    Avalanche::DestroyAll();
+    run.ToARun();
     engine::GameObject* cavePrefab = engine::World::Get().LoadTemplate("world/Cave");
     if (!cavePrefab) std::abort();
     engine::GameObject* caveObject = engine::Instantiate(*cavePrefab);
     Cave* cave = caveObject->GetComponent<Cave>();
-    auto placeCave = [&] {
-        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
-        engine::Vector3 at = Player::Instance()->transform().position() - engine::Vector3(30.f, 0.f, 0.f);
-        at.z = 0.f;
-        if (terrain) terrain->GetHeight(at.x, at.y);
-        caveObject->SetActive(false);
-        caveObject->transform().SetPosition(at);
-        caveObject->SetActive(true);
-        cave->Grow();
-    };
     auto* magnetObject = engine::GameObject::Create("CoinMagnet");
     auto* magnet = magnetObject->AddComponent<CoinMagnet>();
     engine::GameObject* coin = engine::World::Get().LoadTemplate("pickups/Coin");
     if (!coin) std::abort();
     std::vector<engine::GameObject*> coins(50, nullptr);
+    long inFlight = 0, placings = 0;
     auto place = [&] {
-        const engine::Vector3 at = Player::Instance()->transform().position();
+        Avalanche::DestroyAll();
+        inFlight += magnet->CoinsInFlight();
+        ++placings;
+        const Player* player = Player::Instance();
+        if (!player) return;
+        const engine::Vector3 at = player->transform().position();
         for (size_t i = 0; i < coins.size(); ++i) {
             if (coins[i] && coins[i]->activeSelf()) Pool::Despawn(coins[i]);
             const float a = float(i) * 0.7f;
@@ -270,27 +311,34 @@ void BM_RunFrameWith50CoinsInFlight(benchmark::State& state) {
                                    engine::Quaternion(1.f, 0.f, 0.f, 0.f));
             magnet->Attract(*coins[i]->GetComponent<Collectable>());
         }
-        placeCave();
+        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer::Game);
+        engine::Vector3 caveAt = at - engine::Vector3(30.f, 0.f, 0.f);
+        caveAt.z = 0.f;
+        if (terrain) terrain->GetHeight(caveAt.x, caveAt.y);
+        caveObject->SetActive(false);
+        caveObject->transform().SetPosition(caveAt);
+        caveObject->SetActive(true);
+        cave->Grow();
     };
     place();
-    run.Step(1.f / 45.f, 40);  // the pool and the lists warm
+    for (int i = 0; i < 40; ++i) run.PlayerStep(1.f / 45.f);  // the pool and the lists warm
+    run.ToARun();
     place();
+    inFlight = placings = 0;
     int n = 0;
-    long allocs = 0, frames = 0;
+    long allocs = 0;
     for (auto _ : state) {
-        const long before = g_allocs.load();
-        run.Step(1.f / 45.f, 1);
-        allocs += g_allocs.load() - before;
-        ++frames;
-        if (++n % 20 == 0) {
+        if (run.ResumeIfEnded(state) || ++n % 20 == 0) {
             state.PauseTiming();
             place();
             state.ResumeTiming();
         }
+        allocs += run.PlayingFrame(state);
     }
-    state.counters["in_flight"] = magnet->CoinsInFlight();
+    Report(state, run, allocs);
+    // Coins still flying when they are handed over afresh, and the cave's size.
+    state.counters["in_flight"] = placings ? double(inFlight) / double(placings) : double(magnet->CoinsInFlight());
     state.counters["cave_points"] = cave->PointCount();
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
 }
 BENCHMARK(BM_RunFrameWith50CoinsInFlight)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,9 @@
 // Start-up with the full catalog, headless on the null device. From the first scene (the publisher
 // bridge logs the device in) through the launcher to the first frame of the title, on a first start
 // (no profile yet); the launcher's two-second intro is stepped at 45 frames per second and its game
-// time is not counted, only the wall time of the work. Goal: at most 0.5 s. The catalog itself: every
+// time is not counted, only the work. Each start-up runs in a fresh process (forked before anything is
+// loaded), so no cache of an earlier one helps it; its time is that process's CPU time, and its peak
+// memory is reported. Goals: at most 50 ms of CPU, at most 25 MB of peak memory. The catalog itself: every
 // item template read and built, then every set equipping its item by copy. Goal: at most 20 ms.
 #include "core/SkiGameManager.h"
 #include "items/ItemManager.h"
@@ -18,9 +20,16 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -71,36 +80,77 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CatalogOfTheGameSc
     return sets;
 }
 
-void BM_StartupToTitle(benchmark::State& state) {
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// What a fresh process measured of its start-up.
+struct StartupFigures {
+    double cpuSeconds = -1;
+    double peakMB = 0;
+    int frames = 0;
+};
+
+// In the forked process: the start-up to the title, measured.
+StartupFigures StartToTitle() {
+    StartupFigures figures;
+    Folder folder;
+    platform::Folders::Configure(folder.path.string());
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
     constexpr float kStep = 1.f / 45.f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Folder folder;
-        platform::Folders::Configure(folder.path.string());
-        Forget();
-        state.ResumeTiming();
-
-        auto& world = engine::World::Get();
-        if (!world.LoadSceneNow(world.SceneNameAt(0).value_or("start"))) std::abort();
-        int frames = 0;
-        for (; frames < 45 * 10; ++frames) {
-            const SkiGameManager* gm = SkiGameManager::Instance();
-            if (gm && gm->state() == SkiGameManager::State::Title) break;
-            world.Step(kStep);
-        }
-        if (!SkiGameManager::Instance()) std::abort();
-        state.counters["frames"] = frames;
-
-        state.PauseTiming();
-        Forget();
-        platform::Folders::Configure(std::nullopt);
-        state.ResumeTiming();
+    const double start = CpuSeconds();
+    auto& world = engine::World::Get();
+    if (!world.LoadSceneNow(world.SceneNameAt(0).value_or("start"))) return figures;
+    int frames = 0;
+    for (; frames < 45 * 10; ++frames) {
+        const SkiGameManager* gm = SkiGameManager::Instance();
+        if (gm && gm->state() == SkiGameManager::State::Title) break;
+        world.Step(kStep);
     }
-    engine::Graphics::Get().SetDevice(nullptr);
+    if (!SkiGameManager::Instance()) return figures;
+    figures.cpuSeconds = CpuSeconds() - start;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.peakMB = double(usage.ru_maxrss) / 1024.0;
+    figures.frames = frames;
+    return figures;
 }
-BENCHMARK(BM_StartupToTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartupToTitle(benchmark::State& state) {
+    double peak = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        int pipe_[2];
+        if (pipe(pipe_) != 0) std::abort();
+        const pid_t child = fork();
+        if (child < 0) std::abort();
+        if (child == 0) {
+            close(pipe_[0]);
+            const StartupFigures figures = StartToTitle();
+            const ssize_t written = write(pipe_[1], &figures, sizeof figures);
+            _exit(written == ssize_t(sizeof figures) ? 0 : 1);
+        }
+        close(pipe_[1]);
+        StartupFigures figures;
+        const ssize_t got = read(pipe_[0], &figures, sizeof figures);
+        close(pipe_[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (got != ssize_t(sizeof figures) || figures.cpuSeconds < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the start-up did not reach the title");
+            return;
+        }
+        state.SetIterationTime(figures.cpuSeconds);
+        peak = std::max(peak, figures.peakMB);
+        frames = figures.frames;
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartupToTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchIterations(10));
 
 void BM_CatalogLoad(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
@@ -141,6 +191,6 @@ void BM_CatalogLoad(benchmark::State& state) {
     Forget();
     platform::Folders::Configure(std::nullopt);
 }
-BENCHMARK(BM_CatalogLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CatalogLoad)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 
 }  // namespace
