@@ -3,15 +3,14 @@
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/SceneData.h"
 #include "engine/World.h"
+#include "engine/render/Resources.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -51,22 +50,20 @@ bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
         error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, size, SceneLimits::kMaxFileBytes);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = Resources::ReadFile(path);
+    if (!text) {
         error = fmt::format("{}: cannot be read", path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (const size_t line = LineTooDeep(ss.view(), SceneLimits::kMaxJsonDepth)) {
+    if (const size_t line = LineTooDeep(*text, SceneLimits::kMaxJsonDepth)) {
         error = fmt::format("{}: line {}: nested more than {} levels deep", path, line, SceneLimits::kMaxJsonDepth);
         return false;
     }
-    out = json::parse(ss.str(), nullptr, false, true);
+    out = json::parse(*text, nullptr, false, true);
     if (out.is_discarded()) {
         // Parse again with exceptions on, for the position of the fault.
         try {
-            json probe = json::parse(ss.str(), nullptr, true, true);
+            json probe = json::parse(*text, nullptr, true, true);
             (void)probe;
         } catch (const json::exception& e) {
             // Not only syntax: a number past the range of a double fails here too.

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 
 namespace engine {
@@ -149,14 +148,14 @@ std::shared_ptr<AnimationClip> AnimationClip::Find(std::string_view name) {
     auto& cache = ClipCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string file = ClipFile(name);
-    std::ifstream in(file);
     std::string problem;
     auto clip = Create(std::string(name));
-    if (!SafeName(name) || !in) {
+    const auto text = SafeName(name) ? Resources::ReadFile(file) : std::nullopt;
+    if (!text) {
         problem = "not found";
     } else {
         try {
-            auto j = nlohmann::json::parse(in);
+            auto j = nlohmann::json::parse(*text);
             if (!j.is_object()) throw std::runtime_error("expected an object");
             for (auto& [key, v] : j.items()) {
                 if (key == "length") {

@@ -8,8 +8,6 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace engine {
@@ -59,8 +57,7 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     }
     std::shared_ptr<Font> f(new Font());
     f->m_name = std::string(name);
-    if (std::ifstream in(*file, std::ios::binary); in)
-        f->m_file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (auto bytes = Resources::ReadFile(*file)) f->m_file = std::move(*bytes);
     if (!f->m_file.empty())
         f->m_font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(f->m_file.data(), int(f->m_file.size())), 1, kAtlasSize, 0);
     if (!f->m_font) {

@@ -62,7 +62,7 @@ private:
     void Grow();
 
     std::string m_name;
-    std::vector<uint8_t> m_file;  // the font file in memory: FreeType reads it for every kerning pair
+    std::string m_file;  // the font file in memory: FreeType reads it for every kerning pair
     TTF_Font* m_font = nullptr;
     int m_lineSkip = 0;
     std::shared_ptr<Texture> m_atlas;

@@ -657,6 +657,12 @@ uint32_t Graphics::DeviceTexture(Texture& t, int cutoffLevel) {
         m_device->DestroyTexture(oldest->id);
         copies.erase(oldest);
     }
+    if (!m_device->ReadsPixels()) {
+        if (t.width() == 0 || t.height() == 0) return 0;
+        const uint32_t id = m_device->CreateTexture(t.width(), t.height(), nullptr);
+        if (id) copies.push_back({m_serial, id, t.m_version, cutoffLevel, m_frame});
+        return id;
+    }
     const std::vector<uint8_t>& px = t.pixels();
     if (t.width() == 0 || t.height() == 0) return 0;
     uint32_t id;

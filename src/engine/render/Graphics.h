@@ -52,6 +52,9 @@ struct FrameStats {
     int renderers = 0;   // drawn, after culling
     int batches = 0;     // device calls
     int triangles = 0;
+    // Pixels the batches cover, summed (each triangle clipped to its camera's rect), while fill is
+    // measured: over the screen's pixels, the frame's overdraw.
+    double filledPixels = 0;
 };
 
 class Graphics {
@@ -67,6 +70,8 @@ public:
     // Draws every camera into the device (no present). Does nothing on a device that draws no frames.
     void RenderFrame();
     const FrameStats& stats() const { return m_stats; }
+    // Measures the pixels each frame fills (benchmarks; it costs a pass over the triangles).
+    void SetMeasureFill(bool on) { m_measureFill = on; }
 
     // Texture copies on the device (textures call this as they go).
     void ReleaseDeviceTexture(uint64_t deviceSerial, uint32_t id);
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<RenderDevice> m_device;
     uint64_t m_serial = 1;
     uint64_t m_frame = 0;
+    bool m_measureFill = false;
     FrameStats m_stats;
     std::unique_ptr<Frame> m_scratch;
     std::vector<std::pair<uint64_t, Renderer*>> m_sortScratch;

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -98,13 +97,13 @@ std::shared_ptr<Material> Material::Find(std::string_view name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     auto m = Create(std::string(name));
     std::string file = FileOf(name);
-    std::ifstream in(file);
     std::string problem;
-    if (!SafeName(name) || !in) {
+    const auto text = SafeName(name) ? Resources::ReadFile(file) : std::nullopt;
+    if (!text) {
         problem = "not found";
     } else {
         try {
-            ReadMaterial(*m, json::parse(in));
+            ReadMaterial(*m, json::parse(*text));
         } catch (const std::exception& e) {
             problem = e.what();
         }

@@ -31,7 +31,10 @@ public:
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
 
-    // Textures: RGBA8 rows, top first. Ids are never 0.
+    // Whether the device reads the pixels handed to it; one that does not is given none, so that
+    // pictures are never decoded for it.
+    virtual bool ReadsPixels() const { return true; }
+    // Textures: RGBA8 rows, top first (nullptr for a device that reads no pixels). Ids are never 0.
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(uint32_t id) = 0;
 
@@ -58,6 +61,7 @@ public:
         : m_width(width), m_height(height), m_build(buildFrames) {}
     const char* Name() const override { return "null"; }
     bool DrawsFrames() const override { return m_build; }
+    bool ReadsPixels() const override { return false; }
     int OutputWidth() const override { return m_width; }
     int OutputHeight() const override { return m_height; }
     uint32_t CreateTexture(int, int, const uint8_t*) override { return ++m_next; }

@@ -3,6 +3,9 @@
 #include "engine/ContentPaths.h"
 #include "engine/Log.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_set>
@@ -37,6 +40,19 @@ std::optional<std::string> Resources::FindFile(std::string_view relative, std::i
             if (std::filesystem::is_regular_file(path, ec)) return path;
         }
     return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::optional<std::string> text;
+    struct stat info{};
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string bytes(size_t(info.st_size), '\0');
+        if (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) text = std::move(bytes);
+    }
+    std::fclose(f);
+    return text;
 }
 
 const std::string& Resources::TextureQuality() { return S().quality; }

@@ -16,6 +16,9 @@ public:
     // The first existing file <folder>/<relative><ext> over the folders and the given extensions.
     static std::optional<std::string> FindFile(std::string_view relative, std::initializer_list<std::string_view> extensions);
 
+    // A whole file in one read (its size first); nothing when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& path);
+
     // The texture folder that plain texture names resolve under: "HD" (default) or "SD".
     static const std::string& TextureQuality();
     static void SetTextureQuality(std::string folder);

@@ -28,6 +28,24 @@ bool ReadPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& out)
     return TakeSurfacePixels(IMG_Load(file.c_str()), w, h, out);
 }
 
+// A PNG file's size from its header, without decoding it; false when it does not start as a PNG.
+bool ReadPngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
+    auto big = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
+    };
+    const uint32_t width = big(16), height = big(20);
+    // The format's own limit; a picture this game draws is far smaller.
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return false;
+    w = int(width);
+    h = int(height);
+    return true;
+}
+
 // A quality folder's atlas index (atlas.json, written by the build's atlas packer).
 struct Atlas {
     struct Region {
@@ -51,8 +69,9 @@ const Atlas& AtlasOf(std::string_view folder) {
     const auto file = Resources::FindFile(std::string(folder) + "/atlas", {".json"});
     if (!file) return atlas;
     try {
-        std::ifstream in(*file);
-        const auto doc = nlohmann::json::parse(in);
+        const auto text = Resources::ReadFile(*file);
+        if (!text) throw std::runtime_error("cannot be read");
+        const auto doc = nlohmann::json::parse(*text);
         atlas.pages = doc.at("pages").get<std::vector<std::string>>();
         for (const auto& [name, r] : doc.at("regions").items()) {
             Atlas::Region region{r.at(0).get<size_t>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>(), r.at(4).get<int>()};
@@ -92,8 +111,8 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     std::shared_ptr<Texture> t(new Texture());
     t->m_name = BaseName(path);
     t->m_path = std::string(path);
-    if (!ReadPng(*file, t->m_width, t->m_height, t->m_pixels)) {
-        Resources::WarnOnce(fmt::format("Texture '{}' could not be read: {}", *file, IMG_GetError()));
+    if (!ReadPngSize(*file, t->m_width, t->m_height)) {
+        Resources::WarnOnce(fmt::format("Texture '{}' could not be read: not a PNG picture", *file));
         return nullptr;
     }
     t->m_loaded = true;
@@ -185,18 +204,24 @@ void Texture::Unload() {
     m_pixels.clear();
     m_pixels.shrink_to_fit();
     m_loaded = false;
+    m_decoded = false;
 }
 
 bool Texture::Reload() {
-    if (m_loaded || m_placeholder || m_path.empty()) return true;
+    if (m_decoded || m_placeholder || m_path.empty()) return true;
     if (m_page) {
         // Its rectangle of the page.
         const std::vector<uint8_t>& page = m_page->pixels();
+        if (m_pageX + m_width > m_page->width() || m_pageY + m_height > m_page->height()) {
+            // The page did not decode as its header promised (it is a placeholder now).
+            MakePlaceholder();
+            return false;
+        }
         const size_t pageWidth = size_t(m_page->width()), row = size_t(m_width) * 4;
         m_pixels.resize(row * size_t(m_height));
         for (int y = 0; y < m_height; ++y)
             std::memcpy(&m_pixels[size_t(y) * row], &page[((size_t(m_pageY) + size_t(y)) * pageWidth + size_t(m_pageX)) * 4], row);
-        m_loaded = true;
+        m_loaded = m_decoded = true;
         return true;
     }
     auto file = Resources::FindFile(m_path, {".png"});
@@ -208,7 +233,6 @@ bool Texture::Reload() {
         return false;
     }
     SetPixels(w, h, std::move(px));
-    m_loaded = true;
     return true;
 }
 
@@ -229,7 +253,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     m_height = height > 0 ? height : 0;
     rgba.resize(size_t(m_width) * size_t(m_height) * 4, 0);
     m_pixels = std::move(rgba);
-    m_loaded = true;
+    m_loaded = m_decoded = true;
     m_placeholder = false;
     m_page.reset();
     ++m_version;

@@ -2,7 +2,9 @@
 // A picture: RGBA8 pixels on the CPU (rows top first) and, while something draws it, a copy on the
 // render device. Textures are shared by handle; a loaded one is cached by its path ("HD/snow").
 // A picture the build packed into a texture atlas (<quality>/atlas.json) is found by its name as
-// before, but drawn from its atlas page, so that draws of different pictures batch together.
+// before, but drawn from its atlas page, so that draws of different pictures batch together. A file's
+// pixels are decoded when they are first read or put on a device that shows them, not at its load:
+// the size comes from the file's header or the atlas index.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +41,7 @@ public:
     bool isPlaceholder() const { return m_placeholder; }
     // Drawn from a rectangle of an atlas page (until its pixels are changed in code).
     bool inAtlas() const { return m_page != nullptr; }
+    // Not unloaded: its pixels are in memory or are decoded when first read or put on a device.
     bool isLoaded() const { return m_loaded; }
 
     // Frees the pixels and the device copy. The handle stays valid with its name and size; a loaded
@@ -66,6 +69,8 @@ private:
     std::vector<uint8_t> m_pixels;
     uint32_t m_version = 1;
     bool m_loaded = false;
+    // The pixels are in memory; a loaded file is decoded on first use only.
+    bool m_decoded = false;
     bool m_placeholder = false;
     // In an atlas: the page, and the picture's top left in it (pixels, from the page's top left).
     std::shared_ptr<Texture> m_page;
