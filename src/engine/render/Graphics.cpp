@@ -159,8 +159,13 @@ public:
             m_rect = {float(tex->m_pageX) / pw, float(tex->m_pageY) / ph, float(tex->width()) / pw, float(tex->height()) / ph};
         }
         const uint32_t texId = drawn ? m_g.DeviceTexture(*drawn, cutoff) : 0;
+        // A picture without transparency, drawn opaque, needs no blending (the same pixels for less
+        // work); a device that shows no pixels is not made to decode them to find out.
+        BlendMode drawnBlend = blend;
+        if (blend == BlendMode::Normal && tex && !hasColor && base.a >= 1.f && m_g.m_device->ReadsPixels() && tex->IsOpaque())
+            drawnBlend = BlendMode::Opaque;
 
-        Batch& b = BatchFor(texId, blend);
+        Batch& b = BatchFor(texId, drawnBlend);
         const size_t verticesBefore = m_vertices.size(), indicesBefore = m_indices.size();
         m_flags.resize(n);
         // Every vertex as it is drawn within the first texture cell; triangles that reach past that
@@ -251,6 +256,7 @@ public:
     void Flush() {
         for (auto& b : m_batches) {
             if (b.indexCount == 0) continue;
+            if (m_g.m_measureFill) m_g.m_stats.filledPixels += FilledPixels(b);
             m_g.m_device->DrawTriangles(b.texture, b.blend, m_clip,
                                         std::span<const DeviceVertex>(m_vertices.data() + b.firstVertex, b.vertexCount),
                                         std::span<const int>(m_indices.data() + b.firstIndex, b.indexCount));
@@ -267,6 +273,47 @@ private:
         BlendMode blend;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
+
+    // The pixels a batch's triangles cover within the camera's rect, summed.
+    double FilledPixels(const Batch& b) {
+        const DeviceVertex* v = m_vertices.data() + b.firstVertex;
+        const int* idx = m_indices.data() + b.firstIndex;
+        const float x0 = float(m_clip.x), x1 = float(m_clip.x + m_clip.w), y0 = float(m_clip.y), y1 = float(m_clip.y + m_clip.h);
+        double sum = 0;
+        for (uint32_t t = 0; t + 2 < b.indexCount; t += 3) {
+            std::array<std::array<float, 2>, 9> p{}, q{};
+            int n = 3;
+            for (int k = 0; k < 3; ++k) p[size_t(k)] = {v[idx[t + uint32_t(k)]].x, v[idx[t + uint32_t(k)]].y};
+            // Cut to each side of the rect in turn.
+            auto cut = [&](int axis, float limit, float sign) {
+                int m = 0;
+                for (int i = 0; i < n; ++i) {
+                    const auto& a = p[size_t(i)];
+                    const auto& c = p[size_t((i + 1) % n)];
+                    const float da = (a[size_t(axis)] - limit) * sign, dc = (c[size_t(axis)] - limit) * sign;
+                    if (da >= 0.f) q[size_t(m++)] = a;
+                    if ((da >= 0.f) != (dc >= 0.f)) {
+                        const float s = da / (da - dc);
+                        q[size_t(m++)] = {a[0] + (c[0] - a[0]) * s, a[1] + (c[1] - a[1]) * s};
+                    }
+                }
+                n = m;
+                p = q;
+            };
+            cut(0, x0, 1.f);
+            cut(0, x1, -1.f);
+            cut(1, y0, 1.f);
+            cut(1, y1, -1.f);
+            double area = 0;
+            for (int i = 0; i < n; ++i) {
+                const auto& a = p[size_t(i)];
+                const auto& c = p[size_t((i + 1) % n)];
+                area += double(a[0]) * double(c[1]) - double(c[0]) * double(a[1]);
+            }
+            sum += std::fabs(area) * 0.5;
+        }
+        return sum;
+    }
 
     // Indices, which name the `n` vertices from `base` on, as `first` on into `out`; false (and
     // `out` unfinished) when one of them names no vertex of those.

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-enum class BlendMode : uint8_t { Normal, Additive };
+// Opaque: drawn over what is there without blending, for pictures without transparency drawn
+// without it (what blending would give, for less work per pixel).
+enum class BlendMode : uint8_t { Normal, Additive, Opaque };
 
 // A vertex in screen pixels, origin top left, y down; uv with v down.
 struct DeviceVertex {

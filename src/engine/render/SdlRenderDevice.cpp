@@ -268,7 +268,9 @@ void SdlRenderDevice::Flush() {
             t = m_white;
         }
         if (!t) continue;
-        SDL_SetTextureBlendMode(t, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                   : c.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                                  : SDL_BLENDMODE_BLEND);
         SDL_RenderSetClipRect(m_renderer, &rect);
         SDL_RenderGeometry(m_renderer, t, reinterpret_cast<const SDL_Vertex*>(m_vertices.data() + c.firstVertex),
                            int(c.vertexCount), m_indices.data() + c.firstIndex, int(c.indexCount));

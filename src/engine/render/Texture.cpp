@@ -236,6 +236,28 @@ bool Texture::Reload() {
     return true;
 }
 
+bool Texture::IsOpaque() {
+    const uint64_t of = uint64_t(m_version) << 32 | (m_page ? m_page->m_version : 0u);
+    if (m_opaqueOf == of) return m_opaque;
+    m_opaque = m_width > 0 && m_height > 0;
+    // An atlas picture is read in its rectangle of the page, without copying it out.
+    Texture& source = m_page ? *m_page : *this;
+    const std::vector<uint8_t>& px = source.pixels();
+    const int x0 = m_page ? m_pageX : 0, y0 = m_page ? m_pageY : 0;
+    if (x0 + m_width > source.width() || y0 + m_height > source.height() || px.size() < size_t(source.width()) * size_t(source.height()) * 4)
+        m_opaque = false;
+    for (int y = 0; y < m_height && m_opaque; ++y) {
+        const uint8_t* row = &px[((size_t(y0) + size_t(y)) * size_t(source.width()) + size_t(x0)) * 4];
+        for (int x = 0; x < m_width; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) {
+                m_opaque = false;
+                break;
+            }
+    }
+    m_opaqueOf = uint64_t(m_version) << 32 | (m_page ? m_page->m_version : 0u);
+    return m_opaque;
+}
+
 const std::vector<uint8_t>& Texture::pixels() {
     Reload();
     return m_pixels;

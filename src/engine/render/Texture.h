@@ -56,6 +56,8 @@ public:
     void Apply() { ++m_version; }
     // Bumped by every change of the pixels: the device copy follows it.
     uint32_t version() const { return m_version; }
+    // Every pixel of the picture is fully opaque (read from its pixels, decoding them if need be).
+    bool IsOpaque();
 
 private:
     friend class Graphics;
@@ -85,6 +87,9 @@ private:
         uint64_t lastUse;
     };
     std::vector<DeviceCopy> m_copies;
+    // IsOpaque's answer, and the versions of the pixels (its own, its page's) it was read from.
+    bool m_opaque = false;
+    uint64_t m_opaqueOf = 0;
 };
 
 }  // namespace engine
