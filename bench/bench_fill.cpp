@@ -2,7 +2,7 @@
 // the automatic player, drawn on SDL's software renderer at 1280x720 (the window's own renderer is
 // llvmpipe's, which rasterises on the CPU too). Each iteration is one whole frame at 45 frames per
 // second: the world's step, the drawing and the rasterising at the present. Counters: the overdraw
-// (the pixels the batches cover, summed, over the screen's pixels) and the rasterising's share.
+// (the pixels the batches cover, summed, over the screen's pixels) and the rasterising's CPU time.
 // Goals: overdraw at most 2.0; the whole frame at most half of what it took before the fill cuts.
 #include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -26,6 +26,13 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+// This thread's CPU time: the machine may be shared, and the rasteriser runs on the calling thread.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 struct Game {
     std::unique_ptr<app::AutoPlayer> player;
@@ -90,9 +97,9 @@ void BM_RunFrame_SoftwareRenderer(benchmark::State& state) {
             state.ResumeTiming();
         }
         engine::World::Get().Step(1.f / 45.f);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadCpuMs();
         graphics.device().Present();
-        rasterise += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        rasterise += ThreadCpuMs() - t0;
         filled += graphics.stats().filledPixels;
         batches += graphics.stats().batches;
         game.player->OnFrame();
