@@ -112,7 +112,9 @@ TEST_F(ShopTest, BuyingWithCoins) {
         EXPECT_EQ(GameState::CoinCount(), c.coinsAfter);
         EXPECT_GE(GameState::CoinCount(), 0);
         for (const char* key : c.ownedAfter) EXPECT_TRUE(Find(key).Unlocked()) << key;
-        if (c.ownedAfter.empty() && c.owned.empty()) EXPECT_FALSE(Find(c.item).Unlocked());
+        if (c.ownedAfter.empty() && c.owned.empty()) {
+            EXPECT_FALSE(Find(c.item).Unlocked());
+        }
         for (const char* key : c.wornAfter) {
             bool worn = false;
             for (const auto& set : ItemManager::Instance()->itemSets)

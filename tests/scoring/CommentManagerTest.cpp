@@ -142,7 +142,7 @@ TEST_F(CommentManagerTest, TriggersSpeakOnlyWhenTheirConditionHolds) {
          [&](CommentManagerTest& t) { t.MakeForm("skier"); for (int i = 0; i < 20; ++i) rock(t); }, 0},
         {"rocks hit on a mount are not counted",
          [](CommentManagerTest& t) { t.AddComment<Comment_HitHazard>("rock", "R", [](auto& c) { c.chance = 1.f; }); },
-         [&](CommentManagerTest& t) {
+         [](CommentManagerTest&) {
              auto* mounted = engine::GameObject::Create("Penguin")->AddComponent<PlayerSkierMounted>();
              auto* h = engine::GameObject::Create("Rock")->AddComponent<Hazard>();
              h->category = "rock";
