@@ -3,6 +3,7 @@
 // game's side alone) and on SDL's software renderer (its rasterising timed apart).
 // Goals: at most 0.1 ms of CPU for the frame on the null device; on the software renderer, the
 // game's own share (everything but the rasterising) at most 0.3 ms.
+#include "BenchGame.h"
 #include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
 #include "app/Options.h"
@@ -32,18 +33,7 @@ constexpr int kSprites = 100;
 // The real game scene, played by the automatic player until the run is under way, with a crowd of
 // skier sprites spread over the view.
 bool StartRun() {
-    engine::Debug::SetEchoLevel(engine::LogType::Error);
-    const auto dir = std::filesystem::temp_directory_path() / "ski-bench-look";
-    std::filesystem::remove_all(dir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    options.scene = "ski";
-    std::string error;
-    if (!app::StartGame(options, error)) {
-        std::fprintf(stderr, "bench_look: %s\n", error.c_str());
-        return false;
-    }
+    if (!StartBenchGame("look")) return false;
     app::AutoPlayer::Settings settings;
     std::FILE* sink = std::tmpfile();
     app::AutoPlayer player(settings, sink);

@@ -1,13 +1,11 @@
 // The results screen after a whole run, with its run summary (distance, coins and the statistics the
 // run improved) beside the board: a frame of it on the null device, the game's work and its drawing.
 // Goal: at most 100 µs a frame.
+#include "BenchGame.h"
 #include "app/AutoPlayer.h"
-#include "app/FrontEnd.h"
-#include "app/Options.h"
 #include "core/SkiGameManager.h"
 #include "gui/GUIStatSummary.h"
 
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
@@ -15,24 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
 // The real game scene, played by the automatic player until its first run's results are up.
 bool ReachResults() {
-    engine::Debug::SetEchoLevel(engine::LogType::Error);
-    const auto dir = std::filesystem::temp_directory_path() / "ski-bench-results";
-    std::filesystem::remove_all(dir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir.string();
-    options.scene = "ski";
-    std::string error;
-    if (!app::StartGame(options, error)) {
-        std::fprintf(stderr, "bench_results: %s\n", error.c_str());
-        return false;
-    }
+    if (!StartBenchGame("results")) return false;
     std::FILE* sink = std::tmpfile();
     app::AutoPlayer player(app::AutoPlayer::Settings{}, sink);
     for (int frame = 0; frame < 45 * 60 * 10; ++frame) {
