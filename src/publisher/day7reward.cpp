@@ -74,9 +74,8 @@ void day7reward::init(engine::Transform& parent) {
     GUITransitionAnimator* window = m_day7reward.Get();
     window->Show();
     auto& w = window->m_day7rewards;
-    SetActive(w.m_mr ? engine::Ref<engine::GameObject>(&w.m_mr->gameObject()) : engine::Ref<engine::GameObject>(), m_hasNet);
-    SetActive(w.m_mr_weilianwang ? engine::Ref<engine::GameObject>(&w.m_mr_weilianwang->gameObject())
-                                 : engine::Ref<engine::GameObject>(), !m_hasNet);
+    if (engine::Renderer* known = w.m_mr.Get()) known->gameObject().SetActive(m_hasNet);
+    if (engine::Renderer* offline = w.m_mr_weilianwang.Get()) offline->gameObject().SetActive(!m_hasNet);
     const bool claimable = day7ok::m_isLingqu && !m_videoPending;
     SetButton(w.m_OkButton, claimable);
     SetButton(w.m_VideoButton, claimable);

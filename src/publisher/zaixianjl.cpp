@@ -172,6 +172,7 @@ void zaixianjl::click() {
 
 void zaixianjl::ClickKuang() {
     if (auto* box = m_zxjlkuang.Get()) box->Hide();
+    const int claimed = m_state;
     switch (m_state) {
         case 0: GameState::IncrementCoinCount(100); break;
         case 1: DailyRewards::AddBoosters("Booster_SuperBlueBoost", 1); break;
@@ -198,7 +199,7 @@ void zaixianjl::ClickKuang() {
             break;
     }
     setTimeString();
-    if (m_state <= 3) saveTime();
+    if (claimed <= 2) saveTime();  // a present was claimed: the next wait is stored
     GameState::Save();
 }
 
