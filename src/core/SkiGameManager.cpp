@@ -77,33 +77,11 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("item1", item1);
     f("item2", item2);
     f("continuebutton", continuebutton);
-    f("moreGameButton", moreGameButton);
-    f("forumButton", forumButton);
-    f("scoreButton", scoreButton);
     f("m_mainMenuButton", m_mainMenuButton);
     f("obj", obj);
     f("debug_HideUI", debug_HideUI);
     f("debug_UIToHide", debug_UIToHide);
-    f("onInitialiseShowTransitions", onInitialiseShowTransitions);
-    f("onTutorialsShowingHideTransitions", onTutorialsShowingHideTransitions);
-    f("onTutorialsViewedShowTransitions", onTutorialsViewedShowTransitions);
-    f("onShopVisibleTransitions", onShopVisibleTransitions);
-    f("onShopHiddenTransitions", onShopHiddenTransitions);
-    f("onStartHideTransitions", onStartHideTransitions);
-    f("onPlayShowTransitions", onPlayShowTransitions);
-    f("onCreditsShowTransitions", onCreditsShowTransitions);
-    f("onPlayHideTransitions", onPlayHideTransitions);
-    f("onPauseShowTransitions", onPauseShowTransitions);
-    f("onPauseHideTransitions", onPauseHideTransitions);
-    f("onFinishShowTransitions", onFinishShowTransitions);
-    f("onFinishHideTransitions", onFinishHideTransitions);
-    f("onShowLeaderboardShowTransitions", onShowLeaderboardShowTransitions);
-    f("onShowEndShopHideTransitions", onShowEndShopHideTransitions);
-    f("onRestartHideTransitions", onRestartHideTransitions);
-    f("onPopupShowTransitions", onPopupShowTransitions);
-    f("onPopupHideTransitions", onPopupHideTransitions);
-    f("onPromptHideTransitions", onPromptHideTransitions);
-    f("onQuitHideTransitions", onQuitHideTransitions);
+    panels.Fields(f);
 }
 
 void SkiGameManager::Methods(engine::MethodTable& m) {
@@ -214,7 +192,7 @@ void SkiGameManager::EnterActions(State state) {
         case State::Initialising:
             if (auto unlocked = links.items.slopeUnlocked())
                 SetStartButtonState(*unlocked);
-            ShowTransitions(onInitialiseShowTransitions);
+            ShowTransitions(panels.onInitialiseShowTransitions);
             break;
         case State::FadingIn:
         case State::Shop:
@@ -247,18 +225,18 @@ void SkiGameManager::EnterActions(State state) {
             engine::AudioListener::SetVolume(1.f);
             links.scoring.showAchievementList(false);
             if (auto* node = resumeButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
-            HideTransitions(onPlayHideTransitions);
+            HideTransitions(panels.onPlayHideTransitions);
             if (links.world.creditsSpawning())
-                ShowTransitions(onCreditsShowTransitions);
+                ShowTransitions(panels.onCreditsShowTransitions);
             else
-                ShowTransitions(onPlayShowTransitions);
+                ShowTransitions(panels.onPlayShowTransitions);
             if (CanFlyChest) links.publisher.showFlyChest(true);
             break;
         case State::PopupBuy:
-            ShowTransitions(onPopupShowTransitions);
+            ShowTransitions(panels.onPopupShowTransitions);
             [[fallthrough]];
         case State::FlyChest:
-            HideTransitions(onPopupHideTransitions);
+            HideTransitions(panels.onPopupHideTransitions);
             if (CanFlyChest) links.publisher.showFlyChest(false);
             break;
         case State::Paused:
@@ -266,8 +244,8 @@ void SkiGameManager::EnterActions(State state) {
             engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", adverts.isShowAD, adverts.ShowAdTime);
             adverts.OnPauseEntered();
             links.scoring.showAchievementList(true);
-            ShowTransitions(onPauseShowTransitions);
-            HideTransitions(onPauseHideTransitions);
+            ShowTransitions(panels.onPauseShowTransitions);
+            HideTransitions(panels.onPauseHideTransitions);
             Save();
             break;
         case State::Finished:
@@ -291,7 +269,7 @@ void SkiGameManager::EnterActions(State state) {
             SetShowLeaderboardGUI(false);
             links.world.enableCredits(false);
             if (auto* node = startButtonScaleNode.Get()) node->transform().SetLocalScale(engine::Vector3(1.f));
-            HideTransitions(onRestartHideTransitions);
+            HideTransitions(panels.onRestartHideTransitions);
             if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
             links.scoring.countRunForComments();
             if (auto* board = m_guiLeaderboard.Get()) board->SetRecentEntry(nullptr);
@@ -367,7 +345,7 @@ void SkiGameManager::StateFrameWork(float delta) {
             if (m_stateTimer >= 0.5f && ((!FollowCamera::Instance() || FollowCamera::Instance()->IsStationary()) || m_stateTimer >= 1.5f)) {
                 if (m_state == State::Shop) {
                     if (!m_titleGUIStateUpdated) {
-                        ShowTransitions(onShopVisibleTransitions);
+                        ShowTransitions(panels.onShopVisibleTransitions);
                         links.items.showShop();
                         m_titleGUIStateUpdated = true;
                     }

@@ -6,6 +6,7 @@
 #include "core/AdvertSchedule.h"
 #include "core/ButtonPulse.h"
 #include "core/ManagerLinks.h"
+#include "core/PanelSet.h"
 #include "core/PlayerForm.h"
 #include "core/RunPanels.h"
 #include "core/TouchButton.h"
@@ -144,8 +145,6 @@ public:
     engine::Ref<TransitionPanel> guiCoinCount;
     // Switched off while popup-only mode is on.
     engine::Ref<TouchButton> item1, item2, continuebutton;
-    // Named by the channel filter: the results and menus never show them in this build.
-    engine::Ref<TouchButton> moreGameButton, forumButton, scoreButton;
     // Main-menu buttons added at run time; shown with the title's buttons, hidden when a run starts.
     std::vector<engine::Ref<TransitionPanel>> m_mainMenuButton;
     engine::Ref<engine::GameObject> obj;  // pulses on the title
@@ -153,27 +152,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> debug_UIToHide;
     bool m_canqiehuanTitle = true;  // the title's slope sign may switch slopes
 
-    using TransitionGroup = std::vector<engine::Ref<TransitionPanel>>;
-    TransitionGroup onInitialiseShowTransitions;
-    TransitionGroup onTutorialsShowingHideTransitions;
-    TransitionGroup onTutorialsViewedShowTransitions;
-    TransitionGroup onShopVisibleTransitions;
-    TransitionGroup onShopHiddenTransitions;
-    TransitionGroup onStartHideTransitions;
-    TransitionGroup onPlayShowTransitions;
-    TransitionGroup onCreditsShowTransitions;
-    TransitionGroup onPlayHideTransitions;
-    TransitionGroup onPauseShowTransitions;
-    TransitionGroup onPauseHideTransitions;
-    TransitionGroup onFinishShowTransitions;
-    TransitionGroup onFinishHideTransitions;
-    TransitionGroup onShowLeaderboardShowTransitions;
-    TransitionGroup onShowEndShopHideTransitions;
-    TransitionGroup onRestartHideTransitions;
-    TransitionGroup onPopupShowTransitions;
-    TransitionGroup onPopupHideTransitions;
-    TransitionGroup onPromptHideTransitions;
-    TransitionGroup onQuitHideTransitions;
+    // The sliding groups of every step of the game, and the channel's filter over their shows.
+    using TransitionGroup = PanelSet::Group;
+    PanelSet panels;
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;
@@ -417,7 +398,7 @@ private:
     void BeginRun(State spawningState);
     void CreatePanels();
     void ReadPublishChannel();
-    bool ChannelFilterSkips(const std::string& name, bool initialFilter) const;
+    PanelSet::Moment PanelMoment() const;
     void Save();
     void Synchronise();
 };

@@ -32,8 +32,8 @@ void SkiGameManager::EndOfRunActions() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySting(SoundManager::RandomClip(finishStingClips));
     links.scoring.hideCommentator();
     links.scoring.showAchievementList(false);
-    ShowTransitions(onFinishShowTransitions);
-    HideTransitions(onFinishHideTransitions);
+    ShowTransitions(panels.onFinishShowTransitions);
+    HideTransitions(panels.onFinishHideTransitions);
     links.publisher.christmasScore(m_score);
     if (GameState::IsInstantiated()) {
         if (m_currentDistance > GameState::GetFloat(statekeys::kBestDistance)) {
@@ -121,7 +121,7 @@ void SkiGameManager::EnterShowingLeaderboard() {
     engine::Debug::LogF("FirstShowFreeMapBtn:{}", resultsScreens);
     if (LeaderboardPanel* board = m_guiLeaderboard.Get()) board->SetRecentEntry(m_highScoreEntry);
     SetShowLeaderboardGUI(true);
-    ShowTransitions(onShowLeaderboardShowTransitions);
+    ShowTransitions(panels.onShowLeaderboardShowTransitions);
     if (links.publisher.adManagerOpen()) links.publisher.showAdWall();
     adverts.OnResultsScreen();
 }

@@ -1,5 +1,5 @@
-// The menu side of the game manager: the sliding groups it shows and hides with the channel's
-// filter, the panels it made, the shop and free-slope screens, popup mode with its fading backdrop,
+// The menu side of the game manager: its sliding groups shown with what the channel's filter needs
+// to know, the panels it made, the shop and free-slope screens, popup mode with its fading backdrop,
 // the title's button reveal and the predicates buttons consult before they react.
 #include "core/SkiGameManager.h"
 
@@ -16,10 +16,6 @@
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
-constexpr const char* kFreeMapButton = "FreeMapButton";
-constexpr const char* kRestartButton = "RestartButton";
-const engine::Vector3 kFreeMapButtonOnScreen(0.85f, 0.24f, 0.f);
-
 bool Showing(const engine::Ref<TransitionPanel>& panel) {
     const TransitionPanel* p = panel.Get();
     return p && p->IsShowing();
@@ -34,20 +30,6 @@ void ShowOrHide(const engine::Ref<TransitionPanel>& panel, bool show) {
     }
 }
 
-// The on-screen position's x and y change; its depth stays.
-void PlaceOnScreen(TransitionPanel& panel, float x, float y) {
-    engine::Vector3 at = panel.OnScreenPosition();
-    at.x = x;
-    at.y = y;
-    panel.SetOnScreenPosition(at);
-}
-
-const std::string& NameOf(const engine::Ref<TouchButton>& button) {
-    static const std::string none;
-    const TouchButton* b = button.Get();
-    return b ? b->gameObject().name() : none;
-}
-
 void StopMusic() {
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
 }
@@ -55,74 +37,20 @@ void StopMusic() {
 
 // ---------------------------------------------------------------- transition groups
 
-// The channel's buttons that this build never shows; the more-games button only on the carriers
-// whose SDK offers more games.
-bool SkiGameManager::ChannelFilterSkips(const std::string& name, bool initialFilter) const {
-    for (const auto* button : {&moreGameButton, &forumButton, &scoreButton})
-        if (button->Get() && name == NameOf(*button)) return true;
-    if (name == "DuoKuMoreGameButton" || name == "TelecomLogin" || name == "duihuanbutton") return true;
-    if (name != "DuoKuGameButton") return false;
-    if (initialFilter) return true;
-    const std::string code = Links().publisher.channelName();
-    const bool moreGames = code == "CMCC" || code == "CT" || code == "CU";
-    // Traces the carrier channel for which the filter keeps the more-games button hidden.
-    if (moreGames) engine::Debug::Log("----moregame--" + code);
-    return !moreGames;
-}
-
-void SkiGameManager::ShowTransitions(const TransitionGroup& group) {
-    const bool initialFilter = &group == &onInitialiseShowTransitions;
-    const bool resultsFilter = &group == &onShowLeaderboardShowTransitions;
+PanelSet::Moment SkiGameManager::PanelMoment() const {
+    PanelSet::Moment moment;
+    moment.freeMapRun = IsFreeMap;
     // The free-slope button waits until the device has seen a few results screens.
-    const bool freeMapOffered = Links().items.haveFreeMap() &&
-                                platform::PlayerPrefs::GetInt(prefkeys::kFirstShowFreeMapBtn, 0) > FirstShowFreeMapBtn;
-    for (const auto& ref : group) {
-        TransitionPanel* panel = ref.Get();
-        if (!panel) continue;
-        const std::string& name = panel->gameObject().name();
-        if (initialFilter && name == kFreeMapButton) panel->SetOnScreenPosition(kFreeMapButtonOnScreen);
-        if (ChannelFilterSkips(name, initialFilter)) continue;
-        if (resultsFilter) {
-            // After a free-slope run the results offer another free slope instead of a restart; after a
-            // normal run they never offer one.
-            if (name == kFreeMapButton) {
-                if (!IsFreeMap) continue;
-                PlaceOnScreen(*panel, panel->OnScreenPosition().x, 0.2f);
-            } else if (name == kRestartButton && IsFreeMap) {
-                continue;
-            }
-            panel->Show();
-            continue;
-        }
-        panel->Show();
-        if (name == kFreeMapButton && !freeMapOffered) panel->Hide();
-        if (!initialFilter && IsFreeMap && name == kRestartButton) panel->Hide();
-        if (!initialFilter && name == kFreeMapButton) panel->SetOnScreenPosition(kFreeMapButtonOnScreen);
-    }
+    moment.freeMapOffered = Links().items.haveFreeMap() &&
+                            platform::PlayerPrefs::GetInt(prefkeys::kFirstShowFreeMapBtn, 0) > FirstShowFreeMapBtn;
+    moment.channel = [] { return Links().publisher.channelName(); };
+    return moment;
 }
 
-void SkiGameManager::HideTransitions(const TransitionGroup& group) {
-    for (const auto& ref : group)
-        if (auto* panel = ref.Get()) panel->Hide();
-}
-
-// Slides in what the results screen would show.
-void SkiGameManager::SnapShowTransitions(const TransitionGroup& group) {
-    for (const auto& ref : group) {
-        TransitionPanel* panel = ref.Get();
-        if (!panel) continue;
-        const std::string& name = panel->gameObject().name();
-        if (ChannelFilterSkips(name, false)) continue;
-        if (name == kFreeMapButton && !IsFreeMap) continue;
-        if (name == kRestartButton && IsFreeMap) continue;
-        panel->Show();
-    }
-}
-
-void SkiGameManager::SnapHideTransitions(const TransitionGroup& group) {
-    for (const auto& ref : group)
-        if (auto* panel = ref.Get()) panel->SnapHide();
-}
+void SkiGameManager::ShowTransitions(const TransitionGroup& group) { panels.Show(group, PanelMoment()); }
+void SkiGameManager::HideTransitions(const TransitionGroup& group) { PanelSet::Hide(group); }
+void SkiGameManager::SnapShowTransitions(const TransitionGroup& group) { panels.SnapShow(group, PanelMoment()); }
+void SkiGameManager::SnapHideTransitions(const TransitionGroup& group) { PanelSet::SnapHide(group); }
 
 void SkiGameManager::SetStartButtonState(bool unlocked) {
     if (auto* look = m_startsp.Get()) look->SetActive(unlocked);
@@ -139,7 +67,7 @@ void SkiGameManager::UpdateButtonPulsing(engine::Transform* node, float period, 
 
 // The first title frame with nothing else due: the menu comes in.
 void SkiGameManager::TitleButtonReveal() {
-    ShowTransitions(onShopHiddenTransitions);
+    ShowTransitions(panels.onShopHiddenTransitions);
     for (const auto& ref : m_mainMenuButton)
         if (auto* button = ref.Get()) button->Show();
     if (auto* title = titleAnimator.Get()) {
@@ -165,10 +93,10 @@ void SkiGameManager::SetShowOtherGamesGUI(bool show) { ShowOrHide(m_guiOtherGame
 bool SkiGameManager::ShowQuitGUI() const { return Showing(m_guiQuit); }
 void SkiGameManager::SetShowQuitGUI(bool show) {
     if (show) {
-        HideTransitions(onQuitHideTransitions);
+        HideTransitions(panels.onQuitHideTransitions);
         Links().scoring.showChallengeScreen(false);
     } else if (m_state == State::Title) {
-        ShowTransitions(onQuitHideTransitions);
+        ShowTransitions(panels.onQuitHideTransitions);
     }
     ShowOrHide(m_guiQuit, show);
 }
@@ -176,9 +104,9 @@ void SkiGameManager::SetShowQuitGUI(bool show) {
 bool SkiGameManager::ShowPromptGUI() const { return Showing(m_guiPrompt); }
 void SkiGameManager::SetShowPromptGUI(bool show) {
     if (show)
-        HideTransitions(onPromptHideTransitions);
+        HideTransitions(panels.onPromptHideTransitions);
     else if (m_state == State::Title)
-        ShowTransitions(onPromptHideTransitions);
+        ShowTransitions(panels.onPromptHideTransitions);
     ShowOrHide(m_guiPrompt, show);
 }
 
@@ -186,11 +114,11 @@ bool SkiGameManager::ShowBackMenu() const { return Showing(m_guiBackMenu); }
 void SkiGameManager::SetShowBackMenu(bool show) {
     if (show) {
         if (m_state != State::Paused) return;
-        HideTransitions(onPlayShowTransitions);
-        HideTransitions(onPauseShowTransitions);
+        HideTransitions(panels.onPlayShowTransitions);
+        HideTransitions(panels.onPauseShowTransitions);
     } else {
-        ShowTransitions(onPlayShowTransitions);
-        ShowTransitions(onPauseShowTransitions);
+        ShowTransitions(panels.onPlayShowTransitions);
+        ShowTransitions(panels.onPauseShowTransitions);
     }
     ShowOrHide(m_guiBackMenu, show);
 }
@@ -205,13 +133,13 @@ bool SkiGameManager::panduanPingbi() const {
     return ShowQuitGUI() || Links().publisher.blockingPopupShowing();
 }
 
-void SkiGameManager::OnTutorialsShowing() { HideTransitions(onTutorialsShowingHideTransitions); }
+void SkiGameManager::OnTutorialsShowing() { HideTransitions(panels.onTutorialsShowingHideTransitions); }
 
 void SkiGameManager::OnTutorialsHiding() {
-    if (m_state == State::Title) ShowTransitions(onTutorialsShowingHideTransitions);
+    if (m_state == State::Title) ShowTransitions(panels.onTutorialsShowingHideTransitions);
 }
 
-void SkiGameManager::OnTutorialsViewed() { ShowTransitions(onTutorialsViewedShowTransitions); }
+void SkiGameManager::OnTutorialsViewed() { ShowTransitions(panels.onTutorialsViewedShowTransitions); }
 
 void SkiGameManager::OnShowAchievementComplete() {
     if (auto* distance = guiDistance.Get()) distance->Hide();
@@ -241,10 +169,10 @@ bool SkiGameManager::OpenMenuScreen(State screen) {
     const bool fromResults = m_state == State::ShowingLeaderboard;
     if (!fromResults && m_state != State::Title) return false;
     SetState(screen);
-    HideTransitions(onShopHiddenTransitions);
+    HideTransitions(panels.onShopHiddenTransitions);
     HideTransitions(m_mainMenuButton);
     if (fromResults) {
-        HideTransitions(onShowEndShopHideTransitions);
+        HideTransitions(panels.onShowEndShopHideTransitions);
         SetShowLeaderboardGUI(false);
     } else if (auto* title = titleAnimator.Get()) {
         title->disallowDeactivate = true;
@@ -264,7 +192,7 @@ void SkiGameManager::CloseMenuScreen() {
         return;
     }
     SetState(State::Title);
-    HideTransitions(onShopVisibleTransitions);
+    HideTransitions(panels.onShopVisibleTransitions);
     m_titleGUIStateUpdated = false;
     Synchronise();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(titleMusicClip.Get());

@@ -44,7 +44,7 @@ void SkiGameManager::RebuildWorld() {
     // When the challenges will not show themselves, the tutorials may.
     if (!autoShow) autoShow = links.screens.updateTutorialsAutoShow();
     if (autoShow) {
-        SnapHideTransitions(onTutorialsShowingHideTransitions);
+        SnapHideTransitions(panels.onTutorialsShowingHideTransitions);
         m_autoStartSkiing = false;
     }
     links.items.updateTitleSigns();
@@ -57,7 +57,7 @@ void SkiGameManager::RebuildWorld() {
     } else if (m_restartToShop) {
         m_restartToShop = false;
         SetState(State::Shop);
-        SnapHideTransitions(onShopHiddenTransitions);
+        SnapHideTransitions(panels.onShopHiddenTransitions);
         if (auto* title = titleAnimator.Get()) {
             title->disallowDeactivate = true;
             title->SnapHide();
@@ -128,7 +128,7 @@ void SkiGameManager::BeginRun(State spawningState) {
     if (ShowOtherGamesGUI()) SetShowOtherGamesGUI(false);
     if (ShowAboutGUI()) SetShowAboutGUI(false);
     if (ShowQuitGUI()) SetShowQuitGUI(false);
-    HideTransitions(onStartHideTransitions);
+    HideTransitions(panels.onStartHideTransitions);
     HideTransitions(m_mainMenuButton);
 
     if (mode == Mode::Avalanche) {

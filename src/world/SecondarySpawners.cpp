@@ -338,7 +338,7 @@ void CreditsSpawner::Update() {
             // them to the next run.
             m_enableSpawning = false;
             if (GameState::IsInstantiated()) GameState::SetString(statekeys::kCreditsVersion, AppInfo::Version());
-            if (SkiGameManager* gm = SkiGameManager::Instance()) gm->ShowTransitions(gm->onPlayShowTransitions);
+            if (SkiGameManager* gm = SkiGameManager::Instance()) gm->ShowTransitions(gm->panels.onPlayShowTransitions);
         }
         return;
     }

@@ -154,7 +154,7 @@ TEST_F(EndOfRunTest, TheResultsButtonsFollowTheKindOfRun) {
     Gm7Panel* restart = engine::GameObject::Create("RestartButton")->AddComponent<Gm7Panel>();
     Gm7Panel* home = engine::GameObject::Create("HomeButton")->AddComponent<Gm7Panel>();
     freeMap->onScreen = engine::Vector3(0.85f, 0.24f, 10.f);
-    MakeManager([&](SkiGameManager& m) { m.onShowLeaderboardShowTransitions = {freeMap, restart, home}; });
+    MakeManager([&](SkiGameManager& m) { m.panels.onShowLeaderboardShowTransitions = {freeMap, restart, home}; });
     // The results screen's counter and the free-slope offer do not gate the button here.
     platform::PlayerPrefs::SetInt("FirstShowFreeMapBtn", 0);
     struct Case {

@@ -67,7 +67,7 @@ TEST_F(GameManagerTest, TheChannelFilterOverAGroup) {
     std::string channel;
     ManagerLinks::Get().publisher.channelName = [&] { return channel; };
     auto* moreGames = engine::GameObject::Create("MoreGames")->AddComponent<Gm7Button>();
-    MakeManager([&](SkiGameManager& m) { m.moreGameButton = moreGames; });
+    MakeManager([&](SkiGameManager& m) { m.panels.moreGameButton = moreGames; });
     struct Case {
         const char* name;
         std::string channel;
@@ -114,8 +114,8 @@ TEST_F(GameManagerTest, TheBackMenuOpensOnlyInAPause) {
     Gm7Panel* pause = ScenePanel("Pause");
     MakeManager([&](SkiGameManager& m) {
         m.guiBackMenuPrefab = &backMenuTemplate->gameObject();
-        m.onPlayShowTransitions = {play};
-        m.onPauseShowTransitions = {pause};
+        m.panels.onPlayShowTransitions = {play};
+        m.panels.onPauseShowTransitions = {pause};
     });
     StartPlaying();
     gm->SetShowBackMenu(true);
