@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/Utf8.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -42,37 +44,15 @@ const char* LogTypeName(LogType type) {
 std::string Debug::TerminalSafe(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    auto escape = [&out](unsigned char c) { out += fmt::format("\\x{:02X}", c); };
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
-                escape(c);
-            else
-                out += char(c);
-            ++i;
-            continue;
-        }
-        // A whole UTF-8 sequence passes; anything else goes byte by byte.
-        const size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-        uint32_t code = length == 2 ? c & 0x1Fu : length == 3 ? c & 0x0Fu : c & 0x07u;
-        bool whole = length > 0 && i + length <= text.size();
-        for (size_t k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        whole = whole && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
-                !(code >= 0x80 && code <= 0x9F);
-        if (whole) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            escape(c);
-            ++i;
-        }
+    for (size_t i = 0; i < text.size();) {
+        // Read by the game's one decoder, so that the terminal sees what the game draws.
+        const Utf8Char c = DecodeUtf8(text, i);
+        const bool control = (c.code < 0x20 && c.code != '\n' && c.code != '\t') || (c.code >= 0x7F && c.code <= 0x9F);
+        if (c.valid && !control && !IsBidiControl(c.code))
+            out.append(text.substr(i, c.bytes));
+        else
+            for (size_t k = 0; k < c.bytes; ++k) out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[i + k]));
+        i += c.bytes;
     }
     return out;
 }

@@ -38,8 +38,9 @@ public:
     static void SetEchoLevel(LogType minimum);
     static void SetEcho(bool on);
 
-    // The text as the terminal gets it: control characters, C1 controls and bytes that are not UTF-8
-    // are written as \xNN, so text from outside cannot move the cursor or recolour the terminal.
+    // The text as the terminal gets it: control characters, C1 controls, bidirectional controls and
+    // bytes that are not UTF-8 (as DecodeUtf8 reads it) are written as \xNN, so text from outside
+    // cannot move the cursor, recolour the terminal or reorder what it shows.
     static std::string TerminalSafe(std::string_view text);
 };
 

@@ -20,4 +20,10 @@ Utf8Char DecodeUtf8(std::string_view text, size_t at);
 // byte counts one).
 inline size_t Utf16Units(const Utf8Char& c) { return c.valid && c.code > 0xFFFF ? 2 : 1; }
 
+// The invisible marks that reorder text around them (U+061C, U+200E-200F, U+202A-202E, U+2066-2069):
+// a name or a log line holding them can show other text than it is.
+inline bool IsBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace engine
