@@ -315,8 +315,11 @@ std::optional<std::string> File::SetAside(const std::string& path, std::string_v
             return std::nullopt;
         }
         if (!Move(path, aside)) return std::nullopt;
-        std::vector<std::string> kept = List(GetDirectoryName(path), GetFileName(stem) + "*");
-        for (size_t i = 0; i + size_t(std::max(keep, 1)) < kept.size(); ++i) Delete(kept[i]);
+        // The copy just made always stays, even when its name sorts before older ones (a clock set
+        // back, or the headless calendar); of the others, those named oldest go.
+        std::vector<std::string> older = List(GetDirectoryName(path), GetFileName(stem) + "*");
+        std::erase(older, aside);
+        for (size_t i = 0; i + size_t(std::max(keep, 1)) < older.size() + 1; ++i) Delete(older[i]);
         return aside;
     });
 }

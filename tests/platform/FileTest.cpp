@@ -332,6 +332,20 @@ TEST_F(FileTest, SetAsideKeepsEachCopyUnderItsOwnNameAndOnlyTheNewestFew) {
     EXPECT_FALSE(File::SetAside(dir / "missing.profile", "bad"));
 }
 
+TEST_F(FileTest, SetAsideNeverDeletesTheCopyItJustMadeWhenOlderCopiesSortAfterIt) {
+    // Copies made under a later clock (the window's) sort after one the headless calendar makes.
+    const std::string path = dir / "A.profile";
+    for (const char* later : {"20270101T000000000Z", "20270102T000000000Z", "20270103T000000000Z"})
+        ASSERT_TRUE(File::WriteAllText(path + ".bad-" + later, "older"));
+    ASSERT_TRUE(File::WriteAllText(path, "newest"));
+    const auto aside = File::SetAside(path, "bad", 3);
+    ASSERT_TRUE(aside);
+    ASSERT_TRUE(File::Exists(*aside));
+    EXPECT_EQ(File::ReadAllText(*aside), "newest");
+    EXPECT_EQ(File::List(dir.path(), "A.profile.bad-*").size(), 3u);
+    EXPECT_FALSE(File::Exists(path + ".bad-20270101T000000000Z"));
+}
+
 TEST_F(FileTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
     const std::string own = std::to_string(::getpid());
     struct Case {
