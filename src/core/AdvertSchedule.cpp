@@ -1,14 +1,10 @@
 #include "core/AdvertSchedule.h"
 
-#include "core/GameUtils.h"
 #include "core/ManagerLinks.h"
+#include "core/OnlineNumbers.h"
 
-#include "engine/Log.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Text.h"
 
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace {
@@ -19,12 +15,10 @@ bool OnlineSwitch(const std::string& key, bool defaultOn) { return Publisher().o
 // The parameter's text, "" when it is missing.
 std::string OnlineText(const std::string& key) { return Publisher().onlineParam(key, std::string()); }
 
-// A whole number from the parameters; a missing, empty or malformed value keeps the default, so a
-// typo on the server cannot stop adverts from following their schedule.
-int OnlineInt(const std::string& key, int fallback) {
-    const std::string text = OnlineText(key);
-    return text.empty() ? fallback : GameUtils::StringToInt(text, fallback);
-}
+// A number from the parameters, held to its field's range; a missing, empty, malformed or
+// out-of-range value keeps the default, so a typo on the server cannot stop adverts from following
+// their schedule.
+int OnlineInt(const OnlineNumber& field) { return OnlineNumbers::Read(field, OnlineText(field.key)); }
 
 bool ListHolds(const std::string& list, const std::string& code) {
     if (code.empty()) return false;
@@ -40,11 +34,11 @@ void ShowInterstitial() { Publisher().showInterstitialAd(); }
 void AdvertSchedule::Read(const std::string& publishChannel) {
     isShowAd_LookALL = OnlineSwitch("SHOWADLOOK_ALL", false);
     if (isShowAd_LookALL) {
-        ShowAdTime_LookALL = OnlineInt("SHOWADTIEMLOOK_ALL", 60);
+        ShowAdTime_LookALL = OnlineInt(OnlineNumbers::SHOWADTIEMLOOK_ALL);
         ShowAdTime_Look = ShowAdTime_LookALL;
-        ShowAdReward_LookALL = OnlineInt("SHOWADREWARDLOOK_ALL", 900);
+        ShowAdReward_LookALL = OnlineInt(OnlineNumbers::SHOWADREWARDLOOK_ALL);
         ShowAdReward_Look = ShowAdReward_LookALL;
-        ShowAdCount_LookALL = OnlineInt("SHOWADCOUNTLOOK_ALL", 10);
+        ShowAdCount_LookALL = OnlineInt(OnlineNumbers::SHOWADCOUNTLOOK_ALL);
         ShowAdCount_Look = ShowAdCount_LookALL;
         isShowAd_Look = isShowAd_LookALL;
     }
@@ -56,14 +50,8 @@ void AdvertSchedule::Read(const std::string& publishChannel) {
     isShowAd_onlineALL = OnlineSwitch("SHOWADONLINE_ALL", false);
     isShowAd_online = isShowAd_onlineALL && !closed;
 
-    // Seconds are a decimal number; a value that is not one (or not finite, or negative) keeps the last.
-    if (const std::string text = OnlineText("SHOWADTIEM_ALL"); !text.empty()) {
-        if (auto seconds = platform::Text::ParseFloat(text); seconds && std::isfinite(*seconds) && *seconds >= 0.f)
-            ShowAdTimeALL = *seconds;
-        else
-            engine::Debug::LogWarning("AdvertSchedule: SHOWADTIEM_ALL is not a number of seconds; the advert lock keeps " +
-                                      platform::Text::FormatInvariant(ShowAdTimeALL) + " s");
-    }
+    // Seconds are a decimal number; one that is not, or is negative or past an hour, keeps the default.
+    ShowAdTimeALL = OnlineNumbers::Read(OnlineNumbers::SHOWADTIEM_ALL, OnlineText(OnlineNumbers::SHOWADTIEM_ALL.key));
     ShowAdTime = ShowAdTimeALL;
 
     isShowAdAll = OnlineSwitch("SHOWAD_ALL", true);
@@ -75,8 +63,8 @@ void AdvertSchedule::Read(const std::string& publishChannel) {
 }
 
 // Every n-th read answers true, n read once from the online values (default 2); n <= 0 never does.
-bool AdvertSchedule::CountedGate(std::optional<int>& target, int& counter, const char* key) {
-    if (!target) target = OnlineInt(key, 2);
+bool AdvertSchedule::CountedGate(std::optional<int>& target, int& counter, const OnlineNumber& field) {
+    if (!target) target = OnlineInt(field);
     ++counter;
     if (*target <= 0 || counter < *target) return false;
     counter = 0;
@@ -84,13 +72,13 @@ bool AdvertSchedule::CountedGate(std::optional<int>& target, int& counter, const
 }
 
 bool AdvertSchedule::CanShowShowingLeaderboardInterstitialAd() {
-    return CountedGate(showAdEndCooldownTarget, showAdEndCooldown, "SHOWADEND_COOLDOWN");
+    return CountedGate(showAdEndCooldownTarget, showAdEndCooldown, OnlineNumbers::SHOWADEND_COOLDOWN);
 }
 
 bool AdvertSchedule::canShowPauseAd() {
     // With pause adverts off no pause counts.
     if (!m_isShowAd) return false;
-    return CountedGate(showAdPauseTarget, showAdPauseCooldown, "SHOWADPAUSE_COOLDOWN");
+    return CountedGate(showAdPauseTarget, showAdPauseCooldown, OnlineNumbers::SHOWADPAUSE_COOLDOWN);
 }
 
 bool AdvertSchedule::OnResultsScreen() {
@@ -121,9 +109,9 @@ bool AdvertSchedule::OnHomePressed() {
     // Only clicks that could have shown an advert are counted.
     if (!Publisher().interstitialReady()) return false;
     // Clicks per advert; an empty value is a missing one, and text that is not a number shows none.
-    std::string text = Publisher().onlineParam.OrElse("3", kHomeClicksKey, "3");
-    if (text.empty()) text = "3";
-    const int every = GameUtils::StringToInt(text, 0);
+    const std::string text = Publisher().onlineParam.OrElse("", kHomeClicksKey, "");
+    const int every =
+        text.empty() ? OnlineNumbers::kHomeVideoWhenEmpty : OnlineNumbers::Read(OnlineNumbers::HomeVideo, text);
     const int clicks = platform::PlayerPrefs::GetInt(kHomeClicksKey, 1);
     const bool show = every >= 1 && clicks % every == 0;
     if (show) ShowInterstitial();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct OnlineNumber;
+
 class AdvertSchedule {
 public:
     static constexpr const char* kHomeClicksKey = "HomeVideo";  // device preference: counted home clicks
@@ -53,5 +55,5 @@ private:
     int showAdPauseCooldown = 0;
     float m_pauseLockLeft = 0.f, m_resultsLockLeft = 0.f;
 
-    static bool CountedGate(std::optional<int>& target, int& counter, const char* key);
+    static bool CountedGate(std::optional<int>& target, int& counter, const OnlineNumber& field);
 };

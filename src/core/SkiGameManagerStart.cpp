@@ -2,20 +2,20 @@
 // itself, the publish channel, and the advert switches and values read before the first frame.
 #include "core/SkiGameManager.h"
 
-#include "core/GameUtils.h"
+#include "core/OnlineNumbers.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "persistence/GameState.h"
 #include "platform/DateTime.h"
 
-
 namespace {
 ManagerLinks& Links() { return ManagerLinks::Get(); }
 
 // Read with a default text, as the schedule values are.
-int OnlineIntWithDefault(const std::string& key, const char* fallbackText, int fallback) {
-    return GameUtils::StringToInt(Links().publisher.onlineParam.OrElse(fallbackText, key, fallbackText), fallback);
+int OnlineIntWithDefault(const OnlineNumber& field) {
+    const std::string fallback = std::to_string(field.fallback);
+    return OnlineNumbers::Read(field, Links().publisher.onlineParam.OrElse(fallback, field.key, fallback));
 }
 
 engine::GameObject* MakePanel(const engine::Ref<engine::GameObject>& prefab, engine::Transform& parent) {
@@ -61,9 +61,9 @@ void SkiGameManager::ReadPublishChannel() {
 void SkiGameManager::Start() {
     auto& links = Links();
     // A value that is not a whole number keeps the built-in default.
-    FirstShowBUFF = OnlineIntWithDefault("FirstShowBUFF", "3", 3);
-    FirstShowFreeMapBtn = OnlineIntWithDefault("FirstShowFreeMapBtn", "3", 3);
-    ShowBUFFInterval = OnlineIntWithDefault("ShowBUFFInterval", "2", 2);
+    FirstShowBUFF = OnlineIntWithDefault(OnlineNumbers::FirstShowBUFF);
+    FirstShowFreeMapBtn = OnlineIntWithDefault(OnlineNumbers::FirstShowFreeMapBtn);
+    ShowBUFFInterval = OnlineIntWithDefault(OnlineNumbers::ShowBUFFInterval);
     links.scoring.loadProgress();
     ProfileLinks::Get().items.load();  // every item set equips its stored item
     Reset();

@@ -1,4 +1,5 @@
 // Building scenes and templates from their JSON files.
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/SceneData.h"
@@ -17,33 +18,6 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-// The line at which the text nests lists and objects deeper than the limit, or 0. Parsing and
-// copying a JSON value recurse once per level, so deeper text is refused before it is parsed.
-size_t LineTooDeep(std::string_view text, int limit) {
-    int depth = 0;
-    size_t line = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            ++line;
-        } else if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
-                if (text[i] == '\n') ++line;
-            ++i;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return line;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return 0;
-}
-
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(path, ec); !ec && size > SceneLimits::kMaxFileBytes) {
@@ -55,7 +29,7 @@ bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
         error = fmt::format("{}: cannot be read", path);
         return false;
     }
-    if (const size_t line = LineTooDeep(*text, SceneLimits::kMaxJsonDepth)) {
+    if (const size_t line = JsonLineTooDeep(*text, SceneLimits::kMaxJsonDepth)) {
         error = fmt::format("{}: line {}: nested more than {} levels deep", path, line, SceneLimits::kMaxJsonDepth);
         return false;
     }

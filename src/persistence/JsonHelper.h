@@ -1,6 +1,7 @@
 #pragma once
 // JSON text to objects and back, where a malformed text is a logged error and an empty result.
 // T needs nlohmann::json bindings (from_json / to_json).
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ public:
     static std::optional<T> Deserialize(std::string_view jsonData) {
         if (jsonData.empty()) return std::nullopt;
         try {
-            return nlohmann::json::parse(jsonData).get<T>();
+            return engine::ParseLimitedJson(jsonData).get<T>();
         } catch (const std::exception& e) {
             LogFailure("Deserialize failed ! :  ", e);
             return std::nullopt;

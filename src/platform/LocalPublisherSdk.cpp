@@ -3,6 +3,7 @@
 #include "platform/File.h"
 #include "platform/PlayerPrefs.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/PrefKeys.h"
@@ -32,7 +33,7 @@ bool LocalPublisherSdk::LoadOnlineConfig(const std::string& path) {
     nlohmann::json doc;
     try {
         if (!text) throw std::runtime_error(File::LastError());
-        doc = nlohmann::json::parse(*text);
+        doc = engine::ParseLimitedJson(*text);
         if (!doc.is_object()) throw std::runtime_error("not a JSON object");
     } catch (const std::exception& e) {
         engine::Debug::LogErrorF("Publisher SDK: {}: {}; every online parameter keeps its default", path, e.what());

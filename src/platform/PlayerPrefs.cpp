@@ -1,5 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -62,8 +63,8 @@ std::optional<Value> ParseEntry(const json& entry) {
 std::optional<Values> Parse(const std::string& path, const std::string& text, std::string& problem) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
+        doc = engine::ParseLimitedJson(text);
+    } catch (const std::exception& e) {
         problem = e.what();
         return std::nullopt;
     }

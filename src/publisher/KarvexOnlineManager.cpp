@@ -1,6 +1,6 @@
 #include "publisher/KarvexOnlineManager.h"
 
-#include "core/GameUtils.h"
+#include "core/OnlineNumbers.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PublisherSdk.h"
 #include "platform/PrefKeys.h"
@@ -16,9 +16,8 @@ std::string KarvexOnlineManager::GetStringParams(std::string_view key, std::stri
 }
 
 namespace {
-int Number(const char* key, const char* defaultText) {
-    return GameUtils::StringToInt(KarvexOnlineManager::GetStringParams(key, defaultText),
-                                  GameUtils::StringToInt(defaultText, 0));
+int Number(const OnlineNumber& field, const char* defaultText) {
+    return OnlineNumbers::Read(field, KarvexOnlineManager::GetStringParams(field.key, defaultText));
 }
 }  // namespace
 
@@ -36,9 +35,9 @@ bool KarvexOnlineManager::GetKeepOnlineAdSwitch() {
 bool KarvexOnlineManager::GetCustomerServiceSwitch() {
     return GetBoolParams(Config::CustomerServiceSwitch, Config::CustomerServiceSwitchDefaultValue);
 }
-int KarvexOnlineManager::GetRewardAdInterval() { return Number(Config::RewardAdInterval, Config::RewardAdIntervalDefaultValue); }
-int KarvexOnlineManager::GetRewardAdCount() { return Number(Config::RewardAdCount, Config::RewardAdCountDefaultValue); }
-int KarvexOnlineManager::GetRewardAdAmount() { return Number(Config::RewardAdAmount, Config::RewardAdAmountDefaultValue); }
+int KarvexOnlineManager::GetRewardAdInterval() { return Number(OnlineNumbers::RewardAdInterval, Config::RewardAdIntervalDefaultValue); }
+int KarvexOnlineManager::GetRewardAdCount() { return Number(OnlineNumbers::RewardAdCount, Config::RewardAdCountDefaultValue); }
+int KarvexOnlineManager::GetRewardAdAmount() { return Number(OnlineNumbers::RewardAdAmount, Config::RewardAdAmountDefaultValue); }
 
 void AnalyticsManager::SendUpgradeEvent() {
     constexpr const char* kKey = prefkeys::kUpgradePerformed;

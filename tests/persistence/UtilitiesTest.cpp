@@ -113,6 +113,11 @@ TEST_F(UtilitiesTest, JsonHelperTurnsFailuresIntoEmptyResults) {
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_TRUE(log.Errors()[0].starts_with("Deserialize failed ! :  "));
 
+    // Too deep to walk safely: refused with the line, before the parser sees it.
+    EXPECT_FALSE(JsonHelper::Deserialize<Settings>(std::string(100000, '[') + std::string(100000, ']')));
+    ASSERT_EQ(log.Errors().size(), 3u);
+    EXPECT_NE(log.Errors()[2].find("line 1: nested more than 128 levels deep"), std::string::npos) << log.Errors()[2];
+
     EXPECT_EQ(JsonHelper::Serialize(Settings{"\xff", false}, true), "");
     EXPECT_TRUE(log.Errors().back().starts_with("Serialize failed :  "));
 }

@@ -54,6 +54,7 @@ TEST_F(AdvertScheduleTest, GatesFollowTheOnlineValues) {
         {"malformed", values("abc", "2x", "three"), true, 3, 3, 0, 7},
         {"zero", values("0", "0", "0"), true, 0, 0, 0, 7},
         {"negative", values("-1", "-2", "-3"), true, 0, 0, 0, 7},
+        {"the int limits", values("-2147483648", "2147483647", "-2147483648"), true, 0, 3, 0, 7},
         {"no interstitial ready: home clicks are not counted", {}, false, 3, 3, 0, 1},
         {"pause adverts off", {{"SHOWAD_ALL", "off"}}, true, 3, 0, 2, 7},
         {"results adverts off", {{"SHOWADEND_ALL", "off"}}, true, 0, 3, 2, 7},
@@ -91,6 +92,8 @@ TEST_F(AdvertScheduleTest, TheLocksHoldAdvertsBackForTheirGameTime) {
         {"0", {0, 1, 1, 2}},     // no lock: the gate alone decides
         {"late", {0, 1, 1, 1}},  // not a number: 10 s
         {"-5", {0, 1, 1, 1}},    // not a length of time: 10 s
+        {"1e30", {0, 1, 1, 1}},  // past an hour: 10 s, not a lock for good
+        {"2", {0, 1, 1, 2}},     // two seconds: gone by the fourth screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lockSeconds);

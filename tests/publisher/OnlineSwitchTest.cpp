@@ -2,12 +2,14 @@
 // comes from, and what the game manager makes of the advert switches before its first frame.
 #include "core/SkiGameManagerFixture.h"
 
+#include "core/OnlineNumbers.h"
 #include "platform/File.h"
 #include "publisher/KarvexSDKManager.h"
 
 #include "engine/Application.h"
 
 #include <cstdlib>
+#include <optional>
 
 using namespace gmtest;
 
@@ -63,8 +65,11 @@ TEST_F(OnlineSwitchTest, TheConfigurationFile) {
         const char* channel;
         const char* cooldown;
     };
+    // Nested far past any real configuration: refused before it is parsed, the defaults kept.
+    const std::string deep = "{\"params\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
         {"missing", nullptr, false, "", "2"},
+        {"nested 100,000 deep", deep.c_str(), false, "", "2"},
         {"malformed", "{\"channel\": \"CT\", \"params\": {", false, "", "2"},
         {"not an object", "[1, 2]", false, "", "2"},
         {"texts", "{\"channel\": \"CT\", \"params\": {\"SHOWADEND_COOLDOWN\": \"4\"}}", true, "CT", "4"},
@@ -135,6 +140,12 @@ TEST_F(OnlineSwitchTest, TheAdvertSwitchTable) {
          {true, true, false, false, false, false, 10.f, 60, 900, 10}, false},
         {"values that are not numbers keep the defaults", with({{"SHOWADTIEM_ALL", "soon"}, {"SHOWADREWARDLOOK_ALL", "lots"}}), "",
          {true, true, true, true, true, true, 10.f, 30, 900, 5}, true},
+        {"values out of range keep the defaults",
+         with({{"SHOWADTIEM_ALL", "-1e30"}, {"SHOWADTIEMLOOK_ALL", "-1"}, {"SHOWADREWARDLOOK_ALL", "2147483647"},
+               {"SHOWADCOUNTLOOK_ALL", "-2147483648"}}),
+         "", {true, true, true, true, true, true, 10.f, 60, 900, 10}, true},
+        {"an absurd advert lock keeps the default", with({{"SHOWADTIEM_ALL", "1e30"}}), "",
+         {true, true, true, true, true, true, 10.f, 30, 500, 5}, true},
         {"a list holding the channel code closes its adverts", with({{"CLOSECHANNELADLIST", "CU,CMCC,CT"}}), "CMCC",
          {false, false, false, false, false, true, 2.5f, 30, 500, 5}, true},
         {"a list without the code", with({{"CLOSECHANNELADLIST", "CU,CT"}}), "CMCC",
@@ -163,6 +174,50 @@ TEST_F(OnlineSwitchTest, TheAdvertSwitchTable) {
                   c.allOn);
         EXPECT_FALSE(gm->IsCloseVideoAD);
         EXPECT_EQ(SkiGameManager::m_publishChannelname, c.channel);
+    }
+}
+
+// Every whole number the game reads from the server, against the values that broke it: a negative
+// interval divided by zero, the int limits overflowed the schedules. A value past its field's range
+// keeps the default, as text does.
+TEST_F(OnlineSwitchTest, EveryOnlineNumberKeepsItsDefaultOutsideItsRange) {
+    struct Value {
+        const char* text;
+        std::optional<long long> number;  // what it reads as, when a whole number
+    };
+    const Value values[] = {{"-1", -1},
+                            {"0", 0},
+                            {" 7 ", 7},
+                            {"+12", 12},
+                            {"-2147483648", -2147483648LL},
+                            {"2147483647", 2147483647LL},
+                            {"99999999999999999999", std::nullopt},
+                            {"-99999999999999999999", std::nullopt},
+                            {"text", std::nullopt},
+                            {"1e9", std::nullopt},
+                            {"", std::nullopt}};
+    for (const OnlineNumber& field : OnlineNumbers::kAll) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(field.key) + " = \"" + v.text + "\"");
+            const bool inRange = v.number && *v.number >= field.min && *v.number <= field.max;
+            EXPECT_EQ(OnlineNumbers::Read(field, v.text), inRange ? int(*v.number) : field.fallback);
+        }
+        // No field takes the int limits at the top, nor a negative count of time or coins.
+        EXPECT_LT(field.max, 2147483647);
+    }
+    // Through the game manager, which reads the buff schedule before its first frame: -1 divided by
+    // zero from the fourth run on.
+    const KarvexSDKManager::Params extremes[] = {
+        {{"FirstShowBUFF", "-2147483648"}, {"ShowBUFFInterval", "-1"}, {"FirstShowFreeMapBtn", "2147483647"}},
+        {{"FirstShowBUFF", "10001"}, {"ShowBUFFInterval", "2147483647"}, {"FirstShowFreeMapBtn", "-1"}},
+    };
+    for (const auto& params : extremes) {
+        KarvexSDKManager::SetOnlineParams(params, "");
+        if (gm) engine::DestroyImmediate(&gm->gameObject());
+        MakeManager();
+        EXPECT_EQ(gm->FirstShowBUFF, 3);
+        EXPECT_EQ(gm->ShowBUFFInterval, 2);
+        EXPECT_EQ(gm->FirstShowFreeMapBtn, 3);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/internal/EngineOnly.h"
 
 #include "engine/Component.h"
+#include "engine/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,7 @@ public:
 // past a bound is refused at load like any other bad value.
 struct SceneLimits {
     static constexpr uint64_t kMaxFileBytes = 16u << 20;
-    static constexpr int kMaxJsonDepth = 128;     // lists and objects nested in one file
+    static constexpr int kMaxJsonDepth = engine::kMaxJsonDepth;     // lists and objects nested in one file
     static constexpr int kMaxObjectDepth = 32;    // objects nested through "children"
     static constexpr int kMaxTemplateDepth = 32;  // templates whose loading loads another
     static constexpr size_t kMaxObjectsPerFile = 20000;

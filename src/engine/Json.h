@@ -1,0 +1,22 @@
+#pragma once
+// JSON from files: a depth limit checked before parsing, since parsing, copying and writing a value
+// recurse once per level and text nested deep enough would overflow the stack.
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string_view>
+
+namespace engine {
+
+// Lists and objects nested in one text, at most.
+inline constexpr int kMaxJsonDepth = 128;
+
+// The line at which the text nests lists and objects deeper than `limit`, or 0. Strings and
+// comments are skipped.
+size_t JsonLineTooDeep(std::string_view text, int limit = kMaxJsonDepth);
+
+// Parses text that comes from outside the game; throws std::runtime_error for text nested past the
+// limit, and the parser's own exceptions for malformed text.
+nlohmann::json ParseLimitedJson(std::string_view text, int limit = kMaxJsonDepth);
+
+}  // namespace engine
