@@ -63,8 +63,18 @@ public:
     // the substitute, a material drawing the substitute's glyphs, and the size factor. Returns the
     // substitute used, or none.
     const FontSub* ApplyFontSubstitution(engine::TextMesh& text, engine::Renderer* renderer);
-    // The first pair of a repeated key wins.
-    void BuildDictionary();
+    // The first pair of a repeated key wins. A text that fails CheckText is left out (it shows as its
+    // key), with an error naming `source` (the language file) and the key.
+    void BuildDictionary(std::string_view source = {});
+
+    // Texts are formatted with at most this many arguments ({0} to {2}), no width or precision past
+    // kMaxTextWidth, and are at most kMaxTextBytes long: a width of a billion allocates a billion
+    // bytes, and a text of tens of kilobytes makes every frame that draws it slow.
+    static constexpr int kMaxTextArguments = 3;
+    static constexpr int kMaxTextWidth = 64;
+    static constexpr size_t kMaxTextBytes = 1024;
+    // What is wrong with a text as a format, or the empty string.
+    static std::string CheckText(std::string_view text);
 
 private:
     std::unordered_map<std::string, std::string> m_stringTable;

@@ -35,7 +35,7 @@ void LocaleManager::Awake() {
         engine::GameObject* asset = world.LoadTemplate(path);
         if (!asset) continue;
         if (auto* l = asset->GetComponent<Locale>()) {
-            l->BuildDictionary();
+            l->BuildDictionary(fmt::format("{}/{}.json", world.DataPath(), path));
             m_locale = l;
             return;
         }

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -77,6 +80,50 @@ TEST_F(LocaleTest, LookupRules) {
     auto* second = engine::GameObject::Create("Second")->AddComponent<LocaleManager>();
     EXPECT_EQ(second->locale(), nullptr);
     EXPECT_EQ(LocaleManager::Current(), locale);
+}
+
+TEST_F(LocaleTest, TextsThatWouldNotFormatSafelyAreLeftOutNamingFileAndKey) {
+    struct Case {
+        std::string text;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"{0} 得分 {1}{2}", true},
+        {"{{literal}} {:>8}", true},
+        {"{0:.2f} {1:64}", true},
+        {"", true},
+        {std::string(Locale::kMaxTextBytes, 'a'), true},
+        {std::string(Locale::kMaxTextBytes + 1, 'a'), false},
+        {"{0:1000000000}", false},
+        {"{0:.999}", false},
+        {"{0:065}", false},
+        {"{3}", false},
+        {"{} {} {} {}", false},
+        {"{name}", false},
+        {"{0:{1}}", false},
+        {"open {0", false},
+        {"lone } brace", false},
+    };
+    std::string keys;
+    for (size_t i = 0; i < cases.size(); ++i)
+        keys += (i ? ", " : "") + nlohmann::json{{"key", "K" + std::to_string(i)}, {"val", cases[i].text}}.dump();
+    WriteLanguage("Chinese", keys);
+    platform_test::LogCapture log;
+    Locale* locale = StartManager();
+    ASSERT_NE(locale, nullptr);
+    const std::vector<std::string> errors = log.Errors();
+    size_t refused = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string key = "K" + std::to_string(i);
+        SCOPED_TRACE(cases[i].text.substr(0, 40));
+        EXPECT_EQ(locale->HasKey(key), cases[i].kept);
+        if (cases[i].kept) continue;
+        ASSERT_LT(refused, errors.size());
+        const std::string& error = errors[refused++];
+        EXPECT_NE(error.find((dir / "LOC/Chinese.json").string()), std::string::npos) << error;
+        EXPECT_NE(error.find("key " + key + ":"), std::string::npos) << error;
+    }
+    EXPECT_EQ(errors.size(), refused);
 }
 
 TEST_F(LocaleTest, MaterialSubstitutesAreMadeOnceAndMatchOnTheMaterialAlone) {
