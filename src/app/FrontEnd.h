@@ -9,8 +9,12 @@
 
 namespace app {
 
-// Sets up folders, the random seed and the first scene. False (error printed) on bad scene data.
-bool StartGame(const Options& options, std::string& error);
+// Exit status when the data folder is refused or another game holds it.
+inline constexpr int kDataFolderUnusable = 6;
+
+// Sets up folders (and their lock), the random seed and the first scene. False with the error on bad
+// scene data or an unusable data folder; for the latter exitCode is set to kDataFolderUnusable.
+bool StartGame(const Options& options, std::string& error, int* exitCode = nullptr);
 
 // Draws every frame of the world into the graphics device (the window's, or the null device headless,
 // so headless runs take the same drawing path the window does). StartGame installs it.

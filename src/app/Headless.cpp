@@ -50,14 +50,21 @@ void DrawEachFrame() {
     engine::World::Get().AddFrameHook(engine::FramePhase::Render, [] { engine::Graphics::Get().RenderFrame(); });
 }
 
-bool StartGame(const Options& options, std::string& error) {
+bool StartGame(const Options& options, std::string& error, int* exitCode) {
     // The log keeper starts first, so the first problem report holds everything since start-up.
     LogManager::Initialise();
+    // Where the saves go is settled, and held against a second game, before anything reads them.
+    if (!platform::Folders::Configure(options.dataDir) || !platform::Folders::LockPersistentData(error)) {
+        if (error.empty()) error = "Refused " + platform::Folders::RefusedRoot() + "; name a full path of a folder of its own.";
+        if (exitCode) *exitCode = kDataFolderUnusable;
+        return false;
+    }
+    engine::Debug::Log("Saves go to " + platform::Folders::PersistentDataPath() + ", backup copies to " +
+                       platform::Folders::TemporaryCachePath());
     WireGame();
-    platform::Folders::Configure(options.dataDir);
     engine::Random::InitState(options.seed);
     auto& world = engine::World::Get();
-    if (const char* data = std::getenv("SKI_GAME_DATA")) world.SetDataPath(data);
+    if (const char* data = std::getenv("SKI_GAME_DATA"); data && *data) world.SetDataPath(data);
     std::string scene;
     if (options.scene) {
         scene = *options.scene;
@@ -76,9 +83,10 @@ bool StartGame(const Options& options, std::string& error) {
 int RunHeadless(const Options& options) {
     const UseFrameCalendar calendar;
     std::string error;
-    if (!StartGame(options, error)) {
+    int failure = 2;
+    if (!StartGame(options, error, &failure)) {
         std::fprintf(stderr, "ski: %s\n", error.c_str());
-        return 2;
+        return failure;
     }
     if (options.autoplay) InstallAutoPlayer(options);
     auto& world = engine::World::Get();

@@ -101,10 +101,10 @@ int RunWindow(const Options& options) {
 
     int code = 0;
     std::string error;
-    if (!StartGame(options, error)) {
+    if (int failure = 2; !StartGame(options, error, &failure)) {
         std::fprintf(stderr, "ski: %s\n", error.c_str());
         ShowStartFailure(sdl.window, error);
-        code = 2;
+        code = failure;
     } else {
         auto& world = engine::World::Get();
         const uint64_t frequency = SDL_GetPerformanceFrequency();

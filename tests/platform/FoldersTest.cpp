@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 using platform::File;
 using platform::Folders;
@@ -95,6 +99,66 @@ TEST_F(FoldersTest, RelativeOptionIsTakenFromTheCurrentFolder) {
 
     EXPECT_EQ(Folders::PersistentDataPath(), root / "rel/data");
     EXPECT_TRUE(File::DirectoryExists(root / "rel/data"));
+}
+
+TEST_F(FoldersTest, ARootThatIsTheFileSystemsOrRelativeFromTheEnvironmentIsRefused) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> option, variable;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"option /", "/", std::nullopt},
+             {"option / by another name", "/tmp/../..", std::nullopt},
+             {"variable /", std::nullopt, "//"},
+             {"variable relative", std::nullopt, "saves"},
+         }) {
+        SCOPED_TRACE(c.name);
+        if (c.variable) setenv("SKI_DATA_DIR", c.variable->c_str(), 1);
+        EXPECT_FALSE(Folders::Configure(c.option));
+        EXPECT_NE(Folders::RefusedRoot().find(c.option ? "--data-dir" : "SKI_DATA_DIR"), std::string::npos);
+        // Nothing is made where it was refused.
+        EXPECT_EQ(Folders::PersistentDataPath(), root / "home/.local/share/ski");
+        unsetenv("SKI_DATA_DIR");
+    }
+    setenv("SKI_DATA_DIR", "", 1);
+    EXPECT_TRUE(Folders::Configure(std::nullopt)) << "an empty value is unset";
+    EXPECT_TRUE(Folders::RefusedRoot().empty());
+}
+
+TEST_F(FoldersTest, AnEmptyOrRelativeHomeIsNotTakenAsAFolder) {
+    for (const char* home : {"", "relative"}) {
+        SCOPED_TRACE(home);
+        setenv("HOME", home, 1);
+        Folders::Configure(std::nullopt);
+        EXPECT_TRUE(std::filesystem::path(Folders::PersistentDataPath()).is_absolute()) << Folders::PersistentDataPath();
+    }
+}
+
+// Whether another process can take the lock on `dir`'s data folder: 0 taken, 1 refused.
+int LockFromAnotherProcess(const std::string& dir) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // A fresh process holds nothing: the copy of the parent's handle goes (the lock stays the parent's).
+        Folders::UnlockPersistentData();
+        Folders::Configure(dir);
+        std::string error;
+        const bool taken = Folders::LockPersistentData(error);
+        _exit(taken ? 0 : error.find("Another copy of the game") != std::string::npos ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FoldersTest, OneProcessAtATimeHoldsTheDataFolder) {
+    Folders::Configure(root / "game");
+    std::string error;
+    ASSERT_TRUE(Folders::LockPersistentData(error)) << error;
+    EXPECT_TRUE(Folders::LockPersistentData(error)) << "taken again by its holder";
+    EXPECT_EQ(LockFromAnotherProcess(root / "game"), 1);
+    EXPECT_EQ(LockFromAnotherProcess(root / "other"), 0);
+    Folders::UnlockPersistentData();
+    EXPECT_EQ(LockFromAnotherProcess(root / "game"), 0);
 }
 
 TEST_F(FoldersTest, ReconfiguringMovesTheFolders) {
