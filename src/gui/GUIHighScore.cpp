@@ -32,22 +32,11 @@ void GUIHighScore::Fields(engine::FieldVisitor& f) {
 
 void GUIHighScore::Validate(engine::FieldErrors& e) const {
     e.Require(blinkDuration > 0.f, "blinkDuration", "must be above 0");
-    e.Require(maxPlayerNameLength > 0, "maxPlayerNameLength", "must be above 0");
+    e.Require(maxPlayerNameLength > 0 && size_t(maxPlayerNameLength) <= Profile::LeaderboardEntry::kMaxNameLength,
+              "maxPlayerNameLength", "must be from 1 to the longest name a board keeps");
 }
 
 namespace {
-// The longest start of `text` that fits `units` UTF-16 code units, cut between characters.
-std::string CutToUtf16(const std::string& text, size_t units) {
-    size_t used = 0, i = 0;
-    while (i < text.size()) {
-        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
-        if (used + engine::Utf16Units(c) > units) break;
-        used += engine::Utf16Units(c);
-        i += c.bytes;
-    }
-    return text.substr(0, i);
-}
-
 // Only characters the font can draw; a byte that starts no character goes too.
 std::string DrawableOnly(const std::string& text, const engine::Font* font) {
     std::string kept;
@@ -61,9 +50,10 @@ std::string DrawableOnly(const std::string& text, const engine::Font* font) {
 }  // namespace
 
 // The word filter sees the whole typed text, so a listed word across the limit is still caught; what
-// the font cannot show goes next, so that it takes no room; then the name is cut to its length.
+// the font cannot show goes next, so that it takes no room; then control characters go and the name is
+// cut to its length, as the boards keep names.
 std::string GUIHighScore::CleanName(const std::string& typed, const engine::Font* font, int maxUnits) {
-    return CutToUtf16(DrawableOnly(BlackCharManager::FixBlackChar(typed), font), size_t(std::max(0, maxUnits)));
+    return platform::Text::CleanLine(DrawableOnly(BlackCharManager::FixBlackChar(typed), font), size_t(std::max(0, maxUnits)));
 }
 
 void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {

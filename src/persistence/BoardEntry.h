@@ -1,10 +1,14 @@
 #pragma once
 // One high-score entry, as the profile's boards and the older editions' board files hold it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class BoardEntry {
 public:
+    // The longest name a board keeps, in UTF-16 code units: what the name entry lets the player type.
+    static constexpr size_t kMaxNameLength = 7;
+
     std::string name;
     float score = 0.f;
     int32_t rank = 0;

@@ -320,6 +320,20 @@ void CloudFileManager::MigrateProfiles(const std::string& sourcePath, const std:
             } else {
                 engine::Debug::LogError("Unable to load dest profile: " + dest);
             }
+        } else if (File::Exists(dest)) {
+            // A newer copy is not a better one: it may be the damaged one, reading whole all the
+            // same. A destination that reads whole too is merged in, never simply written over.
+            if (auto destBytes = ReadAllBytes(dest)) {
+                std::string destError;
+                bool destWhole = false;
+                auto existing = Profile::Load(udid, *destBytes, DateTime::MinValue, false, &destError, &destWhole);
+                if (existing && destWhole) {
+                    profile->Merge(*existing);
+                    if (profile->IsModified() || existing->Coins() > profile->Coins())
+                        engine::Debug::LogWarning("The copies of profile " + udid + " differ; both are merged into " + dest);
+                    profile->SetCoins(std::max(profile->Coins(), existing->Coins()));
+                }
+            }
         }
 
         ByteWriter stream;

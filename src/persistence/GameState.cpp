@@ -58,6 +58,14 @@ bool Loaded(std::string_view operation, std::string_view key = {}) {
 
 const Profile& ReadView() { return S().temp ? *S().temp : *S().persistent; }
 
+// Migrations and the device identifier live in the device preferences.
+void SavePreferences() {
+    if (platform::PlayerPrefs::Save())
+        SaveStatus::Saved("device preferences");
+    else
+        SaveStatus::Failed("device preferences", File::LastError());
+}
+
 // A copy of a file that cannot be read or decoded, or reads only in part, stays beside it under a
 // name of its own, out of the profile listing.
 void SetAside(const std::string& path) {
@@ -273,15 +281,14 @@ void GameState::SubmitScores() {
 void GameState::Save() {
     CloudFileManager::WaitForWrites();
     if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) p->Save(true);
-    // Migrations and the device identifier live in the device preferences.
-    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
+    SavePreferences();
 }
 
 void GameState::SaveInBackground() {
     // A write that failed since shows here as a profile modified again.
     CloudFileManager::FinishWrites();
     if (std::shared_ptr<Profile> p = S().persistent; p && p->IsModified()) Profile::SaveInBackground(p, true);
-    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
+    SavePreferences();
 }
 
 void GameState::RefreshHigherLayers() {
@@ -304,12 +311,27 @@ void GameState::Synchronise() {
 std::shared_ptr<Profile> GameState::LoadOwnProfile(const std::string& udid) {
     bool whole = false;
     std::shared_ptr<Profile> profile = Profile::Load(udid, true, &whole);
-    if (profile && whole) return profile;
-    // A copy that exists but does not read whole is kept aside, and the backup copy (an earlier
-    // save) is tried before a partial or new profile is used, whose first save writes over both.
     const std::string fileName = udid + Profile::Extension;
     const std::string local = File::Combine(CloudFileManager::LocalDocumentsPath(), fileName);
     const std::string backup = File::Combine(CloudFileManager::BackupDocumentsPath(), fileName);
+    if (profile && whole) {
+        // A save writes both copies alike. Two that read whole but differ mean one is damaged in a
+        // way the record allows, or a save broke off between them: neither may simply replace the
+        // other at the next save, so they are merged by the merge's rules.
+        const auto localBytes = CloudFileManager::ReadAllBytes(local);
+        auto backupBytes = localBytes ? CloudFileManager::ReadAllBytes(backup) : std::nullopt;
+        if (backupBytes && *backupBytes != *localBytes) {
+            bool backupWhole = false;
+            if (auto other = Decode(udid, *backupBytes, DateTime::MinValue, false, &backupWhole); other && backupWhole) {
+                engine::Debug::LogWarning("The local and backup copies of profile " + udid + " differ; both are merged");
+                profile->Merge(*other);
+                profile->SetCoins(std::max(profile->Coins(), other->Coins()));
+            }
+        }
+        return profile;
+    }
+    // A copy that exists but does not read whole is kept aside, and the backup copy (an earlier
+    // save) is tried before a partial or new profile is used, whose first save writes over both.
     if (File::Exists(local)) {
         SetAside(local);
         if (auto bytes = CloudFileManager::ReadAllBytes(backup)) {
@@ -376,7 +398,7 @@ void GameState::RunItemMigration() {
     p.MigrateStartingSkierAndSlope();
     for (const char* key : {"current_costume", "current_gizmo", "current_powerup", "LastPlayerName"}) p.UnmigrateString(key);
     p.Save(true);
-    if (!platform::PlayerPrefs::Save()) SaveStatus::Failed("device preferences: " + File::LastError());
+    SavePreferences();
 }
 
 void GameState::ProcessProfile(const std::string& filePath) {

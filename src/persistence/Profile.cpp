@@ -6,13 +6,17 @@
 #include "persistence/ProfileLinks.h"
 #include "persistence/SaveStatus.h"
 #include "persistence/ScoreOrder.h"
+#include "persistence/UUIDUtils.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/Text.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 
 using platform::DateTime;
 
@@ -308,7 +312,10 @@ void Profile::AddHighScore(std::string_view id, Entry entry) {
 }
 
 Profile::Entry Profile::AddHighScore(std::string_view id, std::string name, float score, int32_t rank) {
-    auto entry = std::make_shared<LeaderboardEntry>(std::move(name), score, rank, false);
+    // Names come from the player and the preferences file: cut and cleaned here, where they enter
+    // the boards, so a long one cannot grow every entry and the record past what a load reads.
+    auto entry = std::make_shared<LeaderboardEntry>(platform::Text::CleanLine(name, LeaderboardEntry::kMaxNameLength), score,
+                                                    rank, false);
     AddHighScore(id, entry);
     return entry;
 }
@@ -400,13 +407,23 @@ int64_t Profile::WriteToStream(ByteWriter& w) const {
     return w.Length();
 }
 
+namespace {
+// A record the next load would refuse is never written: the file there stays as it was.
+void RefuseOversized(const ByteWriter& stream) {
+    if (stream.Buffer().size() > CloudFileManager::kMaxFileBytes)
+        throw StreamError(fmt::format("the record of {} bytes is larger than a profile file may be ({} bytes)",
+                                      stream.Buffer().size(), CloudFileManager::kMaxFileBytes));
+}
+}  // namespace
+
 bool Profile::Save(bool saveToCloud) {
     ByteWriter stream;
     try {
         WriteToStreamAndEncrypt(stream);
+        RefuseOversized(stream);
     } catch (const std::exception& e) {
         engine::Debug::LogError("Error saving profile (" + m_udid + "): " + e.what());
-        SaveStatus::Failed("profile " + m_udid + ": " + e.what());
+        SaveStatus::Failed("profile " + m_udid, e.what());
         return false;
     }
     DateTime date = m_cloudDate;
@@ -414,12 +431,13 @@ bool Profile::Save(bool saveToCloud) {
     if (!CloudFileManager::WriteAllBytes(m_udid + Extension, stream.Buffer(), saveToCloud, date, savedToCloud)) {
         // Still modified: the next save point tries again.
         engine::Debug::LogError("Error saving profile (" + m_udid + "): " + CloudFileManager::LastError());
-        SaveStatus::Failed("profile " + m_udid + ": " + CloudFileManager::LastError());
+        SaveStatus::Failed("profile " + m_udid, CloudFileManager::LastError());
         return false;
     }
     m_cloudDate = date;
     m_modifications = 0;
     m_isLive = saveToCloud;
+    SaveStatus::Saved("profile " + m_udid);
     return true;
 }
 
@@ -427,9 +445,10 @@ void Profile::SaveInBackground(const std::shared_ptr<Profile>& profile, bool sav
     ByteWriter stream;
     try {
         profile->WriteToStreamAndEncrypt(stream);
+        RefuseOversized(stream);
     } catch (const std::exception& e) {
         engine::Debug::LogError("Error saving profile (" + profile->m_udid + "): " + e.what());
-        SaveStatus::Failed("profile " + profile->m_udid + ": " + e.what());
+        SaveStatus::Failed("profile " + profile->m_udid, e.what());
         return;
     }
     const int32_t saved = profile->m_modifications;
@@ -439,12 +458,13 @@ void Profile::SaveInBackground(const std::shared_ptr<Profile>& profile, bool sav
         [profile, saved, saveToCloud](bool written) {
             if (written) {
                 profile->m_isLive = saveToCloud;
+                SaveStatus::Saved("profile " + profile->m_udid);
                 return;
             }
             // Still modified: the next save point tries again.
             profile->m_modifications += saved;
             engine::Debug::LogError("Error saving profile (" + profile->m_udid + "): " + CloudFileManager::LastError());
-            SaveStatus::Failed("profile " + profile->m_udid + ": " + CloudFileManager::LastError());
+            SaveStatus::Failed("profile " + profile->m_udid, CloudFileManager::LastError());
         });
 }
 
@@ -498,31 +518,50 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     p.m_firstVersion = 0;
     p.m_firstInstallDate = OldInstallDate;
 
-    // Required: a record that breaks off in here does not decode.
-    p.m_coins = r.ReadInt32();
-    for (int32_t n = r.ReadCount(kIntEntryBytes); n > 0; --n) {
-        std::string key = r.ReadString();
-        StoreInOrder(p.m_intValues, std::move(key), r.ReadInt32());
-    }
-    for (int32_t n = r.ReadCount(kFloatEntryBytes); n > 0; --n) {
-        std::string key = r.ReadString();
-        StoreInOrder(p.m_floatValues, std::move(key), r.ReadFloat());
-    }
-    for (int32_t n = r.ReadCount(kTextEntryBytes); n > 0; --n) {
-        std::string key = r.ReadString();
-        TimestampedString text;
-        text.str = r.ReadString();
-        text.date = r.ReadInt64();
-        StoreInOrder(p.m_stringValues, std::move(key), std::move(text));
-    }
-
-    // Optional sections: a record may end before any of them (an older, shorter record), but
-    // one that starts and breaks off is damage. Each is logged, and the next is read from there.
     bool whole = true;
     auto broken = [&](const char* failure, const std::string& message) {
         engine::Debug::LogError(failure + message);
         whole = false;
     };
+    // A value no save of the game writes: the record is read on as it stands, but it is not whole,
+    // so it is never trusted over another copy (a flipped bit in a length reads on out of step).
+    bool outOfRange = false;  // told once: a record read out of step meets many
+    auto expect = [&](bool inRange, const char* what) {
+        if (inRange) return;
+        whole = false;
+        if (!std::exchange(outOfRange, true)) engine::Debug::LogError(std::string("Profile record holds a value out of range: ") + what);
+    };
+    auto key = [&] {
+        std::string text = r.ReadString();
+        expect(platform::Text::IsUtf8(text), "a key that is not UTF-8");
+        return text;
+    };
+    auto fileTime = [&](int64_t t) {
+        return t >= DateTime::MinValue.ToFileTimeUtc() && t <= DateTime::MaxValue.ToFileTimeUtc();
+    };
+
+    // Required: a record that breaks off in here does not decode.
+    p.m_coins = r.ReadInt32();
+    for (int32_t n = r.ReadCount(kIntEntryBytes); n > 0; --n) {
+        std::string name = key();
+        StoreInOrder(p.m_intValues, std::move(name), r.ReadInt32());
+    }
+    for (int32_t n = r.ReadCount(kFloatEntryBytes); n > 0; --n) {
+        std::string name = key();
+        StoreInOrder(p.m_floatValues, std::move(name), r.ReadFloat());
+    }
+    for (int32_t n = r.ReadCount(kTextEntryBytes); n > 0; --n) {
+        std::string name = key();
+        TimestampedString text;
+        text.str = r.ReadString();
+        text.date = r.ReadInt64();
+        expect(platform::Text::IsUtf8(text.str), "a text that is not UTF-8");
+        expect(fileTime(text.date), "a text's date");
+        StoreInOrder(p.m_stringValues, std::move(name), std::move(text));
+    }
+
+    // Optional sections: a record may end before any of them (an older, shorter record), but
+    // one that starts and breaks off is damage. Each is logged, and the next is read from there.
     // Whether the section starts here; a count cut short ends the record as broken.
     auto starts = [&](const char* failure) {
         if (r.Remaining() >= 4) return true;
@@ -533,11 +572,11 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     if (!starts("Failed to load stats: ")) return whole;
     try {
         for (int32_t n = r.ReadCount(kStatGroupBytes); n > 0; --n) {
-            std::string name = r.ReadString();
+            std::string name = key();
             StatGroup group;
             group.primary = ReadStat(r);
             for (int32_t v = r.ReadCount(kStatVariantBytes); v > 0; --v) {
-                std::string variant = r.ReadString();
+                std::string variant = key();
                 group.variants[std::move(variant)] = ReadStat(r);
             }
             p.m_statGroups[std::move(name)] = std::move(group);
@@ -549,14 +588,19 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     if (!starts("Failed to load leaderboards: ")) return whole;
     try {
         for (int32_t n = r.ReadCount(kBoardBytes); n > 0; --n) {
-            std::string id = r.ReadString();
+            std::string id = key();
             Leaderboard board;
-            for (int32_t e = r.ReadCount(kBoardEntryBytes); e > 0; --e) {
+            const int32_t entries = r.ReadCount(kBoardEntryBytes);
+            expect(entries <= Leaderboard::MaxEntries, "a board of more entries than a board keeps");
+            for (int32_t e = entries; e > 0; --e) {
                 auto entry = std::make_shared<LeaderboardEntry>();
                 entry->name = r.ReadString();
                 entry->score = r.ReadFloat();
                 entry->rank = r.ReadInt32();
-                entry->isSubmitted = r.ReadBool();
+                const uint8_t submitted = r.ReadByte();
+                entry->isSubmitted = submitted != 0;
+                expect(std::isfinite(entry->score), "a score that is not a number");
+                expect(submitted <= 1, "a flag that is neither 0 nor 1");
                 board.entries.push_back(std::move(entry));
             }
             p.m_leaderboards[std::move(id)] = std::move(board);
@@ -567,19 +611,25 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
 
     if (!starts("Failed to extended profile data: ")) return whole;
     try {
-        for (int32_t n = r.ReadCount(kIdentifierBytes); n > 0; --n) p.m_otherProfileUDIDs.push_back(r.ReadString());
+        for (int32_t n = r.ReadCount(kIdentifierBytes); n > 0; --n) {
+            p.m_otherProfileUDIDs.push_back(r.ReadString());
+            expect(UUIDUtils::IsValid(p.m_otherProfileUDIDs.back()), "a linked device identifier");
+        }
     } catch (const std::exception& e) {
         broken("Failed to extended profile data: ", e.what());
     }
 
     if (!starts("Failed to load install info: ")) return whole;
     p.m_firstVersion = r.ReadInt32();
+    expect(p.m_firstVersion >= 0 && p.m_firstVersion <= CurrentVersion, "the first version");
     if (r.Remaining() == 0) return whole;
     if (r.Remaining() < 8) {
         broken("Failed to load install info: ", fmt::format("the record ends {} bytes into the install date.", r.Remaining()));
         return whole;
     }
-    p.m_firstInstallDate = DateTime::FromFileTimeUtc(r.ReadInt64());
+    const int64_t installed = r.ReadInt64();
+    expect(fileTime(installed), "the install date");
+    p.m_firstInstallDate = DateTime::FromFileTimeUtc(installed);
 
     // The tail: each field only while it fits; the rest keep their values.
     Tail& t = p.m_tail;
@@ -595,6 +645,14 @@ bool Profile::ReadProfile(Profile& p, ByteReader& r) {
     } catch (const StreamError&) {
         return whole;
     }
-    if (ProfileLinks::Get().buildChannel() == 13 && r.Remaining() >= 4) t.twoCount = r.ReadInt32();
+    if (r.Remaining() < 4) return whole;
+    const int32_t twoCount = r.ReadInt32();
+    if (ProfileLinks::Get().buildChannel() == 13) t.twoCount = twoCount;
+    // The file is the write buffer: behind the record there are only the zeros it was allocated with.
+    while (r.Remaining() > 0)
+        if (r.ReadByte() != 0) {
+            expect(false, "bytes behind the end of the record");
+            break;
+        }
     return whole;
 }

@@ -38,7 +38,7 @@ std::string UUIDUtils::GetUniqueDeviceId() {
     // Kept at once: losing it would make this device's progress look like another device's.
     if (!platform::PlayerPrefs::Save()) {
         engine::Debug::LogError("Failed to store the device identifier");
-        SaveStatus::Failed("device identifier: " + platform::File::LastError());
+        SaveStatus::Failed("device preferences", "the device identifier: " + platform::File::LastError());
     }
     return udid;
 }

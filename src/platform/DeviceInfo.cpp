@@ -32,7 +32,8 @@ std::string OsReleaseValue(const std::string& text, std::string_view key) {
 
 std::string DeviceInfo::ModelFromFile(const std::string& productNamePath) {
     auto text = File::ReadAllText(productNamePath);
-    std::string model = text ? Text::Trim(*text) : std::string();
+    // Stored in the profile, whose texts are UTF-8: the firmware's bytes are not trusted to be.
+    std::string model = text ? Text::CleanLine(Text::Trim(*text), 128) : std::string();
     return model.empty() ? "Linux PC" : model;
 }
 

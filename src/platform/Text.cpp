@@ -45,6 +45,30 @@ size_t Text::Utf16Length(std::string_view utf8) {
     return units;
 }
 
+bool Text::IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
+        if (!c.valid) return false;
+        i += c.bytes;
+    }
+    return true;
+}
+
+std::string Text::CleanLine(std::string_view text, size_t maxUtf16Units) {
+    std::string out;
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
+        const size_t at = i;
+        i += c.bytes;
+        if (!c.valid || c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || engine::IsBidiControl(c.code)) continue;
+        if (units + engine::Utf16Units(c) > maxUtf16Units) break;
+        units += engine::Utf16Units(c);
+        out.append(text.substr(at, c.bytes));
+    }
+    return out;
+}
+
 std::string Text::FormatInvariant(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

@@ -12,6 +12,14 @@ public:
     // Length of the UTF-8 text in UTF-16 code units; each byte of a malformed sequence counts one.
     static size_t Utf16Length(std::string_view utf8);
 
+    // Whether every byte belongs to a well-formed UTF-8 character.
+    static bool IsUtf8(std::string_view text);
+
+    // A line of text from outside (a typed or stored name) made safe to keep and show: bytes that are
+    // not UTF-8, control characters (new lines and tabs too) and bidirectional controls are dropped,
+    // and the rest is cut between characters to at most `maxUtf16Units` UTF-16 code units.
+    static std::string CleanLine(std::string_view text, size_t maxUtf16Units);
+
     // Seven significant digits in the general form with '.' ("0.1", "1234.568", "1E+08"),
     // "NaN", "Infinity" and "-Infinity".
     static std::string FormatInvariant(float value);

@@ -54,6 +54,26 @@ TEST_F(CloudFileManagerTest, BackupRestoreAtFirstUse) {
     }
 }
 
+TEST_F(CloudFileManagerTest, ANewerBackupIsMergedIntoALocalCopyThatReadsWholeNotCopiedOverIt) {
+    const std::string udid = Udid('A');
+    const std::string name = udid + ".profile";
+    Profile local(udid), backup(udid);
+    local.SetCoins(300);
+    local.SetInt("Slope_03", 1);
+    backup.SetCoins(5);
+    backup.SetInt("tut_None", 1);
+    WriteProfileFile(Local(name), local);
+    WriteProfileFile(Backup(name), backup);
+    ASSERT_TRUE(File::SetLastWriteTimeUtc(Local(name), DateTime(2020, 6, 1, 12, 0)));
+    ASSERT_TRUE(File::SetLastWriteTimeUtc(Backup(name), DateTime(2020, 6, 1, 12, 5)));
+    CloudFileManager::LocalDocumentsPath();  // first use
+    auto merged = ReadLocal(udid);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->Coins(), 300);
+    EXPECT_EQ(merged->GetInt("Slope_03"), 1);
+    EXPECT_EQ(merged->GetInt("tut_None"), 1);
+}
+
 TEST_F(CloudFileManagerTest, RestoreSkipsForeignRecordsAndStopsAtBrokenOnes) {
     platform_test::LogCapture log;
     // Listed in name order: a foreign record, a good one, a broken one, another good one.

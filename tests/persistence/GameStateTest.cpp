@@ -57,6 +57,58 @@ TEST_F(GameStateTest, FirstStartCreatesAndSavesAProfile) {
     EXPECT_TRUE(File::Exists(Backup(me + ".profile")));
 }
 
+TEST_F(GameStateTest, ALongOrUncleanNameIsCutWhereItEntersTheBoardsAndTheProfileStillLoads) {
+    GameState::Synchronise();
+    // What a damaged or edited preferences file can hand the end of a run.
+    const std::string stored = "\xE2\x80\xAE" + std::string(3u << 20, 'N') + "\n";
+    for (int i = 0; i < 5; ++i) GameState::AddHighScore("high_scores", stored, float(100 + i), 1);
+    for (const auto& entry : *GameState::GetHighScoreEntries("high_scores")) EXPECT_EQ(entry->name, "NNNNNNN");
+    GameState::Save();
+    auto saved = ReadFile(ProfileFile(me), me);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetHighScoreEntries("high_scores")->size(), 5u);
+}
+
+TEST_F(GameStateTest, ARecordTooLargeToLoadIsNeverWritten) {
+    GameState::Synchronise();
+    const auto before = File::ReadAllBytes(ProfileFile(me));
+    GameState::SetString("huge", std::string(CloudFileManager::kMaxFileBytes, 'x'));
+    {
+        platform_test::LogCapture log;
+        GameState::Save();
+        EXPECT_TRUE(Logged(log, "Error saving profile (" + me + "): "));
+    }
+    // The file a load can read stays, and the session says its progress was not saved.
+    EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), before);
+    EXPECT_TRUE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(SaveStatus::FailureCount(), 1);
+}
+
+TEST_F(GameStateTest, TwoCopiesThatReadWholeButDifferAreMergedNotReplaced) {
+    // A save that broke off between its two writes, or damage the record allows: neither copy wins.
+    Profile local(me), backup(me);
+    local.SetCoins(70);
+    local.SetInt("Slope_02", 1);
+    local.SetInt("best_run", 3);
+    backup.SetCoins(90);
+    backup.SetInt("best_run", 8);
+    backup.SetInt("StartingSkier_Yeti", 1);
+    WriteProfileFile(ProfileFile(me), local);
+    WriteProfileFile(Backup(me + ".profile"), backup);
+    Age(Backup(me + ".profile"), -120);
+    Age(ProfileFile(me), -60);
+    platform_test::LogCapture log;
+    GameState::Synchronise();
+    EXPECT_TRUE(Logged(log, "The local and backup copies of profile " + me + " differ"));
+    EXPECT_EQ(GameState::CoinCount(), 90);
+    EXPECT_EQ(GameState::GetInt("Slope_02"), 1);
+    EXPECT_EQ(GameState::GetInt("best_run"), 8);
+    EXPECT_EQ(GameState::GetInt("StartingSkier_Yeti"), 1);
+    // Saved over both, as one.
+    EXPECT_EQ(File::ReadAllBytes(ProfileFile(me)), File::ReadAllBytes(Backup(me + ".profile")));
+    EXPECT_EQ(ReadFile(ProfileFile(me), me)->GetInt("StartingSkier_Yeti"), 1);
+}
+
 TEST_F(GameStateTest, TheDeviceIdentifierIsMadeOnceAndKept) {
     PlayerPrefs::DeleteKey("udid");
     GameState::Synchronise();
@@ -227,7 +279,9 @@ TEST_F(GameStateTest, AFailedSaveKeepsTheProfileModifiedUntilASaveWorks) {
     GameState::Save();
     EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
     EXPECT_EQ(ReadFile(ProfileFile(me), me)->Coins(), 25);
-    EXPECT_EQ(SaveStatus::FailureCount(), 3);
+    // Saved after all: nothing was lost, and the end of the session must not say otherwise.
+    EXPECT_EQ(SaveStatus::FailureCount(), 0);
+    EXPECT_EQ(SaveStatus::LastFailure(), "");
 }
 
 TEST_F(GameStateTest, AnOwnProfileThatDoesNotReadWholeIsSetAsideAndTheBackupTried) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 using namespace persistence_test;
 
@@ -134,7 +135,7 @@ TEST_F(ProfileRecordTest, TruncatedRecords) {
     const size_t afterTexts = 4 + 4 + (4 + 2 + 4) + 4 + (4 + 2 + 2 + 8);  // fields 1-8
     const size_t afterStats = afterTexts + 4 + (2 + 12 + 4 + 1 + 12);       // "s" with the "" variant
     const size_t afterBoards = afterStats + 4 + (2 + 4 + (2 + 4 + 4 + 1));  // "b" with one entry "n"
-    const size_t afterIds = afterBoards + 4 + 2;                            // "X"
+    const size_t afterIds = afterBoards + 4 + 41;                           // one device identifier
     const size_t afterVersion = afterIds + 4;
     const size_t afterDate = afterVersion + 8;
 
@@ -144,7 +145,7 @@ TEST_F(ProfileRecordTest, TruncatedRecords) {
     p.SetString("t", "v");
     p.IncrementStat("s", "", 2);
     p.AddHighScore("b", "n", 1.f, 1);
-    p.LinkToOtherProfile("X");
+    p.LinkToOtherProfile(Udid('X'));
     p.SetFirstInstallDate(DateTime(2014, 1, 1));
     const auto record = Record(p);
     ASSERT_EQ(record.size(), afterDate + 4 + 4 + 4 + 1 + 4);
@@ -276,6 +277,137 @@ TEST_F(ProfileRecordTest, HostileLengthsAreRefusedByWhatRemains) {
         if (c.logged) {
             EXPECT_TRUE(Logged(log, c.logged));
         }
+    }
+}
+
+// A saved file as the game writes it (the record, then zeros to the buffer's end), unscrambled, with
+// where each text's key and text lengths stand.
+struct SavedTexts {
+    std::vector<uint8_t> file;
+    std::vector<size_t> lengths;
+};
+SavedTexts SavedWithTexts(const std::string& udid) {
+    ByteWriter w;
+    SavedTexts out;
+    w.WriteBytes(udid);
+    w.WriteInt32(5000);
+    w.WriteInt32(1);
+    w.WriteString("Slope_01");
+    w.WriteInt32(1);
+    w.WriteInt32(0);
+    const std::pair<const char*, const char*> texts[] = {
+        {"LastPlayerName", "Anna"}, {"device_model", "Desktop Linux"}, {"last_update_version", "1.3"}, {"current_costume", "Suit_Red"}};
+    w.WriteInt32(int32_t(std::size(texts)));
+    for (const auto& [key, text] : texts) {
+        out.lengths.push_back(size_t(w.Length()));
+        w.WriteString(key);
+        out.lengths.push_back(size_t(w.Length()));
+        w.WriteString(text);
+        w.WriteInt64(DateTime(2026, 3, 4).ToFileTimeUtc());
+    }
+    w.WriteInt32(0);  // statistics
+    w.WriteInt32(1);  // one board of one entry
+    w.WriteString("high_scores");
+    w.WriteInt32(1);
+    w.WriteString("Anna");
+    w.WriteFloat(1234.f);
+    w.WriteInt32(3);
+    w.WriteBool(true);
+    w.WriteInt32(0);  // linked devices
+    w.WriteInt32(1);
+    w.WriteInt64(DateTime(2025, 12, 1).ToFileTimeUtc());
+    for (int32_t tail : {0, 0, 2}) w.WriteInt32(tail);
+    w.WriteString("2026/03/04 10:00");
+    w.WriteInt32(0);
+    out.file.assign(w.Buffer().begin(), w.Buffer().end());
+    return out;
+}
+
+TEST_F(ProfileRecordTest, AFlippedBitInATextLengthNeverReadsAsAWholeRecord) {
+    const std::string udid = Udid('A');
+    const SavedTexts saved = SavedWithTexts(udid);
+    {
+        std::vector<uint8_t> file = saved.file;
+        Profile::Encrypt(udid, file);
+        bool whole = false;
+        auto loaded = Profile::Load(udid, file, DateTime::MinValue, false, nullptr, &whole);
+        ASSERT_TRUE(loaded && whole) << "the fixture itself reads whole";
+        EXPECT_EQ(loaded->GetString("device_model"), "Desktop Linux");
+    }
+    int readWhole = 0;
+    for (size_t at : saved.lengths) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<uint8_t> file = saved.file;
+            file[at] ^= uint8_t(1u << bit);
+            Profile::Encrypt(udid, file);
+            bool whole = false;
+            std::string error;
+            auto loaded = Profile::Load(udid, file, DateTime::MinValue, false, &error, &whole);
+            if (loaded && whole) {
+                ++readWhole;
+                ADD_FAILURE() << "length at byte " << at << ", bit " << bit << " reads whole";
+            }
+        }
+    }
+    EXPECT_EQ(readWhole, 0);
+}
+
+TEST_F(ProfileRecordTest, ValuesNoSaveWritesMarkTheRecordAsNotWhole) {
+    const std::string udid = Udid('A');
+    struct Case {
+        const char* name;
+        std::function<void(ByteWriter&)> write;  // the whole record behind identifier and coins
+    };
+    auto empty = [](ByteWriter& w) {
+        for (int i = 0; i < 3; ++i) w.WriteInt32(0);
+    };
+    auto board = [&](ByteWriter& w, int entries, float score, uint8_t flag) {
+        empty(w);
+        w.WriteInt32(0);
+        w.WriteInt32(1);
+        w.WriteString("b");
+        w.WriteInt32(entries);
+        for (int e = 0; e < entries; ++e) {
+            w.WriteString("n");
+            w.WriteFloat(score);
+            w.WriteInt32(1);
+            w.WriteByte(flag);
+        }
+    };
+    const std::vector<Case> cases = {
+        {"a key that is not UTF-8", [](ByteWriter& w) { w.WriteInt32(1), w.WriteString("\xFF"), w.WriteInt32(1), w.WriteInt32(0), w.WriteInt32(0); }},
+        {"a text date past the calendar",
+         [](ByteWriter& w) { w.WriteInt32(0), w.WriteInt32(0), w.WriteInt32(1), w.WriteString("k"), w.WriteString("v"), w.WriteInt64(INT64_MAX); }},
+        {"six entries on a board", [&](ByteWriter& w) { board(w, 6, 1.f, 0); }},
+        {"a score that is not a number", [&](ByteWriter& w) { board(w, 1, NAN, 0); }},
+        {"a flag of 2", [&](ByteWriter& w) { board(w, 1, 1.f, 2); }},
+        {"a linked device that is not an identifier",
+         [&](ByteWriter& w) { empty(w), w.WriteInt32(0), w.WriteInt32(0), w.WriteInt32(1), w.WriteString("../x"); }},
+        {"a first version from the future",
+         [&](ByteWriter& w) { empty(w), w.WriteInt32(0), w.WriteInt32(0), w.WriteInt32(0), w.WriteInt32(7); }},
+        {"bytes behind the record", [&](ByteWriter& w) {
+             empty(w);
+             for (int i = 0; i < 3; ++i) w.WriteInt32(0);
+             w.WriteInt32(1), w.WriteInt64(0);
+             for (int i = 0; i < 3; ++i) w.WriteInt32(0);
+             w.WriteString(""), w.WriteInt32(0), w.WriteByte(9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter w;
+        w.WriteBytes(udid);
+        w.WriteInt32(10);
+        c.write(w);
+        std::vector<uint8_t> file(w.Buffer().begin(), w.Buffer().end());
+        Profile::Encrypt(udid, file);
+        platform_test::LogCapture log;
+        bool whole = true;
+        auto loaded = Profile::Load(udid, file, DateTime::MinValue, false, nullptr, &whole);
+        ASSERT_TRUE(loaded) << "read on as it stands";
+        EXPECT_EQ(loaded->Coins(), 10);
+        EXPECT_FALSE(whole);
+        EXPECT_TRUE(Logged(log, "Profile record holds a value out of range: "));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 using platform::Text;
 
@@ -158,6 +159,26 @@ TEST(TextMeasure, Utf16Length) {
         {"\xED\xA0\x80", 3},        // an encoded surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(Text::Utf16Length(c.text), c.units) << c.text;
+}
+
+TEST(TextMeasure, CleanLineDropsWhatIsNotTextAndCutsBetweenCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t units;
+        std::string clean;
+    };
+    const std::vector<Case> cases = {
+        {"short name stays", "Anna", 7, "Anna"},
+        {"cut to the units", "Annabelle", 7, "Annabel"},
+        {"Chinese", "滑雪高手滑雪高手", 7, "滑雪高手滑雪高"},
+        {"a pair is never split", "abcdef\xF0\x9F\x8E\xBF", 7, "abcdef"},
+        {"controls go", "a\nb\tc\x1B[31md\x7F\xC2\x9B", 7, "abc[31m"},
+        {"bidirectional controls go", "\xE2\x80\xAEnna\xE2\x81\xA7", 7, "nna"},
+        {"bytes that are not UTF-8 go", "A\xFF\xF5\x80n\xC0\xAFn\xE6\x96", 7, "Ann"},
+        {"a long stored name", std::string(100000, 'x'), 7, "xxxxxxx"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text::CleanLine(c.text, c.units), c.clean) << c.name;
 }
 
 TEST(TextCompare, TrimAndEqualsIgnoreCase) {
