@@ -3,6 +3,7 @@
 #include "app/FrontEnd.h"
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
+#include "publisher/GUIPlayingBUFF.h"
 #include "world/SpawnManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
@@ -304,6 +305,11 @@ void AutoPlayer::OnFrame() {
     if (!gm) return;
     const double now = engine::Time::time();
     const State state = gm->state();
+    // The buff offer stops the run at its start; the automatic player skis on without it.
+    if (GUIPlayingBUFF* buff = GUIPlayingBUFF::Instance(); buff && buff->IsShowing()) {
+        buff->Close();
+        return;
+    }
 
     switch (state) {
         case State::Title:

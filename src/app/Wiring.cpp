@@ -28,6 +28,8 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
 #include "items/GUIFreeMap.h"
+#include "publisher/GUIMultipleRewards.h"
+#include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GUIPromptBoxPush.h"
 #include "gui/GUITutorials.h"
 #include "gui/GUITutorialsButton.h"
@@ -398,6 +400,21 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.hideRevive = [] {
         if (ReviveOffer* offer = ReviveOffer::Instance()) offer->Offer().setHideRevive();
+    };
+    publisher.showMultipleRewards = [](int coins, int multiple) {
+        if (GUIMultipleRewards* offer = GUIMultipleRewards::Instance()) {
+            offer->SetCoinNextText(coins, multiple);
+            offer->Show();
+        }
+    };
+    publisher.hideMultipleRewards = [] {
+        if (GUIMultipleRewards* offer = GUIMultipleRewards::Instance()) offer->Hide();
+    };
+    publisher.showBuffOffer = [] {
+        if (GUIPlayingBUFF* offer = GUIPlayingBUFF::Instance()) offer->Open();
+    };
+    publisher.hideBuffOffer = [] {
+        if (GUIPlayingBUFF* offer = GUIPlayingBUFF::Instance()) offer->Close();
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "publisher/AdvertPanel.h"
 #include "publisher/DailyRewards.h"
+#include "publisher/GUIMultipleRewards.h"
+#include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GUIPromptBoxPush.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/UCLauncher.h"
@@ -28,4 +30,6 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<ReviveOffer>("ReviveOffer");
     engine::RegisterComponent<ReviveOkbutton>("ReviveOkbutton");
     engine::RegisterComponent<ReviveCloseButton>("ReviveCloseButton");
+    engine::RegisterComponent<GUIMultipleRewards>("GUIMultipleRewards");
+    engine::RegisterComponent<GUIPlayingBUFF>("GUIPlayingBUFF");
 }

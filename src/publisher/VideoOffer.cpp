@@ -1,7 +1,9 @@
 #include "publisher/VideoOffer.h"
 
+#include "publisher/GUIPromptBoxPush.h"
 #include "publisher/KarvexSDKManager.h"
 
+#include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "engine/Log.h"
 
@@ -10,6 +12,8 @@ namespace VideoOffer {
 namespace {
 void Tell(const char* title, const char* line1, const char* line2) {
     engine::Debug::LogF("VideoOffer: {} {} {}", title, line1, line2);
+    if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->GUIPromptBoxPushPanel.Get())
+        GUIPromptBoxPush::ShowVideoToast(title, line1, line2);
 }
 }  // namespace
 

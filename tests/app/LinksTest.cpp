@@ -23,12 +23,8 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
-    "publisher.hideBuffOffer",
-    "publisher.hideMultipleRewards",
     "publisher.showAdWall",
-    "publisher.showBuffOffer",
     "publisher.showFlyChest",
-    "publisher.showMultipleRewards",
     "publisher.showNewYearNotice",
     "publisher.showPauseAdvert",
     "screens.deactivateTitle",
