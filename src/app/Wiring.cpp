@@ -28,6 +28,7 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
 #include "items/GUIFreeMap.h"
+#include "publisher/FlyChest.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GUIPromptBoxPush.h"
@@ -415,6 +416,14 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.hideBuffOffer = [] {
         if (GUIPlayingBUFF* offer = GUIPlayingBUFF::Instance()) offer->Close();
+    };
+    publisher.showFlyChest = [](bool show) {
+        FlyChest* chest = FlyChest::Instance();
+        if (!chest) return;
+        if (show)
+            chest->Show();
+        else
+            chest->Hide();
     };
 }
 

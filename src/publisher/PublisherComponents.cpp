@@ -2,6 +2,8 @@
 
 #include "publisher/AdvertPanel.h"
 #include "publisher/DailyRewards.h"
+#include "publisher/FlyChest.h"
+#include "publisher/GUIFlyChestReward.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GUIPromptBoxPush.h"
@@ -32,4 +34,6 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<ReviveCloseButton>("ReviveCloseButton");
     engine::RegisterComponent<GUIMultipleRewards>("GUIMultipleRewards");
     engine::RegisterComponent<GUIPlayingBUFF>("GUIPlayingBUFF");
+    engine::RegisterComponent<FlyChest>("FlyChest");
+    engine::RegisterComponent<GUIFlyChestReward>("GUIFlyChestReward");
 }
