@@ -2,6 +2,8 @@
 // from that slope's curves, music, avalanche and sky, the run starts with that skier, and both
 // choices are there again at the next launch.
 #include "AppFixture.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"
@@ -84,6 +86,8 @@ TEST_F(SlopeChoiceTest, EverySlopeAndStartingSkierPlays) {
     auto playFromTitle = [] {
         SkiGameManager::Instance()->Restart(SkiGameManager::RestartMode::Title);
         if (!StepUntil([] { return SkiGameManager::Instance()->state() == State::Title; })) return false;
+        // None of these runs is one that starts with the buff offer, which waits for the player.
+        platform::PlayerPrefs::SetInt(prefkeys::kShowBuff, 0);
         SkiGameManager::Instance()->StartSkiing();
         return StepUntil([] { return SkiGameManager::Instance()->state() == State::Playing && PlayerForm::Current(); });
     };

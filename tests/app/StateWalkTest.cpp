@@ -10,6 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
 
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextMesh.h"
 
@@ -50,7 +51,14 @@ protected:
     static void ToPlaying() {
         ToTitle();
         Gm().StartSkiing();
-        ASSERT_TRUE(Until(State::Playing));
+        // A player closes the buff offer some runs start with, which stops the game.
+        for (int i = 0; i < 45 * 20 && Gm().state() != State::Playing; ++i) {
+            if (engine::Time::timeScale() == 0.f)
+                Press(engine::KeyCode::Escape);
+            else
+                Frame();
+        }
+        ASSERT_EQ(Gm().state(), State::Playing);
         Frames(45);
     }
     static void ToResults() {
@@ -147,7 +155,8 @@ TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
          title},
         {"the free-slope picker", From::Title, [](SkiGameManager& gm) { gm.SetShowFreeMap(true); }, State::FreeMap,
          Way::Back, title},
-        {"a run spawning", From::Title, [](SkiGameManager& gm) { gm.StartSkiing(); }, State::Spawning, Way::Wait, run},
+        // The back key closes the buff offer some runs start with.
+        {"a run spawning", From::Title, [](SkiGameManager& gm) { gm.StartSkiing(); }, State::Spawning, Way::Back, run},
         {"a free-slope run spawning", From::Title, [](SkiGameManager& gm) { gm.ADStartSkiing(0); },
          State::FreeMapSpawning, Way::Wait, run},
         {"the run", From::Playing, [](SkiGameManager&) {}, State::Playing, Way::Back, {State::Paused}},
