@@ -110,14 +110,14 @@ void AutoPlayer::EquipForRun() {
     ItemManager* items = ItemManager::Instance();
     if (!items) return;
     // As a tester would, whether the item is owned or not: the title signs offer only owned ones.
-    if (ItemSet* slopes = m_settings.slope.empty() ? nullptr : items->GetItemSet("slope")) {
+    if (ItemSet* slopes = m_settings.slope.empty() ? nullptr : items->GetItemSet(ItemManager::kSlopeSet)) {
         const int i = slopes->IndexOf(m_settings.slope);
         if (i < 0)
             std::fprintf(m_out, "autoplay: there is no slope '%s'\n", m_settings.slope.c_str());
         else
             slopes->SetCurrentIndex(i);
     }
-    if (ItemSet* skiers = m_settings.everyStartingSkier ? items->GetItemSet("starting_skier") : nullptr) {
+    if (ItemSet* skiers = m_settings.everyStartingSkier ? items->GetItemSet(ItemManager::kStartingSkierSet) : nullptr) {
         const int n = int(skiers->items.size());
         if (n > 0) skiers->SetCurrentIndex(m_runsDone % n);
     }

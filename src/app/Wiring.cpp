@@ -316,7 +316,7 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
     };
     items.slopeUnlocked = []() -> std::optional<bool> {
         if (!ItemManager::Instance()) return std::nullopt;
-        const Item* slope = CurrentItem("slope");
+        const Item* slope = CurrentItem(ItemManager::kSlopeSet);
         if (!slope) return std::nullopt;
         return slope->Unlocked();
     };
@@ -329,7 +329,7 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
     items.slopeBoards = [] {
         std::vector<SlopeBoardInfo> boards;
         const ItemManager* manager = ItemManager::Instance();
-        if (const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr)
+        if (const ItemSet* set = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr)
             for (const auto& ref : set->items) {
                 const Item* item = ref.Get();
                 if (!item) continue;
@@ -358,11 +358,11 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
     };
     items.currentSlopeIndex = [] {
         const ItemManager* manager = ItemManager::Instance();
-        const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
+        const ItemSet* set = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr;
         return set ? set->CurrentIndex() : 0;
     };
     items.dragonSnowmobileEquipped = [] {
-        const Item* snowmobile = CurrentItem("snowmobile");
+        const Item* snowmobile = CurrentItem(ItemManager::kSnowmobileSet);
         return snowmobile && snowmobile->name() == "Snowmobile_Dragon";
     };
     items.itemEquipped = [](const std::string& itemName) {

@@ -17,7 +17,7 @@
 namespace {
 ItemSet* Slopes() {
     ItemManager* manager = ItemManager::Instance();
-    return manager ? manager->GetItemSet("slope") : nullptr;
+    return manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr;
 }
 }  // namespace
 

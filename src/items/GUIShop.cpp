@@ -187,7 +187,7 @@ void GUIShop::Show() {
     SetCurrentTabIndex(kSlopesTab);
     if (GUIShopTab* slopes = Tab(kSlopesTab)) {
         ItemManager* manager = ItemManager::Instance();
-        ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
+        ItemSet* set = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr;
         if (set && set->CurrentItem() && slopes->TrySnapToItem(*set->CurrentItem())) {
             // The slope worn is shown: a locked one is what the player came to buy.
         } else if (set) {
@@ -275,7 +275,7 @@ void GUIShop::Hide() {
     // The start button shows whether the slope worn now can be skied.
     if (SkiGameManager* gm = SkiGameManager::Instance())
         if (ItemManager* manager = ItemManager::Instance())
-            if (const ItemSet* slopes = manager->GetItemSet("slope"); slopes && slopes->CurrentItem())
+            if (const ItemSet* slopes = manager->GetItemSet(ItemManager::kSlopeSet); slopes && slopes->CurrentItem())
                 gm->SetStartButtonState(slopes->CurrentItem()->Unlocked());
     if (OnHide.HasSubscribers()) OnHide();
 }

@@ -203,7 +203,7 @@ void GUIShop::UnequipItem() {
 
 void GUIShop::CheckEquipChange() {
     ItemManager* manager = ItemManager::Instance();
-    ItemSet* suits = manager ? manager->GetItemSet("suit") : nullptr;
+    ItemSet* suits = manager ? manager->GetItemSet(ItemManager::kSuitSet) : nullptr;
     if (!suits) return;
     if (Item* old = manager->SkillCopy()) {
         GameObjectDestroy2(old->gameObject());

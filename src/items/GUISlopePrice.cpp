@@ -9,7 +9,7 @@
 void GUISlopePrice::Refresh() {
     engine::TextMesh* mesh = text.Get();
     const ItemManager* manager = ItemManager::Instance();
-    const ItemSet* slopes = manager ? manager->GetItemSet("slope") : nullptr;
+    const ItemSet* slopes = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr;
     const Item* slope = slopes ? slopes->CurrentItem() : nullptr;
     if (!mesh || !slope || slope->CurrentCost() == m_shown) return;
     m_shown = slope->CurrentCost();

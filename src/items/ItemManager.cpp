@@ -18,9 +18,14 @@
 
 #include <map>
 
-ItemSet* ItemManager::GetItemSet(std::string_view itemSetName) const {
+ItemSet* ItemManager::FindItemSet(std::string_view itemSetName) const {
     for (const auto& set : itemSets)
         if (set && set->name() == itemSetName) return set.Get();
+    return nullptr;
+}
+
+ItemSet* ItemManager::GetItemSet(std::string_view itemSetName) const {
+    if (ItemSet* set = FindItemSet(itemSetName)) return set;
     engine::Debug::LogError("Item set does not exist: " + std::string(itemSetName));
     return nullptr;
 }
@@ -54,9 +59,10 @@ void ItemManager::OnDestroy() {
 void ItemManager::TrimSlopes() {
     if (m_trimmed || !Launcher::oldGame) return;
     m_trimmed = true;
-    if (itemSets.size() <= kSlopeSet || !itemSets[kSlopeSet]) return;
+    ItemSet* set = FindItemSet(kSlopeSet);
+    if (!set) return;
     static const std::array<std::string_view, 2> kNotOffered = {"Slope_07", "Product_ThreeMap1"};
-    ItemSet& slopes = *itemSets[kSlopeSet];
+    ItemSet& slopes = *set;
     std::erase_if(slopes.items, [](const engine::Ref<Item>& item) {
         return item && std::find(kNotOffered.begin(), kNotOffered.end(), item->Name()) != kNotOffered.end();
     });
@@ -80,28 +86,26 @@ void ItemManager::Load() {
     if (GameState::GetInt(statekeys::kShiningGoldSuit) != 1 && GameState::GetInt(statekeys::kNewGoldCostumes) == 1)
         GameState::SetInt(statekeys::kShiningGoldSuit, 1);
     // At the first load a seasonal window that is open makes its slope the current one.
-    if (!m_seasonChosen && itemSets.size() > kSlopeSet && itemSets[kSlopeSet]) {
+    if (ItemSet* slopes = FindItemSet(kSlopeSet); !m_seasonChosen && slopes) {
         m_seasonChosen = true;
         const std::string season = ItemLinks::Get().seasonalSlopeName();
-        if (!season.empty() && itemSets[kSlopeSet]->IndexOf(season) >= 0)
-            platform::PlayerPrefs::SetString(itemSets[kSlopeSet]->CurrentKey(), season);
+        if (!season.empty() && slopes->IndexOf(season) >= 0) platform::PlayerPrefs::SetString(slopes->CurrentKey(), season);
     }
     for (const auto& set : itemSets)
         if (set) set->Load();
 
-    // The suit's skill, kept in "Currentsuit" by the shop.
-    static const std::map<std::string, std::pair<size_t, size_t>, std::less<>> skills = {
-        {"Upgrade_DeepSleeper", {kUpgradeSet, 0}}, {"Powerup_Backflippers", {kUpgradeSet, 1}},
-        {"Powerup_SuperEagle", {kUpgradeSet, 2}},  {"Upgrade_SnowmobileWings", {kUpgradeSet, 3}},
-        {"Powerup_CabinBoosts", {kPowerupSet, 1}}, {"Powerup_Rockets", {kPowerupSet, 2}},
+    // The suit's skill, kept in "Currentsuit" by the shop: the item of that name in its set.
+    static const std::map<std::string, const char*, std::less<>> skills = {
+        {"Upgrade_DeepSleeper", kUpgradeSet}, {"Powerup_Backflippers", kUpgradeSet},
+        {"Powerup_SuperEagle", kUpgradeSet},  {"Upgrade_SnowmobileWings", kUpgradeSet},
+        {"Powerup_CabinBoosts", kPowerupSet}, {"Powerup_Rockets", kPowerupSet},
     };
     auto it = skills.find(platform::PlayerPrefs::GetString(prefkeys::kCurrentSuit));
     if (it == skills.end()) return;
-    const auto [setIndex, itemIndex] = it->second;
-    if (setIndex >= itemSets.size() || !itemSets[setIndex] || itemIndex >= itemSets[setIndex]->items.size()) return;
-    const Item* skill = itemSets[setIndex]->items[itemIndex].Get();
-    if (!skill) return;
-    MakeSkillCopy(*skill);
+    const ItemSet* set = FindItemSet(it->second);
+    const int index = set ? set->IndexOf(it->first) : -1;
+    if (index < 0) return;
+    if (const Item* skill = set->items[size_t(index)].Get()) MakeSkillCopy(*skill);
 }
 
 void ItemManager::MakeSkillCopy(const Item& skill) {

@@ -1,8 +1,8 @@
 #pragma once
 // The single item manager: the catalog's item sets in order, the equipped copies under itself, the
 // copy that a suit's skill adds, the per-run buffs, and the entry points through which redeem codes
-// and rewarded videos grant items. Positions in the set list are part of the catalog's contract:
-// 2 is the "upgrade" set, 7 the "slope" set, 8 the "powerup" set.
+// and rewarded videos grant items. Sets are found by their object's name, never by their place in the
+// list, so that scene data may order the catalog as it likes.
 #include "items/ItemSet.h"
 #include "persistence/ProfileLinks.h"  // ItemSetNames
 #include "player/Booster.h"
@@ -16,7 +16,13 @@
 
 class ItemManager : public engine::Behaviour {
 public:
-    static constexpr size_t kUpgradeSet = 2, kSlopeSet = 7, kPowerupSet = 8;
+    // The names of the sets the game itself looks up.
+    static constexpr const char* kUpgradeSet = "upgrade";
+    static constexpr const char* kSlopeSet = "slope";
+    static constexpr const char* kPowerupSet = "powerup";
+    static constexpr const char* kStartingSkierSet = "starting_skier";
+    static constexpr const char* kSuitSet = "suit";
+    static constexpr const char* kSnowmobileSet = "snowmobile";
 
     std::vector<engine::Ref<ItemSet>> itemSets;  // catalog order
     // The pre-run boosters whose per-run counters the manager resets.
@@ -78,6 +84,8 @@ private:
     int m_stateSubscription = 0;
 
     engine::GameObject* ActiveChild(std::string_view name) const;
+    // The first set of that name, quietly none without one.
+    ItemSet* FindItemSet(std::string_view itemSetName) const;
     void OnStateChanged(int state);
     void TrimSlopes();
 };

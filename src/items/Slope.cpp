@@ -188,7 +188,7 @@ void Slope::UpdateSign() {
     UpdateSignNewState();
 }
 
-void Slope::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, "slope"); }
+void Slope::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, ItemManager::kSlopeSet); }
 
 void UpdateTitleSignNewState(GUITitleSign* sign, const Item& item, const char* setName) {
     if (!sign) return;
@@ -205,7 +205,7 @@ void UpdateTitleSigns() {
 void Slope::SelectNextSlope() {
     s_changingSlopes = true;
     ItemManager* manager = ItemManager::Instance();
-    if (ItemSet* slopes = manager ? manager->GetItemSet("slope") : nullptr) slopes->SelectNextItem_slope();
+    if (ItemSet* slopes = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr) slopes->SelectNextItem_slope();
     // Challenges depend on what is equipped.
     if (AchievementManager* challenges = AchievementManager::Instance()) {
         challenges->ClearActiveAchievements();

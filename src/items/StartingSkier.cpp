@@ -40,7 +40,7 @@ void StartingSkier::OnDisable() {
 
 void StartingSkier::CreateSign() {
     ItemManager* manager = ItemManager::Instance();
-    const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+    const ItemSet* set = manager ? manager->GetItemSet(ItemManager::kStartingSkierSet) : nullptr;
     if (!set || set->UnlockedItemCount() < 2 || !signPrefab) return;
     GUITitleSign* sign = engine::World::Get().Instantiate(*signPrefab, signPosition, engine::math::Euler(signRotation), &transform());
     m_guiSign = sign;
@@ -68,11 +68,11 @@ void StartingSkier::UpdateSignTransform() {
     sign->transform().SetRotation(engine::math::Euler(signRotation));
 }
 
-void StartingSkier::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, "starting_skier"); }
+void StartingSkier::UpdateSignNewState() { UpdateTitleSignNewState(m_guiSign.Get(), *this, ItemManager::kStartingSkierSet); }
 
 bool StartingSkier::SelectNextStartingSkier() {
     ItemManager* manager = ItemManager::Instance();
-    ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+    ItemSet* set = manager ? manager->GetItemSet(ItemManager::kStartingSkierSet) : nullptr;
     if (!set || !set->SelectNextItem()) return false;
     const Slope* slope = Slope::Instance();
     const StartingSkier* used = slope ? slope->GetStartingSkier() : StartingSkier::Instance();

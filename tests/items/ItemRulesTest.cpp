@@ -267,6 +267,42 @@ TEST_F(ItemRulesTest, LoadingTheStoredItem) {
     }
 }
 
+// The worn suit's skill ("Currentsuit") is copied under the manager from the set that holds it, found
+// by the skill's name wherever the catalog puts the set and the item.
+TEST_F(ItemRulesTest, TheWornSuitsSkillIsCopiedByName) {
+    Item* sleeper = Template("Upgrade_DeepSleeper");
+    Item* eagle = Template("Powerup_SuperEagle");
+    Item* shield = Template("Powerup_ComboShield");
+    Item* rockets = Template("Powerup_Rockets");
+    struct Case {
+        const char* currentSuit;
+        bool reordered;     // the sets and their items in another order
+        const char* copy;   // the skill copy's name; empty for none
+    };
+    const Case cases[] = {
+        {"Upgrade_DeepSleeper", false, "Upgrade_DeepSleeper"}, {"Upgrade_DeepSleeper", true, "Upgrade_DeepSleeper"},
+        {"Powerup_SuperEagle", true, "Powerup_SuperEagle"},    {"Powerup_Rockets", false, "Powerup_Rockets"},
+        {"Powerup_Rockets", true, "Powerup_Rockets"},
+        // a skill its set does not hold, and a name that is no skill
+        {"Powerup_CabinBoosts", false, ""},                    {"Powerup_ComboShield", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.currentSuit) + (c.reordered ? ", reordered" : ""));
+        if (manager) engine::DestroyImmediate(&manager->gameObject());
+        manager = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+        if (c.reordered) {
+            MakeSet("powerup", {rockets, shield});
+            MakeSet("upgrade", {eagle, sleeper});
+        } else {
+            MakeSet("upgrade", {sleeper, eagle});
+            MakeSet("powerup", {shield, rockets});
+        }
+        platform::PlayerPrefs::SetString("Currentsuit", c.currentSuit);
+        manager->Load();
+        EXPECT_EQ(manager->SkillCopy() ? manager->SkillCopy()->Name() : std::string(), c.copy);
+    }
+}
+
 TEST_F(ItemRulesTest, EffectsOfEquippedCopiesAndOfOwnership) {
     MakeManager();
     auto* skis = Template<Item_Skis>("Skis_Carver");
@@ -423,7 +459,8 @@ TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
     };
     const Case cases[] = {{"Halloween", "Slope_04", "Slope_04"}, {"Christmas", "Slope_05", "Slope_05"},
                           {"Chinese New Year", "Slope_China1", "Slope_China1"}, {"no season", "", "Slope_01"}};
-    // Slopes are found by name: the scene data's order of the catalog changes nothing but the order.
+    // Slopes and their set are found by name: the scene data's order of the catalog and of the sets
+    // changes nothing but the order.
     for (const bool reordered : {false, true}) {
         std::vector<Item*> slopes;
         for (const char* n : catalog) slopes.push_back(Template<Slope>(n, 100));
@@ -433,8 +470,10 @@ TEST_F(ItemRulesTest, TheSlopeSetAtStartUp) {
             platform::PlayerPrefs::DeleteKey("current_slope");
             if (manager) engine::DestroyImmediate(&manager->gameObject());
             manager = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
-            for (int i = 0; i < 7; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
+            const int setsBefore = reordered ? 2 : 7;
+            for (int i = 0; i < setsBefore; ++i) MakeSet("set" + std::to_string(i), {Template("Filler" + std::to_string(i))});
             slopeSet = MakeSet("slope", slopes);
+            MakeSet("after", {Template("Filler_after")});
             const std::string season = c.season;
             ItemLinks::Get().seasonalSlopeName = [season] { return season; };
             ItemLinks::Get().seasonalSlopeOpen = [&](std::string_view name) { return !season.empty() && name == c.current; };
