@@ -146,11 +146,6 @@ void zaixianjl::setCanClick(bool canClick) {
         if (engine::Transform* group = digits[0]->transform().parent()) group->gameObject().SetActive(false);
 }
 
-bool zaixianjl::BoxShowing() const {
-    const GUITransitionAnimator* box = m_zxjlkuang.Get();
-    return box && box->IsShowing();
-}
-
 void zaixianjl::click() {
     if (!m_canClick) return;
     if (ManagerLinks::Get().screens.tutorialsShowing() || day7reward::m_isShow) return;

@@ -39,7 +39,6 @@ public:
     bool CanClick() const { return m_canClick; }
     GUITransitionAnimator* Panel() const { return m_zaixianjl.Get(); }
     GUITransitionAnimator* Box() const { return m_zxjlkuang.Get(); }
-    bool BoxShowing() const;
 
 private:
     engine::Ref<GUITransitionAnimator> m_zaixianjl;

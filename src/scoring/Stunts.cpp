@@ -198,8 +198,6 @@ void LineContactStunt::LineDescriptor::Fields(engine::FieldVisitor& f) {
     f("defaultDescriptor", defaultDescriptor);
 }
 
-LineCollider* LineContactStunt::LastLineCollider() const { return m_lastLineCollider.Get(); }
-
 void LineContactStunt::OnEnable() {
     Player::OnPlayerContact.Add(this, &LineContactStunt::OnContact);
     Player::OnPlayerTakeoff.Add(this, &LineContactStunt::OnTakeoff);

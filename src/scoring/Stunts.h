@@ -146,7 +146,6 @@ public:
     std::vector<LineDescriptor> lineDescriptors;
 
     void Fields(engine::FieldVisitor& f) override { f("lineDescriptors", lineDescriptors); }
-    LineCollider* LastLineCollider() const;
 
 protected:
     void OnEnable() override;
