@@ -27,6 +27,7 @@ void GUIAvalancheWarning::Fields(engine::FieldVisitor& f) {
     f("alertPulseSpeed", alertPulseSpeed);
     f("alertGlow", alertGlow);
     f("alertPivot", alertPivot);
+    f("gameManager", gameManager);
     f("alertShakeMagnitude", alertShakeMagnitude);
     f("alertShakeRotationMagnitude", alertShakeRotationMagnitude);
     f("alertShakeDuration", alertShakeDuration);
@@ -52,7 +53,7 @@ float GUIAvalancheWarning::Jitter(float magnitude) {
 }
 
 void GUIAvalancheWarning::ComputePositions() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     const engine::Camera* gui = gm ? gm->guiCamera.Get() : nullptr;
     if (!gui) return;
     m_offScreenPosition = gui->ViewportToWorldPoint(offScreenPos);
@@ -103,7 +104,7 @@ void GUIAvalancheWarning::Update() {
     Vector3 target = m_lastTargetPos;
     if (const PlayerForm* player = PlayerForm::Current()) {
         target = player->transform().position();
-    } else if (const SkiGameManager* gm = SkiGameManager::Instance()) {
+    } else if (const SkiGameManager* gm = gameManager.Get()) {
         if (gm->Finished() || gm->ShowShop()) {
             if (m_visible) Hide();
             return;

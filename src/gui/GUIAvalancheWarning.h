@@ -11,6 +11,8 @@
 #include <memory>
 #include <random>
 
+class SkiGameManager;
+
 class GUIAvalancheWarning : public engine::Behaviour {
 public:
     engine::Vector3 offScreenPos{0.f};  // viewport of the GUI camera
@@ -33,6 +35,7 @@ public:
     float distanceFilter = 2.f;
     float toggleCooldown = 1.f;
     float initialDelay = 5.f;
+    engine::Ref<SkiGameManager> gameManager;  // its GUI camera places the sign; its state hides it
 
     // isWarning (the alert is on), the warning's scale, the pivot's tilt in degrees.
     static inline engine::Event<bool, engine::Vector3, engine::Vector3> OnWarning;

@@ -5,7 +5,6 @@
 #include "core/FollowCamera.h"
 #include "core/FontUtils.h"
 #include "core/PlayerForm.h"
-#include "core/SkiGameManager.h"
 #include "persistence/GameState.h"
 
 #include "engine/GameObject.h"
@@ -25,6 +24,7 @@ void GUICoinCount::Fields(engine::FieldVisitor& f) {
     f("addedCountMoveDuration", addedCountMoveDuration);
     f("addedCountPlayerOffset", addedCountPlayerOffset);
     f("addedCountTextOffset", addedCountTextOffset);
+    f("guiCamera", guiCamera);
 }
 
 void GUICoinCount::OnEnable() {
@@ -50,9 +50,8 @@ void GUICoinCount::ShowAddedCoinCount(int amount) {
     GUIDropShadowText* added = addedCountText.Get();
     const PlayerForm* player = PlayerForm::Current();
     const FollowCamera* follow = FollowCamera::Instance();
-    const SkiGameManager* gm = SkiGameManager::Instance();
     const engine::Camera* followCamera = follow ? follow->GetComponent<engine::Camera>() : nullptr;
-    const engine::Camera* gui = gm ? gm->guiCamera.Get() : nullptr;
+    const engine::Camera* gui = guiCamera.Get();
     if (!added || !player || !followCamera || !gui) return;
     added->SetText("+" + GroupedWholeNumber(amount));
 

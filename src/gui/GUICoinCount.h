@@ -5,6 +5,7 @@
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/Component.h"
+#include "engine/render/Camera.h"
 
 class GUICoinCount : public engine::Behaviour {
 public:
@@ -16,6 +17,7 @@ public:
     float addedCountMoveDuration = 1.f;
     engine::Vector3 addedCountPlayerOffset{0.f, 1.f, 0.f};  // carried; not used
     engine::Vector3 addedCountTextOffset{0.5f, 0.25f, 0.f};
+    engine::Ref<engine::Camera> guiCamera;  // where the "+N" label flies to
 
     void Fields(engine::FieldVisitor& f) override;
 

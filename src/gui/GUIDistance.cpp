@@ -11,10 +11,11 @@ void GUIDistance::Fields(engine::FieldVisitor& f) {
     f("distanceText", distanceText);
     f("transitionAnimator", transitionAnimator);
     f("autoHideDelay", autoHideDelay);
+    f("gameManager", gameManager);
 }
 
 void GUIDistance::Update() {
-    if (const SkiGameManager* gm = SkiGameManager::Instance()) {
+    if (const SkiGameManager* gm = gameManager.Get()) {
         const int d = int(std::floor(gm->CurrentDistance()));
         if (d != m_lastDistance) {
             m_lastDistance = d;

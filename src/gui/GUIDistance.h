@@ -3,11 +3,14 @@
 #include "gui/GUIDropShadowText.h"
 #include "gui/GUITransitionAnimator.h"
 
+class SkiGameManager;
+
 class GUIDistance : public engine::Behaviour {
 public:
     engine::Ref<GUIDropShadowText> distanceText;
     engine::Ref<GUITransitionAnimator> transitionAnimator;
     float autoHideDelay = 0.f;  // 0: never hides itself
+    engine::Ref<SkiGameManager> gameManager;  // whose run's distance it shows
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -12,6 +12,7 @@ void GUILives::Fields(engine::FieldVisitor& f) {
     f("maxLifeIconCount", maxLifeIconCount);
     f("separation", separation);
     f("guiCamera", guiCamera);
+    f("gameManager", gameManager);
 }
 
 void GUILives::Validate(engine::FieldErrors& e) const {
@@ -19,7 +20,7 @@ void GUILives::Validate(engine::FieldErrors& e) const {
 }
 
 void GUILives::Start() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     // The avalanche mode has no lives to show.
     if (gm && gm->mode == SkiGameManager::Mode::Avalanche) {
         gameObject().SetActive(false);
@@ -35,7 +36,7 @@ void GUILives::Start() {
 }
 
 void GUILives::Update() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     const int n = gm->lives;
     if (n == m_lastNumberOfLives) return;

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class SkiGameManager;
+
 class GUILives : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> lifePrefab;
@@ -14,6 +16,7 @@ public:
     int maxLifeIconCount = 3;
     float separation = 10.f;
     engine::Ref<engine::Camera> guiCamera;
+    engine::Ref<SkiGameManager> gameManager;  // whose mode and lives it shows
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;

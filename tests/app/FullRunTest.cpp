@@ -4,10 +4,13 @@
 #include "app/AutoPlayer.h"
 #include "AppFixture.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUIDistance.h"
 #include "gui/GUINumberText.h"
 #include "gui/GUIStatSummary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -37,10 +40,17 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     std::vector<State> states;
     std::vector<float> distances;
     std::vector<std::string> summaries;  // the distance line of the results' run summary
+    std::vector<std::string> shownDistances;  // the HUD's distance when the run finished
+    const GUIDistance* hudDistance = engine::FindObjectOfType<GUIDistance>();
+    ASSERT_NE(hudDistance, nullptr);
     int caught = 0;
     gm->OnStateChanged.Add(this, [&](State s) {
         states.push_back(s);
-        if (s == State::Finished) distances.push_back(gm->CurrentDistance());
+        if (s == State::Finished) {
+            distances.push_back(gm->CurrentDistance());
+            const GUIDropShadowText* text = hudDistance->distanceText.Get();
+            shownDistances.push_back(text ? text->Text() : "no text");
+        }
         if (s == State::ShowingLeaderboard) {
             const GUIStatSummary* summary = GUIStatSummary::Instance();
             const GUIStatEntry* line = summary ? summary->distanceEntry.Get() : nullptr;
@@ -63,6 +73,12 @@ TEST_F(FullRunTest, RunsEndByTheCatchAndTheirResultsAreOnDisk) {
     EXPECT_EQ(caught, 2);
     ASSERT_EQ(distances.size(), 2u);
     EXPECT_GT(*std::max_element(distances.begin(), distances.end()), 0.f);
+    // The HUD followed the run the scene gave it while it showed (it is put away during the run).
+    ASSERT_EQ(shownDistances.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(std::atof(shownDistances[i].c_str()), 0.0) << shownDistances[i];
+        EXPECT_LE(std::atof(shownDistances[i].c_str()), std::floor(distances[i])) << shownDistances[i];
+    }
     // The results tell how far each run went.
     ASSERT_EQ(summaries.size(), 2u);
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(summaries[i].starts_with(GroupedWholeNumber(distances[i]))) << summaries[i];

@@ -193,6 +193,7 @@ protected:
         auto* w = GameObject::Create("Warning");
         w->SetActive(false);
         warning = w->AddComponent<GUIAvalancheWarning>();
+        warning->gameManager = gm;
         warning->offScreenPos = Vector3(-0.2f, 0.4f, 10.f);
         warning->onScreenPos = Vector3(0.1f, 0.4f, 10.f);
         glow = GameObject::Create("Glow", &w->transform());
@@ -291,6 +292,7 @@ TEST_F(HudTest, LivesShowIconsOrOneIconAndTheNumber) {
     auto* go = GameObject::Create("Lives");
     go->SetActive(false);
     auto* lives = go->AddComponent<GUILives>();
+    lives->gameManager = gm;
     lives->lifePrefab = icon;
     auto* count = GameObject::Create("Count", &go->transform())->AddComponent<engine::TextMesh>();
     lives->lifeCountText = count;
