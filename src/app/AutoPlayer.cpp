@@ -12,6 +12,7 @@
 #include "player/PlayerSkier.h"
 #include "player/PlayerSkierBellyslide.h"
 #include "player/PlayerSkierFrozen.h"
+#include "player/LevelHazards.h"
 #include "world/LineCollider.h"
 #include "scoring/LevelManager.h"
 #include "scoring/StuntManager.h"
@@ -200,6 +201,23 @@ bool JumpLandsOnRail(engine::Vector3 p, engine::Vector3 v, float gravity, float 
     return false;
 }
 
+// Whether a snow drift lies on the slope between `from` and `to`: a player rides into one to roll up.
+bool DriftAhead(float from, float to) {
+    for (const SnowballTrigger* drift : engine::FindObjectsOfType<SnowballTrigger>()) {
+        const float x = drift->transform().position().x;
+        if (drift->enabled() && drift->gameObject().activeInHierarchy() && x > from && x < to) return true;
+    }
+    return false;
+}
+
+// Degrees the rider turns with the input held for `t` seconds from a standing start of the turn.
+float TurnIn(float t, const Skier& skier) {
+    const float ramp = skier.inputRotationSpeedRampDuration;
+    const float a = skier.minInputRotationSpeed, b = skier.maxInputRotationSpeed;
+    if (t <= ramp) return a * t + 0.5f * (b - a) * t * t / std::max(ramp, 1e-3f);
+    return 0.5f * (a + b) * ramp + (t - ramp) * b;
+}
+
 // Seconds the rider needs, with the input held from now, to come round from `z` degrees to 300,
 // where the flip has counted and the skis meet the snow.
 float FlipTime(float z, const Skier& skier) {
@@ -245,6 +263,9 @@ void AutoPlayer::PlayStunts(double now) {
         const Flight f = PredictFlight(form->transform().position(), body->velocity + engine::Vector3(0.f, impulse, 0.f),
                                        body->gravity, body->radius);
         const engine::Vector3 launch = body->velocity + engine::Vector3(0.f, impulse, 0.f);
+        // Stay on the snow into a drift that the jump would clear: a player rides into one to roll up.
+        const float x = form->transform().position().x;
+        if (DriftAhead(x, x + launch.x * (f.lands ? f.time : 3.f) + 5.f)) return;
         if (JumpLandsOnRail(form->transform().position(), launch, body->gravity, body->radius)) {
             // Up onto the rail, skis level: no flip.
             Press(true);
@@ -262,8 +283,24 @@ void AutoPlayer::PlayStunts(double now) {
         }
         return;
     }
+    if (!m_airborne) {
+        // Now and then a flip is begun too late on a long, steep flight, as a player's is.
+        m_headFirst = std::uniform_int_distribution<int>(0, 3)(m_mistakes) == 0;
+    }
     m_airborne = true;
     const Flight f = PredictFlight(form->transform().position(), body->velocity, body->gravity, body->radius);
+    if (m_headFirst && !m_flipping && f.lands && f.speedInto > form->piledriveSpeed) {
+        // Held from now, the rider is upside down against the slope when it meets it, fast enough to stick.
+        const float landing = z + TurnIn(f.time, *skier);
+        if (std::abs(engine::math::DeltaAngle(landing, f.slope + 180.f)) < 15.f) {
+            m_flipping = true;
+            m_overRotate = true;
+            m_passedHalf = false;
+        } else {
+            Press(engine::math::DeltaAngle(z, f.slope) > 4.f);
+            return;
+        }
+    }
     // A long flight is a chance for a flip, whether it began with a jump or off a crest.
     if (!m_flipping && f.lands && f.time > FlipTime(z, *skier) + margin && (z < 60.f || z > 300.f)) {
         m_flipping = true;

@@ -2,7 +2,8 @@
 // An automatic player for headless runs: it starts a run from the title, skis until the avalanche
 // catches the skier, confirms the name of a new high score, restarts from the results and prints one
 // line per run. By default it jumps where the landing will be soft and backflips when the flight is
-// long enough to come round; it can also tap on a timer, or never touch the screen.
+// long enough to come round, rides into snow drifts rather than over them, and now and then mistimes a
+// flip; it can also tap on a timer, or never touch the screen.
 #include "app/Options.h"
 
 #include <cstdio>
@@ -82,6 +83,7 @@ private:
     bool m_flipping = false;
     bool m_passedHalf = false;
     bool m_overRotate = false;     // this flip is held through the landing
+    bool m_headFirst = false;      // this flight's flip is begun too late and comes down on the head
     std::minstd_rand m_mistakes;  // apart from the game's random source, so the game's draws stay as they were
 
     void PlayStunts(double now);

@@ -40,6 +40,10 @@ void AIFlyer::AIStep() {
 }
 
 void AISkier::AIStep() {
-    // The wanted animation ("idle" on the ground, "glide" in the air) plays once sprite sheets do.
+    if (AnimatedSprite* s = sprite.Get()) {
+        const CircleCollider* body = m_collider.Get();
+        const std::string_view wanted = body && body->OnGround() ? "idle" : "glide";
+        if (s->CurrentAnimation() != wanted) s->PlayAnimation(wanted, false);
+    }
     AI::AIStep();
 }

@@ -3,6 +3,7 @@
 // actor the avalanche reaches goes back to the pool.
 #include "player/Flyer.h"
 
+#include "world/AnimatedSprite.h"
 #include "world/CircleCollider.h"
 #include "world/TerrainLayer.h"
 
@@ -31,7 +32,13 @@ private:
     engine::Ref<Flyer> m_flyer;
 };
 
+// Plays its sprite's "idle" on the snow and "glide" in the air.
 class AISkier : public AI {
+public:
+    engine::Ref<AnimatedSprite> sprite;
+
+    void Fields(engine::FieldVisitor& f) override { f("sprite", sprite); }
+
 protected:
     void Awake() override { m_collider = GetComponent<CircleCollider>(); }
     void AIStep() override;
