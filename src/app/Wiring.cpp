@@ -59,6 +59,7 @@
 #include "scoring/ScoringComponents.h"
 #include "scoring/SocialManager.h"
 #include "scoring/StuntManager.h"
+#include "world/MaterialManager.h"
 #include "world/SecondarySpawners.h"
 #include "world/SpawnManager.h"
 #include "world/Terrain.h"
@@ -148,6 +149,12 @@ void WireWorld(ManagerLinks::World& world) {
                                                 ? engine::math::LookRotation(engine::Vector3(0.f, 0.f, 1.f), normal)
                                                 : engine::Quaternion(1.f, 0.f, 0.f, 0.f);
         spawner->ManualSpawn(params, at, rotation, SpawnManager::SpawnFlags::IgnoreDistance);
+    };
+    world.swapTexture = [](engine::Material& material, const std::string& textureName) {
+        MaterialManager* textures = MaterialManager::Instance();
+        if (!textures) return;
+        if (material.mainTexture()) textures->UnloadTexture(&material);
+        material.SetMainTexture(textures->LoadTexture(textureName));
     };
     world.avalancheDistance = [](const engine::Vector3& from) -> std::optional<float> {
         const Avalanche* a = Avalanche::Instance();

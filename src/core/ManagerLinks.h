@@ -19,6 +19,9 @@
 #include <vector>
 
 class wdjAdManager;
+namespace engine {
+class Material;
+}
 
 // The equipped starting skier: the form that starts each run and the animal spawned before it.
 struct StartingSkierInfo {
@@ -59,6 +62,8 @@ struct ManagerLinks {
         engine::Link<void(bool)> enableCredits{"world.enableCredits"};
         // Spawns one title prop of a spawn rule just off the left edge of the view.
         engine::Link<void(engine::Component& spawnParams)> spawnTitleAmbient{"world.spawnTitleAmbient"};
+        // The material's texture given back to the texture cache and the named one taken in its place.
+        engine::Link<void(engine::Material& material, const std::string& textureName)> swapTexture{"world.swapTexture"};
     } world;
 
     struct Scoring {

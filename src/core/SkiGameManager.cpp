@@ -28,6 +28,7 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("mode", mode);
     f("sleepingEffect", sleepingEffect);
     f("playerDefaultAttachmentPrefab", playerDefaultAttachmentPrefab);
+    f("m_wolfMaterial", m_wolfMaterial);
     f("startingAmbientSpawnDelayMin", startingAmbientSpawnDelayMin);
     f("startingAmbientSpawnDelayMax", startingAmbientSpawnDelayMax);
     f("restartDelay", restartDelay);

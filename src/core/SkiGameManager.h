@@ -89,6 +89,7 @@ public:
     Mode mode = Mode::FreeSki;
     engine::Ref<engine::GameObject> sleepingEffect;
     engine::Ref<engine::GameObject> playerDefaultAttachmentPrefab;  // an Attachment every starting skier gets
+    engine::MaterialRef m_wolfMaterial;  // the wolves' coat, which follows the slope at each run's start
     float startingAmbientSpawnDelayMin = 2.f;
     float startingAmbientSpawnDelayMax = 10.f;
     float restartDelay = 0.5f;

@@ -22,6 +22,8 @@ ManagerLinks& Links() { return ManagerLinks::Get(); }
 
 
 constexpr int kGameLayer = 0;
+// The slope whose wolves wear the night coat.
+constexpr const char* kSpookyWolfSlope = "Slope_04";
 const engine::Quaternion kNoRotation(1.f, 0.f, 0.f, 0.f);
 
 float GameTerrainHeight(float x) {
@@ -110,6 +112,9 @@ void SkiGameManager::ADStartSkiing(int) { BeginRun(State::FreeMapSpawning); }
 void SkiGameManager::BeginRun(State spawningState) {
     auto& links = Links();
     m_currentRank = links.scoring.currentLevel();
+    // The haunted slope's wolves wear their night coat.
+    if (engine::Material* wolf = m_wolfMaterial.Get().get())
+        links.world.swapTexture(*wolf, links.items.itemEquipped(kSpookyWolfSlope) ? "npc_wolf_spooky" : "npc_wolf");
 
     if (auto skier = links.items.startingSkier()) {
         // A free-slope run comes without the starting animal.

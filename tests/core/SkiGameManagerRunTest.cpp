@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace gmtest;
 using RestartMode = SkiGameManager::RestartMode;
@@ -51,6 +53,34 @@ TEST_F(GameManagerTest, TheStartingSkierSpawnsAfterItsDelayOnGameTime) {
     EXPECT_FALSE(animal->activeInHierarchy());  // back in the pool
     Frame();
     EXPECT_EQ(gm->state(), State::Playing);
+}
+
+TEST_F(GameManagerTest, EachRunDressesTheWolvesForTheEquippedSlope) {
+    struct Case {
+        const char* equipped;
+        bool wolfMaterial;
+        std::vector<std::string> swaps;
+    };
+    for (const Case& c : {Case{"Slope_04", true, {"npc_wolf_spooky", "npc_wolf_spooky"}}, Case{"Slope_01", true, {"npc_wolf", "npc_wolf"}},
+                          Case{"Slope_04", false, {}}}) {
+        std::vector<std::string> swaps;
+        const auto wolf = engine::Material::Create("wolf");
+        ManagerLinks::Get().items.itemEquipped = [&](const std::string& item) { return item == c.equipped; };
+        ManagerLinks::Get().world.swapTexture = [&](engine::Material& material, const std::string& texture) {
+            EXPECT_EQ(&material, wolf.get());
+            swaps.push_back(texture);
+        };
+        MakeManager([&](SkiGameManager& m) {
+            if (c.wolfMaterial) m.m_wolfMaterial = engine::MaterialRef(wolf);
+        });
+        // Each start of a run, and only then.
+        StartPlaying();
+        gm->Restart(RestartMode::QuickSki);
+        ASSERT_TRUE(RunUntil(State::Playing));
+        EXPECT_EQ(swaps, c.swaps) << c.equipped << (c.wolfMaterial ? "" : ", no wolf material");
+        engine::Destroy(&gm->gameObject());
+        Frame();
+    }
 }
 
 TEST_F(GameManagerTest, TitleAmbientPropsComeOneAtATimeOnTheirIntervalAndStopWithTheRun) {
