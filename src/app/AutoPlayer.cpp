@@ -19,9 +19,12 @@
 #include "world/Terrain.h"
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +95,12 @@ void AutoPlayer::NoteRunEnd(const SkiGameManager& gm) {
 void AutoPlayer::NoteForm() {
     if (const Player* p = Player::Instance()) {
         const std::string category = p->Category();
-        if (std::find(m_formsTaken.begin(), m_formsTaken.end(), category) == m_formsTaken.end())
+        if (std::find(m_formsTaken.begin(), m_formsTaken.end(), category) == m_formsTaken.end()) {
             m_formsTaken.push_back(category);
+            // A plain line: with --verbose it says when to look at a form.
+            engine::Debug::Log(fmt::format("autoplay: run {} takes the {} form at {:.0f} m, frame {}", m_runsDone + 1, category,
+                                           double(p->transform().position().x), engine::Time::frameCount()));
+        }
     }
 }
 

@@ -31,8 +31,11 @@ bool WriteScreenshot(const std::string& file);
 // The same picture as rows of RGBA bytes, top row first.
 bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
-// Called once per headless frame, after the frame, by whoever drives the game (an automatic player).
+// Called once per frame, after the frame, by whoever drives the game (an automatic player), headless
+// or in the window.
 using FrameObserver = std::function<void(int frame)>;
 void SetHeadlessObserver(FrameObserver observer);
+// The installed observer, if any, told that `frame` is done.
+void NotifyFrameObserver(int frame);
 
 }  // namespace app

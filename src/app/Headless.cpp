@@ -46,6 +46,10 @@ std::string SaveFailureNote() {
 
 void SetHeadlessObserver(FrameObserver observer) { g_observer = std::move(observer); }
 
+void NotifyFrameObserver(int frame) {
+    if (g_observer) g_observer(frame);
+}
+
 void DrawEachFrame() {
     engine::World::Get().AddFrameHook(engine::FramePhase::Render, [] { engine::Graphics::Get().RenderFrame(); });
 }
@@ -102,7 +106,7 @@ int RunHeadless(const Options& options) {
         int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
         world.Step(1.f / float(fps));
         ++frame;
-        if (g_observer) g_observer(frame);
+        NotifyFrameObserver(frame);
     }
     if (options.autoplay && options.runs && frame < limit && engine::Application::QuitRequested() && !AutoPlayerGaveUp())
         std::printf("ski: the automatic player played its %d run%s; stopping at frame %d of %d\n", *options.runs,

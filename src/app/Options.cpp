@@ -31,7 +31,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the player's saved data (default: XDG data and cache homes)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (headless)");
     cli.add_option("--scene", o.scene, "Scene to start in (default: the first of the scene list)");
-    cli.add_flag("--autoplay", o.autoplay, "Let an automatic player play (headless)");
+    cli.add_flag("--autoplay", o.autoplay, "Let an automatic player play (headless or in the window)");
     cli.add_flag("--verbose", o.verbose, "Print every log line, not only warnings and errors");
     cli.add_option("--runs", o.runs, "Runs the automatic player plays, then exit (default: 1, or as many as --frames allows)")->check(CLI::Range(1, INT_MAX));
     cli.add_option("--slope", o.slope, "Slope the automatic player skis, owned or not (an item name, e.g. Slope_02)");

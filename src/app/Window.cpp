@@ -1,3 +1,4 @@
+#include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
 
 #include "engine/Application.h"
@@ -107,12 +108,15 @@ int RunWindow(const Options& options) {
         code = failure;
     } else {
         auto& world = engine::World::Get();
+        // The automatic player feeds each next frame's touches itself, as it does headless.
+        if (options.autoplay) InstallAutoPlayer(options);
+        int frame = 0;
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
         bool running = true;
         bool toldSaveFailure = false;
         while (running && !engine::Application::QuitRequested()) {
-            engine::Input::BeginFrame();
+            if (!options.autoplay) engine::Input::BeginFrame();
             int ww = 0, wh = 0, pw = 0, ph = 0;
             SDL_GetWindowSize(sdl.window, &ww, &wh);
             SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph);
@@ -147,6 +151,7 @@ int RunWindow(const Options& options) {
             const float dt = float(double(now - last) / double(frequency));
             last = now;
             world.Step(dt);
+            NotifyFrameObserver(++frame);
             if (const auto& failure = world.SceneLoadFailure()) {
                 ShowStartFailure(sdl.window, *failure);
                 code = 2;
