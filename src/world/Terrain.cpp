@@ -141,8 +141,10 @@ void Terrain::CreateChunk() {
     chunk->mesh->SetVertices(std::vector<Vector3>(uv.size(), Vector3(0.f)));
     chunk->mesh->SetUV(std::move(uv));
     chunk->mesh->SetTriangles(std::move(triangles));
-    // A chunk at the edge of the screen is drawn by its stretches on it only.
+    // A chunk at the edge of the screen is drawn by its stretches on it only; the ground it fills
+    // hides the farther layers behind it.
     chunk->mesh->SetCullingSections(4 * sub * kSegmentsPerDrawnSection);
+    chunk->mesh->SetFilledColumns({3, 0, 2});
 
     std::vector<Vector2> edgeUv(size_t(2 * (columns + 1)));
     std::vector<int> edgeTriangles;

@@ -124,6 +124,7 @@ public:
         m_sideRight = float(clip.x + clip.w) + 1.f - m_cx;
         m_sideTop = float(clip.y) - 1.f - m_cy;
         m_sideBottom = float(clip.y + clip.h) + 1.f - m_cy;
+        m_hideCovered = m_g.m_device->ReadsPixels();
     }
 
     const Camera& camera() const override { return *m_cam; }
@@ -246,6 +247,8 @@ public:
         if (m_indices.size() > indicesBefore) {
             m_drew = true;
             m_g.m_stats.triangles += int(m_indices.size() - indicesBefore) / 3;
+            if (m_hideCovered && drawnBlend == BlendMode::Opaque && allInDepth && src.filledColumns.stride > 0)
+                AddCover(src.filledColumns, m_vertices.data() + verticesBefore, n, src.firstIndex);
         }
     }
 
@@ -254,17 +257,30 @@ public:
     bool Drew() const { return m_drew; }
 
     void Flush() {
-        for (auto& b : m_batches) {
+        // What the filled columns drawn after each batch hide of it, from the last batch back.
+        const size_t covers = m_coverBatch.size();
+        if (covers) {
+            m_batchCover.resize(m_batches.size() * kStrips);
+            std::array<float, kStrips> hidden;
+            hidden.fill(kNotHidden);
+            size_t next = covers;
+            for (size_t i = m_batches.size(); i-- > 0;) {
+                for (; next > 0 && m_coverBatch[next - 1] > i; --next)
+                    for (size_t k = 0; k < kStrips; ++k) hidden[k] = std::min(hidden[k], m_coverTop[(next - 1) * kStrips + k]);
+                std::copy(hidden.begin(), hidden.end(), &m_batchCover[i * kStrips]);
+            }
+        }
+        for (size_t i = 0; i < m_batches.size(); ++i) {
+            const Batch& b = m_batches[i];
             if (b.indexCount == 0) continue;
-            if (m_g.m_measureFill) m_g.m_stats.filledPixels += FilledPixels(b);
-            m_g.m_device->DrawTriangles(b.texture, b.blend, m_clip,
-                                        std::span<const DeviceVertex>(m_vertices.data() + b.firstVertex, b.vertexCount),
-                                        std::span<const int>(m_indices.data() + b.firstIndex, b.indexCount));
-            ++m_g.m_stats.batches;
+            const std::span<const int> indices(m_indices.data() + b.firstIndex, b.indexCount);
+            if (!covers || !DrawUncovered(b, indices, &m_batchCover[i * kStrips])) DrawBatch(b, m_clip, indices);
         }
         m_batches.clear();
         m_vertices.clear();
         m_indices.clear();
+        m_coverBatch.clear();
+        m_coverTop.clear();
     }
 
 private:
@@ -274,13 +290,118 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     };
 
-    // The pixels a batch's triangles cover within the camera's rect, summed.
-    double FilledPixels(const Batch& b) {
+    void DrawBatch(const Batch& b, const PixelRect& clip, std::span<const int> indices) {
+        const std::span<const DeviceVertex> vertices(m_vertices.data() + b.firstVertex, b.vertexCount);
+        if (m_g.m_measureFill) m_g.m_stats.filledPixels += FilledPixels(vertices.data(), indices, clip);
+        m_g.m_device->DrawTriangles(b.texture, b.blend, clip, vertices, indices);
+        ++m_g.m_stats.batches;
+    }
+
+    // The camera's rect is cut into upright strips; in each, what filled columns hide lies from a
+    // height down to the rect's bottom.
+    static constexpr size_t kStrips = 32;
+    static constexpr float kNotHidden = std::numeric_limits<float>::max();
+    int StripLeft(size_t k) const { return m_clip.x + int(k * size_t(m_clip.w) / kStrips); }
+
+    // Filled columns just drawn (`n` vertices, the first numbered `firstIndex`): where in each strip
+    // they hide what lies below, for the batches before theirs. Only strips wholly between their
+    // first and last columns count, the columns reaching below the rect and running left to right.
+    void AddCover(const FilledColumns& c, const DeviceVertex* v, size_t n, int firstIndex) {
+        if (c.top < 0 || c.bottom < 0 || c.top >= c.stride || c.bottom >= c.stride || firstIndex < 0) return;
+        const size_t stride = size_t(c.stride), from = size_t(firstIndex);
+        const size_t col0 = (from + stride - 1) / stride, colEnd = (from + n) / stride;
+        if (colEnd < col0 + 2) return;
+        auto at = [&](size_t col, int k) -> const DeviceVertex& { return v[col * stride + size_t(k) - from]; };
+        // A column's slanting ends (its vertices at other depths) are not counted past.
+        float left = -kNotHidden, right = kNotHidden;
+        for (int k = 0; k < c.stride; ++k) {
+            left = std::max(left, at(col0, k).x);
+            right = std::min(right, at(colEnd - 1, k).x);
+        }
+        const float bottom = float(m_clip.y + m_clip.h);
+        for (size_t col = col0; col < colEnd; ++col) {
+            if (at(col, c.bottom).y < bottom) return;
+            if (col + 1 < colEnd && at(col + 1, c.top).x < at(col, c.top).x) return;
+        }
+        std::array<float, kStrips> top;
+        top.fill(-kNotHidden);
+        const float stripWidth = float(m_clip.w) / float(kStrips);
+        for (size_t col = col0; col + 1 < colEnd; ++col) {
+            const DeviceVertex &a = at(col, c.top), &b = at(col + 1, c.top);
+            const float lo = std::max(a.x, float(m_clip.x)), hi = std::min(b.x, float(m_clip.x + m_clip.w));
+            if (lo > hi) continue;
+            auto yAt = [&](float x) { return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : std::max(a.y, b.y); };
+            const size_t k0 = size_t(std::clamp(int((lo - float(m_clip.x)) / stripWidth), 0, int(kStrips) - 1));
+            const size_t k1 = size_t(std::clamp(int((hi - float(m_clip.x)) / stripWidth), 0, int(kStrips) - 1));
+            for (size_t k = k0; k <= k1; ++k) {
+                const float x0 = std::max(lo, float(StripLeft(k))), x1 = std::min(hi, float(StripLeft(k + 1)));
+                top[k] = std::max({top[k], yAt(x0), yAt(x1)});
+            }
+        }
+        const size_t at0 = m_coverTop.size();
+        m_coverTop.resize(at0 + kStrips);
+        bool any = false;
+        for (size_t k = 0; k < kStrips; ++k) {
+            const bool within = float(StripLeft(k)) >= left && float(StripLeft(k + 1)) <= right;
+            m_coverTop[at0 + k] = within ? top[k] : kNotHidden;
+            any |= within;
+        }
+        if (any)
+            m_coverBatch.push_back(m_batches.size() - 1);
+        else
+            m_coverTop.resize(at0);
+    }
+
+    // Draws the batch in runs of strips alike in what is hidden of them, each clipped above that and
+    // given only the triangles that reach into it; false when nothing of the batch is hidden.
+    bool DrawUncovered(const Batch& b, std::span<const int> indices, const float* hidden) {
         const DeviceVertex* v = m_vertices.data() + b.firstVertex;
-        const int* idx = m_indices.data() + b.firstIndex;
-        const float x0 = float(m_clip.x), x1 = float(m_clip.x + m_clip.w), y0 = float(m_clip.y), y1 = float(m_clip.y + m_clip.h);
+        float minX = kNotHidden, maxX = -kNotHidden, maxY = -kNotHidden;
+        for (uint32_t i = 0; i < b.vertexCount; ++i) {
+            minX = std::min(minX, v[i].x);
+            maxX = std::max(maxX, v[i].x);
+            maxY = std::max(maxY, v[i].y);
+        }
+        const int bottom = m_clip.y + m_clip.h;
+        // Each strip's last drawn row (past a pixel for the rasteriser's edge rule); beside the
+        // batch, a strip takes its neighbour's.
+        std::array<int, kStrips> cut;
+        bool anyHidden = false;
+        for (size_t k = 0; k < kStrips; ++k) {
+            const bool beside = float(StripLeft(k + 1)) < minX || float(StripLeft(k)) > maxX;
+            const int c = hidden[k] < maxY ? std::clamp(int(std::ceil(hidden[k])) + 1, m_clip.y, bottom) : bottom;
+            cut[k] = beside ? (k ? cut[k - 1] : -1) : c;
+            anyHidden |= !beside && c < bottom;
+        }
+        if (!anyHidden) return false;
+        for (size_t k = 0; k < kStrips && cut[k] < 0; ++k) cut[k] = bottom;
+        for (size_t k = kStrips; k-- > 0 && cut[k] < 0;) cut[k] = bottom;
+        for (size_t k = 0; k < kStrips;) {
+            size_t j = k + 1;
+            while (j < kStrips && (cut[j] == cut[k] || cut[j] < 0)) ++j;
+            const PixelRect rect{StripLeft(k), m_clip.y, StripLeft(j) - StripLeft(k), cut[k] - m_clip.y};
+            k = j;
+            if (rect.h <= 0) continue;
+            const float x0 = float(rect.x), x1 = float(rect.x + rect.w), y1 = float(rect.y + rect.h);
+            m_runIndices.clear();
+            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+                const DeviceVertex &p = v[indices[t]], &q = v[indices[t + 1]], &r = v[indices[t + 2]];
+                if (std::max({p.x, q.x, r.x}) < x0 || std::min({p.x, q.x, r.x}) > x1 || std::min({p.y, q.y, r.y}) > y1) continue;
+                m_runIndices.push_back(indices[t]);
+                m_runIndices.push_back(indices[t + 1]);
+                m_runIndices.push_back(indices[t + 2]);
+            }
+            if (!m_runIndices.empty()) DrawBatch(b, rect, std::span<const int>(m_runIndices.data(), m_runIndices.size()));
+        }
+        return true;
+    }
+
+    // The pixels a batch's triangles cover within a rect, summed.
+    double FilledPixels(const DeviceVertex* v, std::span<const int> indices, const PixelRect& clip) {
+        const int* idx = indices.data();
+        const float x0 = float(clip.x), x1 = float(clip.x + clip.w), y0 = float(clip.y), y1 = float(clip.y + clip.h);
         double sum = 0;
-        for (uint32_t t = 0; t + 2 < b.indexCount; t += 3) {
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
             std::array<std::array<float, 2>, 9> p{}, q{};
             int n = 3;
             for (int k = 0; k < 3; ++k) p[size_t(k)] = {v[idx[t + uint32_t(k)]].x, v[idx[t + uint32_t(k)]].y};
@@ -658,6 +779,12 @@ private:
     Scratch<DeviceVertex> m_vertices;
     Scratch<int> m_indices;
     std::vector<Batch> m_batches;
+    // On a device that fills pixels: per set of filled columns drawn, its batch and the top of what
+    // it hides in each strip; per batch, what the later ones hide of it; a run's triangles.
+    bool m_hideCovered = false;
+    Scratch<size_t> m_coverBatch;
+    Scratch<float> m_coverTop, m_batchCover;
+    Scratch<int> m_runIndices;
 };
 
 Graphics& Graphics::Get() {

@@ -4,6 +4,7 @@
 // device in batches. The device is the null device until a front end installs another.
 #include "engine/Math.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct DrawSource {
     std::span<const int> triangles;
     int firstIndex = 0;                  // the number the triangles give positions[0]
     Color tint{1.f};                     // multiplies the material's colour
+    FilledColumns filledColumns;         // the columns of positions it fills, counted from firstIndex 0
 };
 
 // What a renderer draws into during a frame.

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// How a mesh's vertices make columns it fills from top to bottom (see Mesh::SetFilledColumns).
+struct FilledColumns {
+    int stride = 0, top = 0, bottom = 0;
+};
+
 class Mesh {
 public:
     static std::shared_ptr<Mesh> Create(std::string name = "mesh");
@@ -71,6 +76,13 @@ public:
     // As of the last RecalculateBounds (current with the bounds).
     const std::vector<Section>& sections() const { return m_sections; }
 
+    // A mesh of columns left to right, `stride` vertices each, that fills all between each column's
+    // vertex `top` and its vertex `bottom` (a stretch of slope and the ground under it). Drawn opaque
+    // and reaching below the view, it hides what was drawn before it there, which a device that fills
+    // pixels then need not fill. stride 0, the default: no such columns.
+    void SetFilledColumns(FilledColumns c) { m_columns = c; }
+    const FilledColumns& filledColumns() const { return m_columns; }
+
     uint32_t version() const { return m_version; }
 
 private:
@@ -82,6 +94,7 @@ private:
     Bounds m_bounds;
     int m_sectionTriangles = 0;
     std::vector<Section> m_sections;
+    FilledColumns m_columns;
     uint32_t m_version = 1;
     uint32_t m_boundsVersion = 0;
 };

@@ -96,6 +96,7 @@ void MeshRenderer::Draw(DrawList& out) {
     s.uvs = m->uv();
     s.colors = m->colors();
     s.triangles = m->triangles();
+    s.filledColumns = m->filledColumns();
     const std::vector<Mesh::Section>& sections = m->sections();
     if (sections.size() < 2 || m_drawFont || !m->boundsCurrent()) {
         out.Submit(s);

@@ -165,7 +165,11 @@ void SdlRenderDevice::DrawTriangles(uint32_t texture, BlendMode blend, const Pix
     // SDL's software renderer works over a triangle's whole bounding box, so a triangle reaching far past
     // the screen (a backdrop, a vertex close to the camera) costs gigabytes: such a triangle is cut to a
     // band around the screen first. Texture and colour run linearly across the screen either way.
-    const float band = float(std::max(clip.w, clip.h));
+    // SDL 2's software rasteriser loses blended triangles drawn under a clip rect short of the whole
+    // picture: those are cut to the rect here and drawn unclipped, which fills the same pixels.
+    const PixelRect whole{0, 0, OutputWidth(), OutputHeight()};
+    const bool cutToClip = m_software && blend != BlendMode::Opaque && !(clip == whole);
+    const float band = cutToClip ? 0.f : float(std::max(clip.w, clip.h));
     const float x0 = float(clip.x) - band, x1 = float(clip.x + clip.w) + band;
     const float y0 = float(clip.y) - band, y1 = float(clip.y + clip.h) + band;
     // Each vertex tested once, not once per triangle it is in.
@@ -208,8 +212,8 @@ void SdlRenderDevice::DrawTriangles(uint32_t texture, BlendMode blend, const Pix
         else
             AddPolygon(poly, n, firstVertex);
     }
-    m_commands.push_back({false, texture, blend, clip, 0, 0, 0, firstVertex, m_vertices.size() - firstVertex, firstIndex,
-                          m_indices.size() - firstIndex});
+    m_commands.push_back({false, texture, blend, cutToClip ? whole : clip, 0, 0, 0, firstVertex, m_vertices.size() - firstVertex,
+                          firstIndex, m_indices.size() - firstIndex});
 }
 
 void SdlRenderDevice::AddPolygon(const DeviceVertex* poly, int n, size_t firstVertex) {

@@ -411,6 +411,71 @@ TEST_F(DrawingTest, EachVertexOfAManyVertexMeshKeepsItsPlaceAndColour) {
     }
 }
 
+// Ground drawn opaque in filled columns that reach below the view hides what was drawn before it:
+// the sky and a translucent cloud behind it are filled only above it, for the same picture, while
+// what is drawn after it, and ground that stops short of the view's bottom, hide nothing.
+TEST_F(DrawingTest, OpaqueGroundInFilledColumnsSparesFillingWhatItHides) {
+    struct Case {
+        const char* what;
+        float groundBottom;  // below the view (-5) or not
+        bool perspective;
+        bool hides;
+    };
+    const Case cases[] = {{"orthographic", -20.f, false, true},
+                          {"perspective", -20.f, true, true},
+                          {"ground ending inside the view", -4.f, false, false}};
+    auto& g = engine::Graphics::Get();
+    g.SetMeasureFill(true);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> plain;
+        double plainFill = 0;
+        for (const bool filled : {false, true}) {
+            engine::World::Reset();
+            camera = MakeCamera("Camera", 5, {0, 0, -10});
+            camera->backgroundColor = Color(0, 0, 0, 1);
+            camera->orthographic = !c.perspective;
+            camera->fieldOfView = 2.f * glm::degrees(std::atan(0.5f));
+            auto opaque = [](const char* name, std::array<uint8_t, 4> px) {
+                return engine::Material::Create(name, Picture(2, 2, {px, px, px, px}));
+            };
+            Quad({0, 0, 20}, 40, opaque("sky", {40, 80, 200, 255}));
+            Quad({-4, -1, 10}, 4, Flat({1, 1, 1, 0.5f}));  // a cloud, half of it behind the ground
+            Quad({4, -2, -1}, 2, Flat({1, 0, 0, 1}));       // nearer than the ground, over it
+            // Ground from x -14 to 14, its top rising and falling across the view, in columns of a
+            // top, a middle a little farther and a bottom.
+            auto* go = engine::GameObject::Create("Ground");
+            go->AddComponent<engine::MeshFilter>();
+            go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(opaque("snow", {230, 230, 240, 255}));
+            auto mesh = go->GetComponent<engine::MeshFilter>()->mesh();
+            std::vector<Vector3> vertices;
+            std::vector<int> triangles;
+            for (int i = 0; i <= 28; ++i) {
+                const float x = -14.f + float(i), top = -1.f + 1.5f * std::sin(float(i) * 0.7f);
+                vertices.insert(vertices.end(), {{x, top, 0}, {x, top - 1.f, 0.5f}, {x, c.groundBottom, 1.f}});
+                if (i < 28)
+                    for (int k : {0, 3, 1, 1, 3, 4, 1, 4, 2, 2, 4, 5}) triangles.push_back(3 * i + k);
+            }
+            mesh->SetVertices(vertices);
+            mesh->SetUV(std::vector<engine::Vector2>(vertices.size(), engine::Vector2(0.5f)));
+            mesh->SetTriangles(triangles);
+            if (filled) mesh->SetFilledColumns({3, 0, 2});
+            mesh->RecalculateBounds();
+            Draw();
+            if (!filled) {
+                plain = pixels;
+                plainFill = g.stats().filledPixels;
+                continue;
+            }
+            EXPECT_TRUE(pixels == plain) << c.what;
+            if (c.hides)
+                EXPECT_LT(g.stats().filledPixels, plainFill * 0.8) << c.what;
+            else
+                EXPECT_DOUBLE_EQ(g.stats().filledPixels, plainFill) << c.what;
+        }
+    }
+    g.SetMeasureFill(false);
+}
+
 // A mesh whose coordinates run across two texture widths shows the texture twice; its triangles
 // that stay in one cell and those that cross cells are drawn alike.
 TEST_F(DrawingTest, ATextureRepeatsAcrossAMeshThatSpansSeveralCells) {
