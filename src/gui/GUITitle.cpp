@@ -19,6 +19,7 @@ void GUITitle::Fields(engine::FieldVisitor& f) {
     f("fadeInDuration", fadeInDuration);
     f("initialCutoff", initialCutoff);
     f("transitionAnimator", transitionAnimator);
+    f("gameManager", gameManager);
 }
 
 void GUITitle::Awake() {
@@ -74,7 +75,7 @@ engine::Routine GUITitle::ProcessFadingIn() {
 
 engine::Routine GUITitle::ProcessTitleErrode() {
     for (;;) {
-        const SkiGameManager* gm = SkiGameManager::Instance();
+        const SkiGameManager* gm = gameManager.Get();
         if (gm && gm->TitleScreenActive()) break;
         co_await engine::NextFrame();
     }

@@ -9,6 +9,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 
+class SkiGameManager;
+
 class GUITitle : public engine::Behaviour {
 public:
     engine::Ref<engine::Renderer> worldOverlay;
@@ -20,6 +22,7 @@ public:
     float fadeInDuration = 1.f;
     float initialCutoff = 0.05f;
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<SkiGameManager> gameManager;  // the frost clears once its title screen is up
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -47,6 +47,11 @@ protected:
     }
     float WorldAlpha() const { return world->sharedMaterial()->GetColor("_TintColor").a; }
     float Cutoff() const { return frost->sharedMaterial()->Cutoff(); }
+    // The manager, given to the title as the scene gives it.
+    void StartManager() {
+        MakeManager();
+        title->gameManager = gm;
+    }
 };
 
 TEST_F(TitleTest, TheWorldFadesInWhenAskedAndTheTitleWaitsForIt) {
@@ -54,7 +59,7 @@ TEST_F(TitleTest, TheWorldFadesInWhenAskedAndTheTitleWaitsForIt) {
     EXPECT_TRUE(world->enabled());
     EXPECT_EQ(WorldAlpha(), 1.f);
     EXPECT_FALSE(title->FinishedTransition());
-    MakeManager();  // builds the world and asks for the fade
+    StartManager();  // builds the world and asks for the fade
     EXPECT_EQ(gm->state(), State::FadingIn);
     Run(0.5f);
     EXPECT_GT(WorldAlpha(), 0.3f);
@@ -71,7 +76,7 @@ TEST_F(TitleTest, TheLogoClearsAfterItsDelayWithTheBurstOnlyWhileItsPanelShows) 
     engine::ParticleEmitter* burst = title->TitleParticles();
     ASSERT_NE(burst, nullptr);
     EXPECT_FALSE(burst->emit);
-    MakeManager();
+    StartManager();
     ASSERT_TRUE(RunUntil(State::Title));
     EXPECT_NEAR(Cutoff(), 0.05f, 1e-4f);
     Run(1.9f);
