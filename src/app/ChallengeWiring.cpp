@@ -12,6 +12,9 @@
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
 
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
 namespace app {
 namespace {
 
@@ -78,6 +81,37 @@ void WireChallengeItems() {
         return out;
     };
     links.refreshTitleSigns = [] { UpdateTitleSigns(); };
+    links.makeStartingSkierTiles = [](engine::Transform& screen, engine::Vector3 start, engine::Vector3 separation) {
+        std::vector<engine::Ref<engine::Behaviour>> tiles;
+        const ItemManager* manager = ItemManager::Instance();
+        const ItemSet* set = manager ? manager->GetItemSet("starting_skier") : nullptr;
+        if (!set) return tiles;
+        // The first skier of the set is everyone's from the start: it has no tile.
+        for (size_t i = 1; i < set->items.size(); ++i) {
+            auto* skier = dynamic_cast<StartingSkier*>(set->items[i].Get());
+            const engine::GameObject* prefab = skier ? skier->guiStartingSkier.Get() : nullptr;
+            engine::GameObject* copy = prefab ? engine::Instantiate(*prefab, &screen) : nullptr;
+            auto* tile = copy ? copy->GetComponent<GUIStartingSkier>() : nullptr;
+            if (!tile) {
+                if (copy) engine::Destroy(copy);
+                continue;
+            }
+            copy->transform().SetLocalPosition(start + float(tiles.size()) * separation);
+            copy->transform().SetLocalRotation(engine::Quaternion(1.f, 0.f, 0.f, 0.f));
+            copy->transform().SetLocalScale(engine::Vector3(1.f));
+            tile->SetStartingSkier(*skier);
+            tiles.emplace_back(tile);
+        }
+        return tiles;
+    };
+    links.showStartingSkierTile = [](engine::Behaviour& b, int level) {
+        auto* tile = dynamic_cast<GUIStartingSkier*>(&b);
+        const StartingSkier* skier = tile ? tile->startingSkier.Get() : nullptr;
+        if (!skier) return;
+        const bool lit = level >= skier->requiredLevel;
+        tile->SetActive(lit);
+        tile->SetNew(lit && skier->IsNew());
+    };
 }
 
 void WireChallengeScreens() {

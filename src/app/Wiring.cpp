@@ -443,6 +443,19 @@ void WireVideoOffers(ItemLinks& items) {
     };
 }
 
+// The shop's products are paid for through the publisher's SDK.
+void WirePayments(ItemLinks& items) {
+    items.payForProduct = [](const std::string& id, const std::string& name, const std::string& price,
+                             std::function<void(PayAnswer)> done) {
+        using Result = KarvexSDKManager::PayResult;
+        KarvexSDKManager::PayForProduct(id, name, price, [done = std::move(done)](Result result) {
+            done(result == Result::Success ? PayAnswer::Paid
+                 : result == Result::Cancel ? PayAnswer::Cancelled
+                                            : PayAnswer::Failed);
+        });
+    };
+}
+
 void WireSeasons(ItemLinks& items) {
     items.seasonalSlopeOpen = [](std::string_view name) {
         return (name == HalloweenTime::window.slopeName && HalloweenTime::isActive()) ||
@@ -487,6 +500,7 @@ void WireGame() {
     ItemLinks& itemLinks = ItemLinks::Get() = ItemLinks();
     WireSeasons(itemLinks);
     WireVideoOffers(itemLinks);
+    WirePayments(itemLinks);
     // The booster refill's video.
     itemLinks.showRewardedVideo = [](std::function<void(bool)> watched) { return VideoOffer::Show(std::move(watched)); };
 }

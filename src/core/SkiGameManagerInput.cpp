@@ -125,7 +125,7 @@ void SkiGameManager::UpdateInput() {
 
 bool SkiGameManager::HandlePress(int finger, const engine::Vector3& screenPosition) {
     if (engine::Camera* gui = guiCamera.Get())
-        if (TryFingerPress(finger, screenPosition, *gui, guiLayerMask & m_inputMask)) return true;
+        if (TryFingerPress(finger, screenPosition, *gui, (guiLayerMask | popupGuiLayerMask) & m_inputMask)) return true;
     // While the tutorials are about to show themselves the world's buttons wait.
     if (links().screens.tutorialsDue()) return false;
     engine::Camera* main = engine::Camera::main();
@@ -186,7 +186,22 @@ void SkiGameManager::HandleRelease(int finger) {
 // The back key: a popup swallows it; otherwise the button that answers it is clicked; otherwise,
 // on the title, the topmost panel closes, and with none open the game offers to exit.
 void SkiGameManager::HandleBackPress() {
-    if (m_popupEnabled) return;
+    // The button of the layers that take touches now that answers the key: in popup mode, the popup's.
+    auto clickBackButton = [this](int mask) {
+        for (const auto& ref : m_activeButtons) {
+            if (TouchButton* button = ref.Get();
+                button && button->clickOnBackPress && (mask & (1 << button->gameObject().layer()))) {
+                button->Click(engine::Vector3(0.f));
+                engine::Debug::Log("--------HandleBackPress");
+                return true;
+            }
+        }
+        return false;
+    };
+    if (m_popupEnabled) {
+        clickBackButton(popupGuiLayerMask);
+        return;
+    }
     // A popup over the run closes as its close button does, before the run's buttons under it see the key.
     switch (m_state) {
         case State::PopupBuy: return SetShowingPopupBuy(false);
@@ -197,13 +212,7 @@ void SkiGameManager::HandleBackPress() {
             return toFinish();
         default: break;
     }
-    for (const auto& ref : m_activeButtons) {
-        if (TouchButton* button = ref.Get(); button && button->clickOnBackPress) {
-            button->Click(engine::Vector3(0.f));
-            engine::Debug::Log("--------HandleBackPress");
-            return;
-        }
-    }
+    if (clickBackButton(-1)) return;
     // The shop and the free-slope picker without a button that answers the key: it closes them.
     if (m_state == State::Shop) return SetShowShop(false);
     if (m_state == State::FreeMap) return SetShowFreeMap(false);

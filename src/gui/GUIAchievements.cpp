@@ -55,6 +55,8 @@ void GUIAchievements::Fields(engine::FieldVisitor& f) {
     f("starStartNode", starStartNode);
     f("starSeparation", starSeparation);
     f("comboLimitNode", comboLimitNode);
+    f("startingSkierStartNode", startingSkierStartNode);
+    f("startingSkierSeparation", startingSkierSeparation);
     f("comboLimitText", comboLimitText);
     f("checkAchievementsDelay", checkAchievementsDelay);
     f("achievementCompletionShowDuration", achievementCompletionShowDuration);
@@ -62,6 +64,7 @@ void GUIAchievements::Fields(engine::FieldVisitor& f) {
     f("starBlingDuration", starBlingDuration);
     f("levelProgressionShowDuration", levelProgressionShowDuration);
     f("guiLevelUpPrefab", guiLevelUpPrefab);
+    f("guiUpsellWindowPrefab", guiUpsellWindowPrefab);
     f("transitionAnimator", transitionAnimator);
 }
 
@@ -75,6 +78,19 @@ void GUIAchievements::ShowList(GUIAchievementList::ShowPosition position) {
 }
 
 void GUIAchievements::ShowAchievementListOrUpsellWindow() {
+    const AchievementManager* manager = AchievementManager::Instance();
+    if (manager && manager->IsDemo() && manager->ActiveAchievements().empty()) {
+        if (GUIAchievementList* list = GUIAchievementList::Instance()) list->Hide(true);
+        if (GUIUpsellWindow* window = m_guiUpsellWindow.Get()) {
+            if (auto* panel = window->transitionAnimator.Get()) panel->Show();
+        } else if (const GUIUpsellWindow* prefab = guiUpsellWindowPrefab.Get()) {
+            if (engine::GameObject* copy = engine::Instantiate(prefab->gameObject()))
+                m_guiUpsellWindow = copy->GetComponent<GUIUpsellWindow>();
+        }
+        return;
+    }
+    if (GUIUpsellWindow* window = m_guiUpsellWindow.Get()) engine::Destroy(&window->gameObject());
+    m_guiUpsellWindow.Reset();
     GUITransitionAnimator* panel = transitionAnimator.Get();
     const bool atDefault = !OnTitle() || m_completingAchievements || m_autoShow;
     if (panel) panel->SetOnScreenPosition(atDefault ? defaultScreenPos : titleScreenPos);
@@ -98,6 +114,7 @@ void GUIAchievements::Open(State state) {
     UpdateLevelName();
     UpdateStars();
     UpdateScoreMultiplier();
+    UpdateStartingSkiers();
     SetState(state);
 }
 
@@ -107,6 +124,8 @@ void GUIAchievements::Hide() {
     if (GUITransitionAnimator* panel = transitionAnimator.Get()) panel->Hide();
     SetState(State::Hidden);
     if (GUIAchievementList* list = GUIAchievementList::Instance()) list->Hide(true);
+    if (GUIUpsellWindow* window = m_guiUpsellWindow.Get())
+        if (auto* panel = window->transitionAnimator.Get()) panel->Hide();
     m_autoShow = false;
 }
 
@@ -173,7 +192,24 @@ void GUIAchievements::UpdateLevelInfo() {
     UpdateLevelName();
     UpdateStars();
     UpdateScoreMultiplier();
+    UpdateStartingSkiers();
     if (StuntManager* stunts = StuntManager::Instance()) stunts->Reset();
+}
+
+// The tiles are made in the screen's first frame, when the catalog is there.
+void GUIAchievements::BuildStartingSkierTiles() {
+    if (m_tilesBuilt) return;
+    m_tilesBuilt = true;
+    const engine::Vector3 start = startingSkierStartNode ? startingSkierStartNode->transform().localPosition() : engine::Vector3(0.f);
+    m_guiStartingSkiers = ChallengeItemLinks::Get().makeStartingSkierTiles(transform(), start, startingSkierSeparation);
+}
+
+void GUIAchievements::UpdateStartingSkiers() {
+    BuildStartingSkierTiles();
+    const LevelManager* levels = LevelManager::Instance();
+    const int level = levels ? levels->CurrentLevel() : 1;
+    for (const auto& ref : m_guiStartingSkiers)
+        if (engine::Behaviour* tile = ref.Get()) ChallengeItemLinks::Get().showStartingSkierTile(*tile, level);
 }
 
 bool GUIAchievements::HasUnlitStar() const {

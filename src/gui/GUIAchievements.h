@@ -7,6 +7,7 @@
 #include "gui/GUIDropShadowText.h"
 #include "gui/GUISmallWidgets.h"
 #include "gui/GUITransitionAnimator.h"
+#include "gui/GUIUpsellWindow.h"
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> starStartNode;
     float starSeparation = 1.5f;
     engine::Ref<engine::GameObject> comboLimitNode;
+    engine::Ref<engine::GameObject> startingSkierStartNode;
+    engine::Vector3 startingSkierSeparation{1.f, 0.f, 0.05f};
     // Shows the combo limit as a number where the multiplier has no display of its own.
     engine::Ref<GUIDropShadowText> comboLimitText;
     float checkAchievementsDelay = 2.f;
@@ -40,6 +43,7 @@ public:
     float starBlingDuration = 0.5f;
     float levelProgressionShowDuration = 0.5f;
     engine::Ref<GUILevelUp> guiLevelUpPrefab;
+    engine::Ref<GUIUpsellWindow> guiUpsellWindowPrefab;  // in a demo build, where no challenge is active
     engine::Ref<GUITransitionAnimator> transitionAnimator;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -64,11 +68,15 @@ public:
     void UpdateLevelName();
     void UpdateStars();
     void UpdateScoreMultiplier();
+    void UpdateStartingSkiers();
     void ShowAchievementListOrUpsellWindow();
+    const std::vector<engine::Ref<engine::Behaviour>>& StartingSkierTiles() const { return m_guiStartingSkiers; }
+    GUIUpsellWindow* UpsellWindow() const { return m_guiUpsellWindow.Get(); }
 
 protected:
     void Awake() override { s_instance = this; }
     void OnEnable() override { m_state = State::Hidden; }
+    void Start() override { BuildStartingSkierTiles(); }
     void Update() override;
     void OnDestroy() override {
         if (s_instance.Get() == this) s_instance.Reset();
@@ -90,6 +98,10 @@ private:
     const engine::GameObject* m_lastComboLimitPrefab = nullptr;
     int m_lastComboLimit = -1;
     engine::Ref<GUILevelUp> m_guiLevelUp;
+    engine::Ref<GUIUpsellWindow> m_guiUpsellWindow;
+    std::vector<engine::Ref<engine::Behaviour>> m_guiStartingSkiers;
+    bool m_tilesBuilt = false;
+    void BuildStartingSkierTiles();
 
     bool HasUnlitStar() const;
     void CollectOrContinue(bool refill);

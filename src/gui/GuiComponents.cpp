@@ -2,6 +2,8 @@
 
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAchievements.h"
+#include "gui/GUIAchievementsButton.h"
+#include "gui/GUIUpsellWindow.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUIButton.h"
 #include "gui/GUICoinCount.h"
@@ -38,6 +40,8 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIAchievementList>("GUIAchievementList");
     engine::RegisterComponent<GUIAchievementComplete>("GUIAchievementComplete");
     engine::RegisterComponent<GUIAchievements>("GUIAchievements");
+    engine::RegisterComponent<GUIUpsellWindow>("GUIUpsellWindow");
+    engine::RegisterComponent<GUIAchievementsButton>("GUIAchievementsButton");
     engine::RegisterComponent<GUIReward>("GUIReward");
     engine::RegisterComponent<GUIRewardWindow>("GUIRewardWindow");
     engine::RegisterComponent<GUILevelUp>("GUILevelUp");

@@ -1,5 +1,6 @@
 #include "items/GUIShop.h"
 
+#include "items/GUIShopPopup.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
 
@@ -10,6 +11,7 @@
 #include "persistence/GameState.h"
 #include "platform/PlayerPrefs.h"
 #include "player/Booster.h"
+#include "scoring/Achievement.h"
 #include "scoring/LevelManager.h"
 #include "world/MaterialManager.h"
 
@@ -32,15 +34,6 @@ void PlaySound(const engine::AudioClipRef& clip) {
 
 // A product the publisher sells: the shop has no coin price for it.
 bool IsProduct(const Item& item) { return !GUIShopItem::SoldForCoins(item); }
-
-std::string Format(std::string text, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string token = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + args[i].size()))
-            text.replace(at, token.size(), args[i]);
-    }
-    return text;
-}
 
 int CurrentLevel() {
     const LevelManager* levels = LevelManager::Instance();
@@ -75,6 +68,8 @@ void GUIShop::Fields(engine::FieldVisitor& f) {
     f("suitlockButton", suitlockButton);
     f("equipButton", equipButton);
     f("unequipButton", unequipButton);
+    f("payButton", payButton);
+    f("payText", payText);
     f("buySuccessSound", buySuccessSound);
     f("unequipSound", unequipSound);
     f("purchaseSuccessSound", purchaseSuccessSound);
@@ -89,6 +84,7 @@ void GUIShop::Methods(engine::MethodTable& m) {
     m("EquipItem", &GUIShop::EquipItem);
     m("UnequipItem", &GUIShop::UnequipItem);
     m("HideMessage", &GUIShop::HideMessage);
+    m("PayForProduct", &GUIShop::PayForProduct);
 }
 
 float GUIShop::CalculateCoinsPerSecond(float minCoins, float maxCoins, float minBuyDuration, float maxBuyDuration,
@@ -115,6 +111,10 @@ void GUIShop::Awake() {
     if (auto* b = unequipButton.Get()) {
         b->OnClick.Clear();
         b->OnClick.Add(this, [this] { UnequipItem(); });
+    }
+    if (auto* b = payButton.Get()) {
+        b->OnClick.Clear();
+        b->OnClick.Add(this, [this] { PayForProduct(); });
     }
     ItemManager::OnBuyProductResponse.Add(
         this, [this](Item_Product* product, bool success, std::string error) { BuyProductRespose(product, success, error); });
@@ -197,6 +197,8 @@ void GUIShop::Show() {
     }
     SetShown(itemDetails, true);
     SetShown(buttons, true);
+    if (Item* asked = m_selectOnOpen.Get()) SelectItem(*asked);
+    m_selectOnOpen.Reset();
     if (OnShow.HasSubscribers()) OnShow();
 }
 
@@ -250,6 +252,29 @@ void GUIShop::SelectItem(const Item& item) {
     }
 }
 
+void GUIShop::SelectItemOnOpen(const Item& item) {
+    SelectItem(item);
+    if (m_state == State::Hidden) m_selectOnOpen = const_cast<Item*>(&item);
+}
+
+void GUIShop::ShowPopup(const engine::GameObject& popupPrefab) {
+    engine::GameObject* copy = engine::Instantiate(popupPrefab);
+    GUIShopPopup* popup = copy ? copy->GetComponent<GUIShopPopup>() : nullptr;
+    if (!popup) {
+        engine::Debug::LogError("Shop: the popup " + popupPrefab.name() + " is not a shop popup");
+        if (copy) engine::Destroy(copy);
+        return;
+    }
+    popup->OnClosed.Add(this, [this] { OnPopupClosed(); });
+    m_popup = popup;
+    SetState(State::ShowingPopup);
+}
+
+void GUIShop::OnPopupClosed() {
+    m_popup.Reset();
+    if (m_state == State::ShowingPopup) SetState(State::Browsing);
+}
+
 void GUIShop::gotoItemIndex(int tabnum, int itemnum) {
     SetCurrentTabIndex(tabnum);
     if (GUIShopTab* tab = Tab(tabnum)) tab->SnapToItemIndex(itemnum);
@@ -258,6 +283,9 @@ void GUIShop::gotoItemIndex(int tabnum, int itemnum) {
 
 void GUIShop::Hide() {
     if (m_state == State::Hidden) return;
+    // A payment still unanswered is granted or refused when its answer comes, shop or none.
+    EndPaymentWait();
+    if (GUIShopPopup* popup = m_popup.Get()) popup->Close();
     m_state = State::Hidden;
     UpdateItemDetails();
     for (const auto& ref : transitionAnimators)
@@ -307,6 +335,7 @@ void GUIShop::UpdateItemDetails() {
     SetShown(ChristmasLimitTipObj, false);
     if (!item) {
         m_pulsingButton = nullptr;
+        SetShown(payButton, false);
         HideBuyAndEquipButtons();
         SetShown(unequipButton, false);
         SetShown(suitlockButton, false);
@@ -381,7 +410,7 @@ void GUIShop::UpdateItemDetails() {
             if (const LevelManager* levels = LevelManager::Instance())
                 if (item->requiredLevel - 1 < int(levels->levelDescriptors.size()))
                     levelName = LocaleManager::Text(levels->levelDescriptors[size_t(item->requiredLevel - 1)].name);
-            return Format(LocaleManager::Text("GUI_SHOP_RANKLIMIT"), {std::to_string(item->requiredLevel), levelName});
+            return FormatLocalised("GUI_SHOP_RANKLIMIT", {std::to_string(item->requiredLevel), levelName});
         });
         SetShown(equippedObject, false);
         SetShown(unequipButton, false);
@@ -398,6 +427,7 @@ void GUIShop::UpdateItemDetails() {
         if (n == "Costume_Christmas" || n == "Scarf_ChristmasBrakka" || n == "Snowmobile_Dragon") {
             SetShown(buyButton, false);
             SetShown(ChristmasLimitTipObj, true);
+            SetShown(payButton, false);
             m_pulsingButton = nullptr;
             return;
         }
@@ -407,18 +437,27 @@ void GUIShop::UpdateItemDetails() {
         if (m_currentTabIndex <= kGizmosTab && n != "Costume_Gold" && n != "Scarf_Bling" && n != "Snowmobile_Gold") {
             SetShown(suitlockButton, true);
             if (!texts.hasLocked) {
-                texts.locked = Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {LocaleManager::Text(requiredName)});
+                texts.locked = FormatLocalised("GUI_SHOP_BUY_TO_UNLOCK", {LocaleManager::Text(requiredName)});
                 texts.hasLocked = true;
             }
             if (auto* t = suitlockText.Get()) t->SetText(texts.locked);
             SetShown(lockedText, false);
         } else {
-            showLocked([&] { return Format(LocaleManager::Text("GUI_SHOP_BUY_TO_UNLOCK"), {"<" + LocaleManager::Text(requiredName) + ">"}); });
+            showLocked([&] { return FormatLocalised("GUI_SHOP_BUY_TO_UNLOCK", {"<" + LocaleManager::Text(requiredName) + ">"}); });
             SetShown(suitlockButton, false);
         }
         SetShown(equippedObject, false);
         SetShown(unequipButton, false);
         HideBuyAndEquipButtons();
+    }
+
+    // A product the publisher is paid for, while no payment waits for its answer.
+    const bool payable = CanPayFor(*item) && !m_payingProduct;
+    SetShown(payButton, payable);
+    if (payable) {
+        if (texts.pay.empty())
+            texts.pay = LocaleManager::Text("GUI_SHOP_PAY") + " " + static_cast<const Item_Product*>(item)->price;
+        if (auto* t = payText.Get(); t && t->text != texts.pay) t->text = texts.pay;
     }
 
     // The button that pulses while the player browses: wear what is owned, buy what is affordable.

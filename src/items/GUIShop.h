@@ -7,6 +7,7 @@
 #include "items/GUIShopTab.h"
 #include "items/GUIShopTabButton.h"
 #include "items/Item.h"
+#include "items/ItemLinks.h"
 
 #include "gui/GUIButton.h"
 #include "gui/GUICoinCount.h"
@@ -16,6 +17,7 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/TextMesh.h"
 
 #include <string>
 #include <type_traits>
@@ -37,6 +39,8 @@ void SetShown(const engine::Ref<T>& ref, bool on) {
     }
 }
 }  // namespace shop
+
+class GUIShopPopup;
 
 enum class TargetStore : int32_t { iOSAppStore = 1, GooglePlay = 2, Amazon = 4, Nook = 8, Editor = 16 };
 
@@ -78,6 +82,9 @@ public:
     engine::Ref<engine::GameObject> ChristmasLimitTipObj;
     engine::Ref<engine::GameObject> buttons;
     engine::Ref<GUIButton> buyButton, suitlockButton, equipButton, unequipButton;
+    // Pays the publisher for the selected product; its text shows the price.
+    engine::Ref<GUIButton> payButton;
+    engine::Ref<engine::TextMesh> payText;
     engine::AudioClipRef buySuccessSound, unequipSound, purchaseSuccessSound;
     engine::Ref<engine::GameObject> equippedObject;
     // How long the bought coins take to fly from the counter to the tile.
@@ -104,6 +111,9 @@ public:
     int TabCount() const { return int(m_tabs.size()); }
     static int CoinCount();
     void SelectItem(const Item& item);
+    // Selects the item now, and again once the shop has opened on its slopes: a button that opens
+    // the shop on an item keeps that item.
+    void SelectItemOnOpen(const Item& item);
     void SelectInitialTab();
     void LoadCurrentTab();
     void UpdateItemDetails();
@@ -116,6 +126,9 @@ public:
     void HideBuyAndEquipButtons();
     void SetState(State state);
     void gotoItemIndex(int tabnum, int itemnum);
+    // A popup over the shop (a GUIShopPopup template); the shop browses again when it closes.
+    void ShowPopup(const engine::GameObject& popupPrefab);
+    void OnPopupClosed();
 
     // Suits (GUIShopSuits.cpp).
     void CheckEquipChange();
@@ -141,6 +154,11 @@ public:
     void get91Gift();
     void duihuanmaReward();
     void buymap(Item_Product& product);
+    // Paying for products through the publisher (GUIShopGrants.cpp). A product is paid for while it
+    // has a price and can still be had: consumed ones always, the others until owned.
+    static bool CanPayFor(const Item& item);
+    void PayForProduct();
+    bool PaymentWaiting() const { return bool(m_payingProduct); }
 
 protected:
     void Awake() override;
@@ -165,7 +183,7 @@ private:
     // The details' texts of each item, localised once: a carousel gliding across its tiles then
     // writes them without making new strings.
     struct DetailTexts {
-        std::string name, description, locked;
+        std::string name, description, locked, pay;
         bool hasLocked = false;
     };
     std::unordered_map<const Item*, DetailTexts> m_detailTexts;
@@ -187,4 +205,9 @@ private:
     // A booster item of a tab by index, or none.
     Item_Booster* BoosterItem(int tab, int index) const;
     void AddToBooster(Item_Booster* item, int amount);
+    engine::Ref<Item> m_selectOnOpen;
+    engine::Ref<GUIShopPopup> m_popup;
+    engine::Ref<Item_Product> m_payingProduct;  // shown waiting for the publisher's answer
+    void OnPayAnswer(const engine::Ref<Item_Product>& product, const std::string& name, PayAnswer answer);
+    void EndPaymentWait();
 };

@@ -6,6 +6,7 @@
 #include "core/SkiGameManager.h"
 #include "gui/GUINumberText.h"
 #include "persistence/GameState.h"
+#include "world/MaterialManager.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -52,6 +53,44 @@ void GUIShopButton::OnActivate() {
     if (auto* node = scaleNode.Get()) node->transform().SetLocalPosition(pulseOffset);
 }
 
+// ---------------------------------------------------------------- the special offer
+
+void GUIShopSpecialButton::Fields(engine::FieldVisitor& f) {
+    GUIButton::Fields(f);
+    f("item", item);
+    f("sprite", sprite);
+    f("newObject", newObject);
+    f("transitionAnimator", transitionAnimator);
+    f("scaleNode", scaleNode);
+    f("normalOffset", normalOffset);
+    f("pulseOffset", pulseOffset);
+    f("isAdWall", isAdWall);
+}
+
+void GUIShopSpecialButton::OnActivate() {
+    GUIButton::OnActivate();
+    if (isAdWall) return;
+    Item* offered = item.Get();
+    if (!offered || offered->Unlocked() || offered->CurrentCost() != offered->discountCost) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (auto* r = sprite.Get())
+        if (MaterialManager* materials = MaterialManager::Instance()) materials->UpdateTexture(r, offered->iconTextureName);
+    m_canBuyItem = GUIShop::CoinCount() >= offered->CurrentCost();
+    if (auto* node = scaleNode.Get()) node->transform().SetLocalPosition(m_canBuyItem ? pulseOffset : normalOffset);
+    if (auto* badge = newObject.Get()) badge->SetActive(offered->IsNew());
+}
+
+void GUIShopSpecialButton::Click(engine::Vector3 position) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (!gm || gm->panduanPingbi() || gm->PopupEnabled() || !OpenShop()) return;
+    Deactivate();
+    if (GUIShop* shop = GUIShop::Instance())
+        if (Item* offered = item.Get()) shop->SelectItemOnOpen(*offered);
+    GUIButton::Click(position);
+}
+
 // ---------------------------------------------------------------- the coin counter
 
 void GUIMoneyButton::Fields(engine::FieldVisitor& f) {
@@ -73,7 +112,7 @@ void GUIMoneyButton::Click(engine::Vector3 position) {
     Deactivate();
     if (GUIShop* shop = GUIShop::Instance())
         if (GUIShopTab* products = shop->Tab(GUIShop::kProductsTab))
-            if (Item* pack = products->SelectedItem_(3)) shop->SelectItem(*pack);
+            if (Item* pack = products->SelectedItem_(3)) shop->SelectItemOnOpen(*pack);
     GUIButton::Click(position);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 
 // The title's shop button: its badge tells of new items, and it pulses while something is affordable.
@@ -26,6 +27,28 @@ public:
 
 private:
     bool m_canBuyAnyItem = false;
+};
+
+// The title's offer of one discounted item: shown while the item is locked and its discount runs,
+// pulsing while the player can afford it; touched, it opens the shop on that item.
+class GUIShopSpecialButton : public GUIButton {
+public:
+    engine::Ref<Item> item;
+    engine::Ref<engine::Renderer> sprite;
+    engine::Ref<engine::GameObject> newObject;
+    engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<engine::GameObject> scaleNode;
+    engine::Vector3 normalOffset{1.5f, -1.5f, 0.f};
+    engine::Vector3 pulseOffset{2.f, -2.f, 0.f};
+    bool isAdWall = false;
+
+    void Fields(engine::FieldVisitor& f) override;
+    bool CanBuyItem() const { return m_canBuyItem; }
+    void Click(engine::Vector3 position) override;
+    void OnActivate() override;
+
+private:
+    bool m_canBuyItem = false;
 };
 
 // The coin counter: touched on the title or the results, it opens the shop at the coin packs.

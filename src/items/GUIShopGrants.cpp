@@ -6,6 +6,7 @@
 
 #include "items/ItemManager.h"
 
+#include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "persistence/GameState.h"
@@ -202,4 +203,71 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
         GameState::IncrementCoinCount(static_cast<Item_CoinPack*>(product)->coinCount);
     }
     GameState::SaveInBackground();
+}
+
+// ---------------------------------------------------------------- paying for products
+
+bool GUIShop::CanPayFor(const Item& item) {
+    const auto* product = dynamic_cast<const Item_Product*>(&item);
+    if (!product || GUIShopItem::SoldForCoins(item) || product->price.empty() || product->lockedUntilUpdate) return false;
+    return dynamic_cast<const Item_ConsumableProduct*>(product) || !product->Unlocked();
+}
+
+void GUIShop::PayForProduct() {
+    GUIShopTab* tab = CurrentTab();
+    auto* product = dynamic_cast<Item_Product*>(tab ? tab->SelectedItem() : nullptr);
+    if (!product || m_state != State::Browsing || m_payingProduct || !CanPayFor(*product)) return;
+    auto& pay = ItemLinks::Get().payForProduct;
+    if (!pay.Provided()) {
+        ShowMessage("GUI_SHOP_PAY_FAILED", true);
+        return;
+    }
+    // The shop holds still until the publisher answers.
+    m_payingProduct = product;
+    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetPopupEnabled(true);
+    LockCurrentTab(true);
+    UpdateItemDetails();
+    engine::Ref<GUIShop> self = this;
+    engine::Ref<Item_Product> ref = product;
+    std::string name = product->Name();
+    pay(product->getProductId(), TextsOf(*product).name, product->price, [self, ref, name](PayAnswer answer) {
+        if (GUIShop* shop = self.Get())
+            shop->OnPayAnswer(ref, name, answer);
+        else if (answer == PayAnswer::Paid)
+            engine::Debug::LogError("Shop: " + name + " was paid for after the shop went; nothing grants it");
+    });
+}
+
+void GUIShop::EndPaymentWait() {
+    if (!m_payingProduct) return;
+    m_payingProduct.Reset();
+    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetPopupEnabled(false);
+    LockCurrentTab(false);
+}
+
+void GUIShop::OnPayAnswer(const engine::Ref<Item_Product>& ref, const std::string& name, PayAnswer answer) {
+    EndPaymentWait();
+    if (answer != PayAnswer::Paid) {
+        const char* key = answer == PayAnswer::Failed ? "GUI_SHOP_PAY_FAILED" : "GUI_SHOP_PAY_CANCELLED";
+        engine::Debug::LogF("Shop: the payment for {} was {}; nothing is granted", name,
+                            answer == PayAnswer::Failed ? "refused" : "cancelled");
+        if (m_state != State::Hidden) {
+            UpdateItemDetails();
+            ShowMessage(key, true);
+        } else {
+            ItemLinks::Get().videoToast("提示", LocaleManager::Text(key), "");
+        }
+        return;
+    }
+    // The product's object went with a catalog rebuilt meanwhile: the same product by name.
+    Item_Product* product = ref.Get();
+    ItemManager* manager = ItemManager::Instance();
+    if (!product && manager) product = manager->getItemProductforItemSets(name);
+    if (!product || !manager) {
+        engine::Debug::LogError("Shop: " + name + " was paid for but is not in the catalog; nothing grants it");
+        return;
+    }
+    engine::Debug::LogF("Shop: {} paid for", name);
+    manager->FinishBuyProduct(product, true, "");
+    if (m_state != State::Hidden) UpdateItemDetails();
 }

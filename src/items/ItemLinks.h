@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// What the publisher answers to a product's payment.
+enum class PayAnswer { Paid, Failed, Cancelled };
+
 struct ItemLinks {
     // The named item is the slope of a seasonal window that is open now.
     engine::Link<bool(std::string_view itemName)> seasonalSlopeOpen{"publisher.seasonalSlopeOpen", false};
@@ -25,6 +28,12 @@ struct ItemLinks {
     // The prompt toast of the video offers: a title and two lines.
     engine::Link<void(const std::string& title, const std::string& line1, const std::string& line2)> videoToast{
         "publisher.videoToast"};
+
+    // Asks the publisher to be paid for a product (its id, the name and price the player reads);
+    // `done` hears once, with the answer.
+    engine::Link<void(const std::string& productId, const std::string& name, const std::string& price,
+                      std::function<void(PayAnswer)> done)>
+        payForProduct{"publisher.payForProduct"};
 
     static ItemLinks& Get();
     // Every link of this struct, for the links test.

@@ -5,6 +5,7 @@
 #include "items/GUIShop.h"
 #include "items/GUIShopButtons.h"
 #include "items/GUIShopItem.h"
+#include "items/GUIShopPopup.h"
 #include "items/GUIShopTab.h"
 #include "items/Item.h"
 #include "items/ItemManager.h"
@@ -61,6 +62,10 @@ void RegisterItemsComponents() {
     engine::RegisterComponent<GUIMoneyButton>("GUIMoneyButton");
     engine::RegisterComponent<GUIGameOverShop>("GUIGameOverShop");
     engine::RegisterComponent<GUIShopCoinButton>("GUIShopCoinButton");
+    engine::RegisterComponent<GUIShopSpecialButton>("GUIShopSpecialButton");
+    engine::RegisterComponent<GUIShopPopup>("GUIShopPopup");
+    engine::RegisterComponent<GUIShopBonusPopup>("GUIShopBonusPopup");
+    engine::RegisterComponent<GUIShopProductPopup>("GUIShopProductPopup");
     engine::RegisterComponent<GUISuitlockBuyButton>("GUISuitlockBuyButton");
     engine::RegisterComponent<GUISuitskillokButton>("GUISuitskillokButton");
 }

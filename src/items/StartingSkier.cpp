@@ -1,5 +1,7 @@
 #include "items/StartingSkier.h"
 
+#include "world/MaterialManager.h"
+
 #include "core/PlayerForm.h"
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
@@ -84,6 +86,12 @@ bool StartingSkier::SelectNextStartingSkier() {
         challenges->PopulateActiveAchievements();
     }
     return true;
+}
+
+void GUIStartingSkier::SetStartingSkier(StartingSkier& skier) {
+    startingSkier = &skier;
+    if (auto* r = icon.Get())
+        if (MaterialManager* materials = MaterialManager::Instance()) materials->UpdateTexture(r, skier.iconTextureName);
 }
 
 void GUIStartingSkier::SetActive(bool state) {

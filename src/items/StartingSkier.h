@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/render/Renderer.h"
 
 class PlayerForm;
 
@@ -52,13 +53,17 @@ private:
 class GUIStartingSkier : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> activeSprite, inactiveSprite, newSprite;
+    engine::Ref<engine::Renderer> icon;  // shows the skier's icon, so one tile template serves them all
     engine::Ref<StartingSkier> startingSkier;
 
     void Fields(engine::FieldVisitor& f) override {
         f("activeSprite", activeSprite);
         f("inactiveSprite", inactiveSprite);
         f("newSprite", newSprite);
+        f("icon", icon);
     }
+    // The tile of this skier, showing its icon.
+    void SetStartingSkier(StartingSkier& skier);
     void SetActive(bool state);
     void SetNew(bool state);
 

@@ -38,6 +38,12 @@ void FakePublisherSdk::SendLogout(bool success) {
     });
 }
 
+void FakePublisherSdk::SendPayResult(const std::string& orderId, PayResult result) {
+    Post([this, orderId, result] {
+        if (listener()) listener()->OnPayResult(orderId, result, "");
+    });
+}
+
 void FakePublisherSdk::Init(const std::string& appKey, const std::string& regionCode, GameType type, Listener* l) {
     calls.push_back("Init");
     LocalPublisherSdk::Init(appKey, regionCode, type, l);
@@ -115,6 +121,12 @@ void FakePublisherSdk::VerifyRedeem(const std::string& code) {
     Post([this] {
         if (listener()) listener()->OnRedeemResult(redeemResult);
     });
+}
+
+void FakePublisherSdk::Pay(const PayOrder& order) {
+    calls.push_back("Pay");
+    orders.push_back(order);
+    for (PayResult result : payAnswers) SendPayResult(order.orderId, result);
 }
 
 void FakePublisherSdk::Event(const std::string& name, const Pairs& pairs, bool) {

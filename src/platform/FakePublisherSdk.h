@@ -35,6 +35,8 @@ public:
     RedeemResult redeemResult;
     Pairs exitResult{{"code", "1"}};
     std::string termsLink = "https://example.invalid/terms", policyLink = "https://example.invalid/policy";
+    // What a payment answers, in order (two: the same answer twice); empty: nothing until SendPayResult.
+    std::vector<PayResult> payAnswers{PayResult::Success};
 
     // ---- what the game asked, in order ("Login", "SubmitUser", "ShowVideo", ...)
     std::vector<std::string> calls;
@@ -43,6 +45,7 @@ public:
     std::vector<EventSent> events;
     int videoReadyQueries = 0;
     std::string lastLoginExtra, lastCertifiedUser, lastRedeemCode, lastWebPage;
+    std::vector<PayOrder> orders;
 
     int Count(const std::string& call) const;
     // Presses the positive button of an alert (the last one by default) and delivers what follows.
@@ -53,6 +56,7 @@ public:
     void SendPlayerDisconnected();
     void SendAdvertEvent(AdKind kind, AdEvent event);
     void SendLogout(bool success);
+    void SendPayResult(const std::string& orderId, PayResult result);
 
     void Init(const std::string& appKey, const std::string& regionCode, GameType type, Listener* listener) override;
     void InitAds() override { calls.push_back("InitAds"); }
@@ -78,6 +82,7 @@ public:
     std::string PolicyLink() override { return policyLink; }
     void OpenWebPage(const std::string& url, const Pairs&) override;
     void VerifyRedeem(const std::string& code) override;
+    void Pay(const PayOrder& order) override;
     void Event(const std::string& name, const Pairs& pairs, bool flag) override;
 };
 

@@ -128,13 +128,27 @@ void LocalPublisherSdk::VerifyRedeem(const std::string&) {
     });
 }
 
-std::string LocalPublisherSdk::OnlineString(const std::string& key, const std::string& defaultValue) {
-    const auto& params = Config().params;
-    auto it = params.find(key);
-    return it == params.end() ? defaultValue : it->second;
+void LocalPublisherSdk::Pay(const PayOrder& order) {
+    auto answer = [this, id = order.orderId](PayResult result, std::string message) {
+        Post([this, id, result, message] {
+            if (listener()) listener()->OnPayResult(id, result, message);
+        });
+    };
+    if (!m_payPresenter) {
+        answer(PayResult::Failure, "no payment service");
+        return;
+    }
+    engine::Debug::LogF("Publisher SDK: paying {} for {}", order.price, order.productId);
+    m_payPresenter(order, [answer](PayResult result) { answer(result, ""); });
 }
 
-bool LocalPublisherSdk::OnlineBool(const std::string& key, bool defaultValue) {
+std::string LocalPublisherSdk::OnlineString(std::string_view key, std::string_view defaultValue) {
+    const auto& params = Config().params;
+    auto it = params.find(key);
+    return it == params.end() ? std::string(defaultValue) : it->second;
+}
+
+bool LocalPublisherSdk::OnlineBool(std::string_view key, bool defaultValue) {
     const auto& params = Config().params;
     auto it = params.find(key);
     if (it == params.end()) return defaultValue;

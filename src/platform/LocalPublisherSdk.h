@@ -2,8 +2,8 @@
 // The publisher SDK on a desktop: it behaves like a well-behaved real one. The device is online and
 // its login succeeds as an adult user the anti-addiction service lets play; the online parameters
 // and the publish-channel code come from a JSON file of the game data; analytics events go to the
-// log; adverts are shown by whatever presenter the game installs (an in-game panel), and with none
-// there is no advert to show. Its dialogs have no window of their own: an alert is logged as a
+// log; adverts and payments are shown by whatever presenters the game installs (in-game panels), and
+// with none there is no advert to show and no payment goes through. Its dialogs have no window of their own: an alert is logged as a
 // warning and confirmed at once.
 #include "platform/PublisherSdk.h"
 
@@ -16,6 +16,8 @@ public:
     using Params = std::map<std::string, std::string, std::less<>>;
     // Shows an advert and calls done once, with whether it was watched to the end.
     using AdvertPresenter = std::function<void(AdKind kind, std::function<void(bool finished)> done)>;
+    // Asks the player to confirm a payment and calls done once, with the answer.
+    using PayPresenter = std::function<void(const PayOrder& order, std::function<void(PayResult result)> done)>;
 
     // Where the online configuration file lives; it is read when a parameter is first asked for.
     void SetConfigPath(std::string path) { m_configPath = std::move(path); }
@@ -24,6 +26,7 @@ public:
     bool LoadOnlineConfig(const std::string& path);
     void SetOnlineParams(Params params, std::string channel = {});
     void SetAdvertPresenter(AdvertPresenter presenter) { m_presenter = std::move(presenter); }
+    void SetPayPresenter(PayPresenter presenter) { m_payPresenter = std::move(presenter); }
 
     void Init(const std::string& appKey, const std::string& regionCode, GameType type, Listener* listener) override;
     void InitAds() override {}
@@ -53,9 +56,10 @@ public:
     std::string PolicyLink() override { return Config().policyLink; }
     void OpenWebPage(const std::string& url, const Pairs& options) override;
     void VerifyRedeem(const std::string& code) override;
+    void Pay(const PayOrder& order) override;
 
-    std::string OnlineString(const std::string& key, const std::string& defaultValue) override;
-    bool OnlineBool(const std::string& key, bool defaultValue) override;
+    std::string OnlineString(std::string_view key, std::string_view defaultValue) override;
+    bool OnlineBool(std::string_view key, bool defaultValue) override;
     void Event(const std::string& name, const Pairs& pairs, bool flag) override;
 
 protected:
@@ -71,6 +75,7 @@ private:
     Configuration m_config;
     std::string m_configPath;
     AdvertPresenter m_presenter;
+    PayPresenter m_payPresenter;
 };
 
 }  // namespace platform

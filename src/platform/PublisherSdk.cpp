@@ -56,4 +56,14 @@ const char* ToString(PublisherSdk::AccountEvent event) {
     return "unknown";
 }
 
+const char* ToString(PublisherSdk::PayResult result) {
+    using R = PublisherSdk::PayResult;
+    switch (result) {
+        case R::Success: return "paid";
+        case R::Failure: return "failed";
+        case R::Cancel: return "cancelled";
+    }
+    return "unknown";
+}
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The publisher's SDK as the game reaches it: device login, the anti-addiction service, adverts,
-// analytics, online parameters, dialogs, links and the redeem-code service. The real one is a closed
+// analytics, online parameters, dialogs, links, the redeem-code service and paying for products. The real one is a closed
 // mobile library; here LocalPublisherSdk behaves like a well-behaved one on a desktop and
 // FakePublisherSdk is scripted by tests. Answers never arrive inside the call that asked for them:
 // they wait in a queue that Poll delivers, once per frame, on the main thread.
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,7 @@ public:
     enum class AdKind { Interstitial, Splash, RewardedVideo, Native };
     enum class AdEvent { Finish, Click, ShowSuccess, Close, Loaded, ShowFailure, LoadFailure, Other };
     enum class TimeLimitAction { EndGame, ResumeGame };
+    enum class PayResult { Success, Failure, Cancel };
 
     struct User {
         std::string playerId, nickName, userId, partyRoleName, partyName, gameServerId, partnerUserId, partnerToken;
@@ -34,6 +36,10 @@ public:
         int errorCode = 0;
     };
     using Pairs = std::map<std::string, std::string>;
+    // One payment asked of the publisher: its answer names the order again.
+    struct PayOrder {
+        std::string orderId, productId, productName, price;
+    };
 
     // What the game hears back. Every handler runs from Poll.
     class Listener {
@@ -49,6 +55,7 @@ public:
         virtual void OnCertification(bool resume, bool guest) = 0;
         virtual void OnTimeLimitNotice(TimeLimitAction action, int code, const std::string& title, const std::string& content) = 0;
         virtual void OnPlayerDisconnected(const std::string& title, const std::string& content) = 0;
+        virtual void OnPayResult(const std::string& orderId, PayResult result, const std::string& message) = 0;
     };
 
     virtual ~PublisherSdk() = default;
@@ -87,11 +94,14 @@ public:
     virtual void OpenWebPage(const std::string& url, const Pairs& options) = 0;
     virtual void VerifyRedeem(const std::string& code) = 0;
 
+    // ---- paying for a product: the answer comes once per order, through OnPayResult
+    virtual void Pay(const PayOrder& order) = 0;
+
     // ---- online parameters and analytics
     // The stored text, or the default when the store has none for the key.
-    virtual std::string OnlineString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual std::string OnlineString(std::string_view key, std::string_view defaultValue) = 0;
     // The SDK's own reading of the stored text as a flag ("true" or "on", any case), or the default.
-    virtual bool OnlineBool(const std::string& key, bool defaultValue) = 0;
+    virtual bool OnlineBool(std::string_view key, bool defaultValue) = 0;
     virtual void Event(const std::string& name, const Pairs& pairs, bool flag) = 0;
 
     // Delivers the answers that have arrived, in order; answers posted meanwhile wait for the next call.
@@ -119,5 +129,6 @@ private:
 
 const char* ToString(PublisherSdk::AdEvent event);
 const char* ToString(PublisherSdk::AccountEvent event);
+const char* ToString(PublisherSdk::PayResult result);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "core/GameUtils.h"
 #include "publisher/AdvertPanel.h"
+#include "publisher/PayPanel.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "persistence/GameState.h"
@@ -55,6 +56,7 @@ void KarvexSDKManager::Fields(engine::FieldVisitor& f) {
     f("defaultPartnerToken", defaultPartnerToken);
     f("CompulsoryNetworkingArray", CompulsoryNetworkingArray);
     f("advertPanelPrefab", advertPanelPrefab);
+    f("payPanelPrefab", payPanelPrefab);
 }
 
 void KarvexSDKManager::Methods(engine::MethodTable& m) {
@@ -96,6 +98,19 @@ void KarvexSDKManager::Awake() {
                 return;
             }
             panel->Play(std::move(done));
+        });
+    }
+    if (auto* local = LocalSdk(); local && payPanelPrefab) {
+        engine::Ref<engine::GameObject> prefab = payPanelPrefab;
+        local->SetPayPresenter([prefab](const Pub::PayOrder& order, std::function<void(Pub::PayResult)> done) {
+            PayPanel* panel = nullptr;
+            if (const engine::GameObject* original = prefab.Get())
+                if (engine::GameObject* copy = engine::Instantiate(*original)) panel = copy->GetComponent<PayPanel>();
+            if (!panel) {
+                done(Pub::PayResult::Failure);
+                return;
+            }
+            panel->Play(order, std::move(done));
         });
     }
     sdk.Init(Karvex_APP_KEY, GameRegionCode, Pub::GameType::Offline, this);
@@ -173,7 +188,7 @@ void KarvexSDKManager::OnAdvertEvent(Pub::AdKind kind, Pub::AdEvent event) {
 // ---------------------------------------------------------------- online parameters
 
 std::string KarvexSDKManager::GetUMOnlineParams(std::string_view key, std::string_view defaultValue) {
-    return Pub::Get().OnlineString(std::string(key), std::string(defaultValue));
+    return Pub::Get().OnlineString(key, defaultValue);
 }
 
 bool KarvexSDKManager::GetSwitchByKey(std::string_view key) { return GetUMOnlineParams(key, "off") == ON_VALUE; }
@@ -446,6 +461,29 @@ void KarvexSDKManager::OnRedeemResult(const RedeemResult& answer) {
 
 void KarvexSDKManager::GameContinue() { engine::World::Get().LoadScene(1); }
 
+// ---------------------------------------------------------------- paying for products
+
+void KarvexSDKManager::PayForProduct(const std::string& productId, const std::string& productName, const std::string& price,
+                                     std::function<void(PayResult)> callback) {
+    Pub::PayOrder order{"order-" + std::to_string(++s_lastOrder), productId, productName, price};
+    s_payCallbacks[order.orderId] = std::move(callback);
+    engine::Debug::LogF("KarvexSDKManager: {} asks the payment of {}", order.orderId, productId);
+    Pub::Get().Pay(order);
+}
+
+void KarvexSDKManager::OnPayResult(const std::string& orderId, PayResult result, const std::string& message) {
+    auto it = s_payCallbacks.find(orderId);
+    if (it == s_payCallbacks.end()) {
+        // Answered already (or never asked): the product was granted or refused once, and stays so.
+        engine::Debug::LogWarningF("KarvexSDKManager: a payment answer for an order that waits for none is ignored");
+        return;
+    }
+    auto callback = std::move(it->second);
+    s_payCallbacks.erase(it);
+    engine::Debug::LogF("KarvexSDKManager: {} {} {}", orderId, platform::ToString(result), CheckedText(message, ""));
+    if (callback) callback(result);
+}
+
 // ---------------------------------------------------------------- the desktop SDK's configuration
 
 bool KarvexSDKManager::LoadOnlineConfig(const std::string& path) {
@@ -462,6 +500,8 @@ void KarvexSDKManager::ResetForTesting() {
     s_videoCallback = nullptr;
     s_videoTimer = 0.f;
     s_videoReady = false;
+    s_payCallbacks.clear();
+    s_lastOrder = 0;
     IsForceExit = false;
     ForceExitMsg.clear();
     isFromRedeemCode = false;

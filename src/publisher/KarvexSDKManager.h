@@ -2,7 +2,7 @@
 // The game's only door to the publisher's SDK (platform::PublisherSdk): it initialises the SDK once
 // per process, logs the device in, follows the anti-addiction service (which may end play), shows
 // interstitials and rewarded videos, reads the online parameters, sends analytics events, passes
-// redeem codes on, and runs the exit flow. It lives on the start scene and survives every later load.
+// redeem codes on, asks for the payment of products, and runs the exit flow. It lives on the start scene and survives every later load.
 // Whatever the SDK answers (users, channel codes, links, rewards, texts) is checked before use.
 #include "items/Item.h"
 #include "platform/PublisherSdk.h"
@@ -22,6 +22,7 @@ public:
     using Params = std::map<std::string, std::string, std::less<>>;
     using User = platform::PublisherSdk::User;
     using RedeemResult = platform::PublisherSdk::RedeemResult;
+    using PayResult = platform::PublisherSdk::PayResult;
 
     // Per-build settings that identify the game to the SDK (9 letters and digits; 8 hex digits).
     std::string Karvex_APP_KEY;
@@ -33,6 +34,8 @@ public:
     std::vector<std::string> CompulsoryNetworkingArray{"OPPO", "4399"};
     // The desktop SDK's adverts: an AdvertPanel template shown in the game.
     engine::Ref<engine::GameObject> advertPanelPrefab;
+    // The desktop SDK's payments: a PayPanel template that asks the player to confirm.
+    engine::Ref<engine::GameObject> payPanelPrefab;
 
     static constexpr const char* ON_VALUE = "on";
     static constexpr const char* ISOPENREDEEMCODE = "ISOPENREDEEMCODE";
@@ -100,6 +103,12 @@ public:
     void VerifyActivationCode(const std::string& code, std::function<void(const RedeemResult&)> callback);
     void GameContinue();
 
+    // ---- paying for a product: the callback hears once, with the publisher's answer; a later
+    // answer for the same order changes nothing
+    static void PayForProduct(const std::string& productId, const std::string& productName, const std::string& price,
+                              std::function<void(PayResult)> callback);
+    static bool PaymentPending() { return !s_payCallbacks.empty(); }
+
     // ---- the online configuration of the desktop SDK (tests and tools)
     static bool LoadOnlineConfig(const std::string& path);
     static void SetOnlineParams(Params params, std::string channel = {});
@@ -121,6 +130,8 @@ private:
     static inline std::function<void(bool)> s_videoCallback;
     static inline float s_videoTimer = 0.f;
     static inline bool s_videoReady = false;
+    static inline std::map<std::string, std::function<void(PayResult)>> s_payCallbacks;
+    static inline int s_lastOrder = 0;
     std::function<void(const RedeemResult&)> m_activationCodeCallback;
     bool m_duplicate = false;
 
@@ -143,4 +154,5 @@ private:
     void OnTimeLimitNotice(platform::PublisherSdk::TimeLimitAction action, int code, const std::string& title,
                            const std::string& content) override;
     void OnPlayerDisconnected(const std::string& title, const std::string& content) override;
+    void OnPayResult(const std::string& orderId, PayResult result, const std::string& message) override;
 };

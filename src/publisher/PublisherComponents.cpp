@@ -8,6 +8,7 @@
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GUIPromptBoxPush.h"
 #include "publisher/KarvexSDKManager.h"
+#include "publisher/PayPanel.h"
 #include "publisher/UCLauncher.h"
 #include "publisher/revive.h"
 
@@ -19,6 +20,8 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<GUIPromptBoxPush>("GUIPromptBoxPush");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");
+    engine::RegisterComponent<PayPanel>("PayPanel");
+    engine::RegisterComponent<PayPanelButton>("PayPanelButton");
     engine::RegisterComponent<DailyRewards>("DailyRewards");
     engine::RegisterComponent<zaixianjlbutton>("zaixianjlbutton");
     engine::RegisterComponent<zxjlkuangbutton>("zxjlkuangbutton");

@@ -42,6 +42,13 @@ struct ChallengeItemLinks {
     };
     engine::Link<std::vector<LevelReward>(int level)> levelRewards{"challenges.levelRewards"};
     engine::Link<void()> refreshTitleSigns{"challenges.refreshTitleSigns"};
+    // The challenges screen's starting-skier tiles: made once under the screen, one for each
+    // starting skier of the catalog from the second on, the k-th at start + k x separation; and a
+    // tile's look at a rank level (lit from its skier's level on, marked new only while lit).
+    engine::Link<std::vector<engine::Ref<engine::Behaviour>>(engine::Transform& screen, engine::Vector3 start,
+                                                              engine::Vector3 separation)>
+        makeStartingSkierTiles{"challenges.makeStartingSkierTiles"};
+    engine::Link<void(engine::Behaviour& tile, int level)> showStartingSkierTile{"challenges.showStartingSkierTile"};
     static ChallengeItemLinks& Get();
     // Every link of this struct, for the links test.
     std::vector<const engine::LinkBase*> All() const { return engine::LinksOf(*this); }

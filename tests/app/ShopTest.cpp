@@ -8,16 +8,21 @@
 #include "core/SkiGameManager.h"
 #include "items/GUIShop.h"
 #include "items/GUIShopButtons.h"
+#include "items/GUIShopPopup.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/GameState.h"
 #include "persistence/Profile.h"
+#include "platform/FakePublisherSdk.h"
 #include "platform/PlayerPrefs.h"
+#include "publisher/KarvexSDKManager.h"
+#include "publisher/PayPanel.h"
 #include "scoring/Achievement.h"
 #include "scoring/LevelManager.h"
 #include "world/MaterialManager.h"
 
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -72,6 +77,13 @@ protected:
         return Profile::Load(GameState::PersistentProfile()->UDID(), true);
     }
     static bool Visible(const engine::Ref<GUIButton>& b) { return b && b->gameObject().activeInHierarchy(); }
+    // The publisher's bridge as the start scene leaves it, with the desktop's payment panel.
+    static void MakeBridge() {
+        auto* go = engine::GameObject::Create("KarvexSDKManager");
+        go->SetActive(false);
+        go->AddComponent<KarvexSDKManager>()->payPanelPrefab = engine::World::Get().LoadTemplate("gui/PayPanel");
+        go->SetActive(true);
+    }
 };
 
 TEST_F(ShopTest, BuyingWithCoins) {
@@ -304,6 +316,246 @@ TEST_F(ShopTest, ANewPlayerBuysACostumeAndASlopeAndSkisInThem) {
     const auto* skin = MaterialManager::Instance()->FindSkinMaterial("skier");
     ASSERT_TRUE(skin && skin->material.Get() && skin->material.Get()->mainTexture());
     EXPECT_EQ(skin->material.Get()->mainTexture()->name(), "skier_gold");
+}
+
+// Paying the publisher for a product on the coins tab: the answer decides, once, whether the
+// product is granted and saved; a refusal or a cancel grants nothing and says so, in the shop or,
+// once the shop has closed, in the prompt toast.
+TEST_F(ShopTest, PayingForProducts) {
+    using Pay = platform::PublisherSdk::PayResult;
+    struct Case {
+        const char* name;
+        const char* product;
+        std::vector<Pay> answers;     // what the publisher answers at once
+        bool answerAfterClosing;      // none at once: the shop closes, then one success or failure
+        Pay lateAnswer;
+        int coins;                    // coins granted
+        const char* owned;            // ownership granted, or none
+        const char* message;          // what the player is told, or none
+    };
+    const Case cases[] = {
+        {"a paid coin pack", "Product_CoinPackA_noyidong", {Pay::Success}, false, Pay::Success, 8000, nullptr, nullptr},
+        {"a paid package", "Product_OneDimePackage", {Pay::Success}, false, Pay::Success, 888, "Product_OneDimePackage", nullptr},
+        {"a refused payment", "Product_CoinPackA_noyidong", {Pay::Failure}, false, Pay::Success, 0, nullptr, "GUI_SHOP_PAY_FAILED"},
+        {"a cancelled payment", "Product_OneDimePackage", {Pay::Cancel}, false, Pay::Success, 0, nullptr, "GUI_SHOP_PAY_CANCELLED"},
+        {"the same answer twice", "Product_CoinPackA_noyidong", {Pay::Success, Pay::Success}, false, Pay::Success, 8000, nullptr, nullptr},
+        {"a failure, then a success", "Product_Gift_A", {Pay::Failure, Pay::Success}, false, Pay::Success, 0, nullptr, "GUI_SHOP_PAY_FAILED"},
+        {"paid after the shop closed", "Product_CoinPackA_noyidong", {}, true, Pay::Success, 8000, nullptr, nullptr},
+        {"a package paid after the shop closed", "Product_Gift_A", {}, true, Pay::Success, 0, "Product_Gift_A", nullptr},
+        {"refused after the shop closed", "Product_OneDimePackage", {}, true, Pay::Failure, 0, nullptr, "GUI_SHOP_PAY_FAILED"},
+    };
+    auto fake = std::make_shared<platform::FakePublisherSdk>();
+    platform::PublisherSdk::Install(fake);
+    StartOnTitle();
+    MakeBridge();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"Product_OneDimePackage", "Product_Gift_A"}) GameState::DeleteKey(key);
+        GameState::Save();
+        fake->payAnswers = c.answers;
+        if (Gm().state() != State::Shop) OpenShop();
+        Select(c.product);
+        ASSERT_TRUE(Visible(Shop().payButton)) << "a product with a price offers its payment";
+        const int coins = GameState::CoinCount();
+        const size_t orders = fake->orders.size();
+        Shop().payButton->Click(engine::Vector3(0.f));
+        ASSERT_EQ(fake->orders.size(), orders + 1);
+        EXPECT_EQ(fake->orders.back().price, static_cast<Item_Product&>(Find(c.product)).price);
+        if (c.answerAfterClosing) {
+            EXPECT_TRUE(Shop().PaymentWaiting());
+            EXPECT_FALSE(Visible(Shop().payButton)) << "one payment at a time";
+            Gm().SetShowShop(false);
+            ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+            EXPECT_FALSE(Gm().PopupEnabled()) << "the title takes touches again";
+            fake->SendPayResult(fake->orders.back().orderId, c.lateAnswer);
+            Frames(45);  // the title's buttons come in
+        }
+        Frames(3);
+        EXPECT_FALSE(Shop().PaymentWaiting());
+        EXPECT_EQ(GameState::CoinCount() - coins, c.coins);
+        if (c.owned) EXPECT_TRUE(Find(c.owned).Unlocked());
+        if (c.owned && !c.answerAfterClosing) EXPECT_FALSE(Visible(Shop().payButton)) << "an owned package is not sold again";
+        auto disk = OnDisk();
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(disk->Coins(), GameState::PersistentProfile()->Coins()) << "the grant is saved";
+        if (c.owned) EXPECT_EQ(disk->GetInt(c.owned), 1);
+        if (c.message && !c.answerAfterClosing) {
+            EXPECT_EQ(Shop().state(), ShopState::ShowingMessage);
+            EXPECT_EQ(Shop().messageText->Text(), LocaleManager::Text(c.message));
+        } else if (c.message) {
+            EXPECT_TRUE(Gm().ShowPromptBoxPushPanel()) << "told in the toast once the shop has gone";
+            Gm().SetShowPromptBoxPushPanel(false);
+        }
+        Shop().HideMessage();
+        StepUntil([] { return Shop().state() != ShopState::GivingCoins; });
+    }
+    KarvexSDKManager::ResetForTesting();
+}
+
+// The desktop's own payment panel: escape cancels it, its pay button pays.
+TEST_F(ShopTest, TheDesktopPaymentPanelPaysOrCancels) {
+    KarvexSDKManager::ResetForTesting();
+    StartOnTitle();
+    MakeBridge();
+    OpenShop();
+    Select("Product_CoinPackA_noyidong");
+    auto panel = [] { return engine::FindObjectOfType<PayPanel>(); };
+    const int coins = GameState::CoinCount();
+    Shop().payButton->Click(engine::Vector3(0.f));
+    Frames(2);
+    ASSERT_NE(panel(), nullptr) << "the panel asks the player";
+    EXPECT_NE(panel()->messageText->text.find("¥6"), std::string::npos);
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::BeginFrame();
+    engine::Input::KeyUp(engine::KeyCode::Escape);
+    Frames(3);
+    engine::Input::BeginFrame();
+    EXPECT_EQ(panel(), nullptr) << "escape cancels";
+    EXPECT_EQ(GameState::CoinCount(), coins);
+    EXPECT_EQ(Gm().state(), State::Shop) << "the shop stays open under it";
+    EXPECT_EQ(Shop().state(), ShopState::ShowingMessage);
+    Shop().HideMessage();
+
+    Shop().payButton->Click(engine::Vector3(0.f));
+    Frames(2);
+    ASSERT_NE(panel(), nullptr);
+    engine::Transform* pay = panel()->transform().Find("PayButton");
+    ASSERT_NE(pay, nullptr);
+    pay->gameObject().GetComponent<PayPanelButton>()->Click(engine::Vector3(0.f));
+    Frames(3);
+    EXPECT_EQ(GameState::CoinCount(), coins + 8000);
+}
+
+// The shop's popups: the okay button comes after its delay of game time and then pulses, the shop
+// waits in popup mode until it closes (by the button or the back key), and each kind does its part
+// when it is made.
+TEST_F(ShopTest, PopupsShowTheirOkayButtonLateAndCloseBackIntoTheShop) {
+    struct Case {
+        const char* name;
+        const char* prefab;
+        bool closeByBackKey;
+    };
+    const Case cases[] = {
+        {"the bonus popup, closed by its button", "gui/ShopBonusPopup", false},
+        {"the product popup, closed by the back key", "gui/ShopProductPopup", true},
+        {"the bonus popup again: its boosters again", "gui/ShopBonusPopup", true},
+    };
+    StartOnTitle();
+    OpenShop();
+    Booster* blue = static_cast<Item_Booster&>(Find("Booster_SuperBlueBoost_20")).booster.Get();
+    Booster* rocket = static_cast<Item_Booster&>(Find("Booster_PocketRocket_10")).booster.Get();
+    ASSERT_TRUE(blue && rocket);
+    auto back = [] {
+        engine::Input::KeyDown(engine::KeyCode::Escape);
+        Frames(1);
+        engine::Input::BeginFrame();
+        engine::Input::KeyUp(engine::KeyCode::Escape);
+        Frames(1);
+        engine::Input::BeginFrame();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int blues = blue->CurrentCount(), rockets = rocket->CurrentCount();
+        Shop().ShowPopup(*engine::World::Get().LoadTemplate(c.prefab));
+        GUIShopPopup* popup = engine::FindObjectOfType<GUIShopPopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(Shop().state(), ShopState::ShowingPopup);
+        EXPECT_TRUE(Gm().PopupEnabled());
+        const bool bonus = dynamic_cast<GUIShopBonusPopup*>(popup) != nullptr;
+        EXPECT_EQ(blue->CurrentCount() - blues, bonus ? 5 : 0);
+        EXPECT_EQ(rocket->CurrentCount() - rockets, bonus ? 5 : 0);
+        if (auto* product = dynamic_cast<GUIShopProductPopup*>(popup)) {
+            // This build's store's lines, and the meshes past them emptied.
+            ASSERT_EQ(product->lineMeshes.size(), 3u);
+            EXPECT_EQ(product->lineMeshes[0]->text, product->googlePlayText.lines[0]);
+            EXPECT_EQ(product->lineMeshes[1]->text, product->googlePlayText.lines[1]);
+            EXPECT_EQ(product->lineMeshes[2]->text, "");
+        }
+        GUIButton* okay = popup->okayButton.Get();
+        Frames(int(3.8f * 45));
+        EXPECT_FALSE(okay->gameObject().activeInHierarchy()) << "not before its delay";
+        back();
+        EXPECT_EQ(Shop().state(), ShopState::ShowingPopup) << "nothing to answer the back key yet";
+        Frames(int(0.4f * 45));
+        EXPECT_TRUE(okay->gameObject().activeInHierarchy());
+        const float scale = okay->transform().localScale().x;
+        Frames(5);
+        EXPECT_NE(okay->transform().localScale().x, scale) << "it pulses";
+        if (c.closeByBackKey)
+            back();
+        else
+            okay->Click(engine::Vector3(0.f));
+        EXPECT_TRUE(popup->Closed());
+        EXPECT_FALSE(Gm().PopupEnabled());
+        EXPECT_EQ(Shop().state(), ShopState::Browsing);
+        EXPECT_EQ(Gm().state(), State::Shop) << "the shop stays open";
+        Frames(45);
+        EXPECT_EQ(engine::FindObjectOfType<GUIShopPopup>(), nullptr) << "a closed popup goes";
+    }
+}
+
+// The title's special offer: shown only for a locked item whose discount runs, raised while the
+// player can afford it; it and the coin counter open the shop on their item, not on the slopes.
+TEST_F(ShopTest, TheSpecialOfferAndTheCoinCounterOpenTheShopOnTheirItem) {
+    StartOnTitle();
+    auto* special = engine::GameObject::Find("/GUI/ShopButtonPanel/SpecialButton")->GetComponent<GUIShopSpecialButton>();
+    ASSERT_NE(special, nullptr);
+    Item& offered = *special->item;
+    ASSERT_GE(offered.discountCost, 0) << "the catalog discounts the offered item";
+    struct Case {
+        const char* name;
+        bool owned, discounted;
+        int coins;
+        bool shown, raised;
+    };
+    const Case cases[] = {
+        {"discounted and affordable", false, true, 100000, true, true},
+        {"discounted, too dear", false, true, 0, true, false},
+        {"owned", true, true, 100000, false, false},
+        {"not discounted", false, false, 100000, false, false},
+    };
+    const int discount = offered.discountCost;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState::IncrementCoinCount(c.coins - GameState::CoinCount());
+        if (c.owned) GameState::SetInt(offered.Name(), 1); else GameState::DeleteKey(offered.Name());
+        offered.discountCost = c.discounted ? discount : -1;
+        offered.RefreshCurrentCost();
+        special->gameObject().SetActive(false);
+        special->gameObject().SetActive(true);
+        special->OnActivate();
+        EXPECT_EQ(special->gameObject().activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(special->CanBuyItem(), c.raised);
+            EXPECT_EQ(special->scaleNode->transform().localPosition(), c.raised ? special->pulseOffset : special->normalOffset);
+        }
+    }
+    offered.discountCost = discount;
+    offered.RefreshCurrentCost();
+    GameState::DeleteKey(offered.Name());
+
+    enum class Entrance { SpecialOffer, CoinCounter };
+    for (Entrance way : {Entrance::SpecialOffer, Entrance::CoinCounter}) {
+        SCOPED_TRACE(way == Entrance::SpecialOffer ? "the special offer" : "the coin counter");
+        special->gameObject().SetActive(true);
+        special->Activate();
+        Frames(2);
+        if (way == Entrance::SpecialOffer) {
+            special->Click(engine::Vector3(0.f));
+        } else {
+            auto* counter = engine::GameObject::Find("/GUI/CoinButtonPanel")->GetComponentInChildren<GUIMoneyButton>();
+            ASSERT_NE(counter, nullptr);
+            counter->Click(engine::Vector3(0.f));
+        }
+        ASSERT_EQ(Gm().state(), State::Shop);
+        ASSERT_TRUE(StepUntil([] { return Shop().state() == ShopState::Browsing; }));
+        const Item* wanted = way == Entrance::SpecialOffer ? &offered : Shop().Tab(GUIShop::kProductsTab)->SelectedItem_(3);
+        EXPECT_EQ(Shop().CurrentTab()->SelectedItem(), wanted);
+        Gm().SetShowShop(false);
+        ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+        Frames(45);
+    }
 }
 
 }  // namespace
