@@ -109,7 +109,11 @@ void AutoPlayer::NoteRail() {
     const CircleCollider* body = p ? p->Collider() : nullptr;
     const LineCollider* line = body && body->OnGround() ? body->GroundContactInfo().collider.Get() : nullptr;
     const bool onRail = line && line->category == "rail";
-    if (onRail && !m_onRail) ++m_railGrinds;
+    if (onRail && !m_onRail) {
+        ++m_railGrinds;
+        engine::Debug::Log(fmt::format("autoplay: run {} grinds a rail at {:.0f} m, frame {}", m_runsDone + 1,
+                                       double(p->transform().position().x), engine::Time::frameCount()));
+    }
     m_onRail = onRail;
 }
 
