@@ -1,6 +1,6 @@
 // Frames of a run under way in the real game scene, drawn on the null device, with the run's booster
-// buttons on screen, both lit with stock: the buttons' refresh each frame must not make the frame
-// slow or allocate. Goal: at most 100 us of CPU a frame, no heap allocation once warm.
+// buttons on screen, both lit with stock, the fly chest bobbing and the video buff (a coin magnet
+// and gold coins) worn: their refresh each frame must not make the frame slow or allocate. Goal: at most 100 us of CPU a frame, no heap allocation once warm.
 #include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
 #include "core/SkiGameManager.h"
@@ -8,6 +8,7 @@
 #include "items/ItemManager.h"
 #include "player/Avalanche.h"
 #include "player/Player.h"
+#include "publisher/FlyChest.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -65,6 +66,13 @@ struct OfferRun {
         if (!Playing()) std::abort();
         // The avalanche stays away, so the run lasts as long as the benchmark.
         Avalanche::DestroyAll();
+        // The chest floats for the whole benchmark, and the run wears the video's buff.
+        if (SkiGameManager* gm = SkiGameManager::Instance()) {
+            gm->FlyTime = 1e9f;
+            gm->CanFlyChest = true;
+        }
+        if (FlyChest* chest = FlyChest::Instance()) chest->Show();
+        if (ItemManager* items = ItemManager::Instance()) items->CreateInstanceByGame("Gizmo_CoinMagnet");
         for (int i = 0; i < 45 * 5; ++i) Frame();
     }
     ~OfferRun() {
@@ -84,6 +92,14 @@ struct OfferRun {
         const SkiGameManager* gm = SkiGameManager::Instance();
         return gm && gm->state() == SkiGameManager::State::Playing && Player::Instance();
     }
+    static int BuffsWorn() {
+        const ItemManager* items = ItemManager::Instance();
+        if (!items) return 0;
+        int n = 0;
+        for (const char* name : {"Gizmo_CoinMagnet(Clone)", "Powerup_Gold(Clone)"})
+            if (const engine::Transform* t = items->transform().Find(name); t && t->gameObject().activeSelf()) ++n;
+        return n;
+    }
     static int ButtonsShowing() {
         int n = 0;
         for (const GUIBooster* b : engine::World::Get().FindObjectsOfType<GUIBooster>())
@@ -92,7 +108,7 @@ struct OfferRun {
     }
 };
 
-void BM_RunFrameWithBoosterButtons(benchmark::State& state) {
+void BM_RunFrameWithBoostersChestAndBuff(benchmark::State& state) {
     OfferRun run;
     long allocs = 0, frames = 0;
     for (auto _ : state) {
@@ -104,8 +120,10 @@ void BM_RunFrameWithBoosterButtons(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = double(allocs) / double(std::max(1L, frames));
     state.counters["booster_buttons_showing"] = OfferRun::ButtonsShowing();
+    state.counters["fly_chest_showing"] = FlyChest::Instance() && FlyChest::Instance()->IsShowing() ? 1 : 0;
+    state.counters["buffs_worn"] = OfferRun::BuffsWorn();
     state.counters["playing"] = OfferRun::Playing() ? 1 : 0;
 }
-BENCHMARK(BM_RunFrameWithBoosterButtons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameWithBoostersChestAndBuff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

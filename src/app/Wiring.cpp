@@ -28,6 +28,7 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIScore.h"
 #include "items/GUIFreeMap.h"
+#include "publisher/ChallengeSkipOffer.h"
 #include "publisher/FlyChest.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
@@ -424,6 +425,7 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     publisher.hideBuffOffer = [] {
         if (GUIPlayingBUFF* offer = GUIPlayingBUFF::Instance()) offer->Close();
     };
+    publisher.skipChallenge = [](const std::string& name) { ChallengeSkipOffer::Start(name); };
     publisher.showFlyChest = [](bool show) {
         FlyChest* chest = FlyChest::Instance();
         if (!chest) return;

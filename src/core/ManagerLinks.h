@@ -180,6 +180,8 @@ struct ManagerLinks {
         engine::Link<void()> showRevive{"publisher.showRevive"};
         engine::Link<void()> hideRevive{"publisher.hideRevive"};
         engine::Link<void(bool)> showFlyChest{"publisher.showFlyChest"};
+        // A rewarded video skips the named challenge; without the offer its row has no skip button.
+        engine::Link<void(const std::string& challengeName)> skipChallenge{"publisher.skipChallenge"};
     } publisher;
 
     static ManagerLinks& Get();

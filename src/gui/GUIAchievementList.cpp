@@ -1,21 +1,25 @@
 #include "gui/GUIAchievementList.h"
 
+#include "gui/ChallengeSkip.h"
 #include "gui/GUITransitionAnimator.h"
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
 
 #include "core/LocaleManager.h"
+#include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "world/MaterialManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Methods.h"
+#include "engine/Time.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace {
@@ -60,6 +64,39 @@ void GUIAchievementEntry::SetAchievement(Achievement* achievement) {
         if (text) text->transform().SetLocalPosition(nameTextOffset);
         if (iconRenderer) iconRenderer->gameObject().SetActive(false);
     }
+}
+
+void GUIAchievementEntry::Awake() {
+    // The skip's day is counted from the first row ever made.
+    ChallengeSkip::EnsureKeys();
+    if (GUIButton* skip = DoneButton.Get()) {
+        m_skipScale = skip->transform().localScale();
+        skip->OnClick.Add(this, &GUIAchievementEntry::Skip);
+    }
+}
+
+void GUIAchievementEntry::ShowSkipButton(const Achievement& achievement) {
+    GUIButton* skip = DoneButton.Get();
+    if (!skip) return;
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    const bool offered = gm && gm->CanShowAchievement && !gm->IsCloseVideoAD && !achievement.IsComplete() &&
+                         !achievement.IsNew() && ManagerLinks::Get().publisher.skipChallenge.Provided() &&
+                         ChallengeSkip::Allowed();
+    skip->gameObject().SetActive(offered);
+}
+
+void GUIAchievementEntry::Skip() {
+    if (const Achievement* achievement = m_achievement.Get(); achievement && !achievement->IsComplete())
+        ManagerLinks::Get().publisher.skipChallenge(m_achievementName);
+}
+
+void GUIAchievementEntry::Update() {
+    GUIButton* skip = DoneButton.Get();
+    if (!skip || !skip->gameObject().activeSelf()) return;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (m_lastUpdateTime > 0.0) m_stateTimer += 2.f * float(now - m_lastUpdateTime);
+    m_lastUpdateTime = now;
+    skip->transform().SetLocalScale(m_skipScale + engine::Vector3(0.05f * std::sin(3.f * m_stateTimer)));
 }
 
 void GUIAchievementEntry::OnDestroy() {
@@ -191,8 +228,7 @@ GUIAchievementEntry* GUIAchievementList::CreateAchievementEntry(Achievement& ach
     go->transform().SetLocalScale(engine::Vector3(1.f));
     go->SetActive(true);
     auto* entry = go->GetComponent<GUIAchievementEntry>();
-    // The skip-by-video button belongs to the video offers, which this edition does not show.
-    if (GUIButton* skip = entry->DoneButton.Get()) skip->gameObject().SetActive(false);
+    entry->ShowSkipButton(achievement);
     entry->SetAchievement(&achievement);
     SetShown(entry->starSprite, achievement.IsComplete());
     SetShown(entry->newSprite, achievement.IsNew());

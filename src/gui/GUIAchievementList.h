@@ -34,11 +34,20 @@ public:
     // (its figure, its form, the language). The line is not formatted afresh on every frame.
     bool TakeShown(const Achievement& achievement);
 
+    // The skip button: offered for an open challenge listed before, while the day's skips last.
+    void ShowSkipButton(const Achievement& achievement);
+    void Skip();
+
 protected:
+    void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     engine::Ref<Achievement> m_achievement;
+    engine::Vector3 m_skipScale{1.f};
+    float m_stateTimer = 0.f;
+    double m_lastUpdateTime = 0.0;
     std::string m_achievementName;
     Achievement::ShownText m_shown;
     const void* m_shownFor = nullptr;

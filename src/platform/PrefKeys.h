@@ -19,5 +19,7 @@ inline constexpr const char* kHomeVideo = "HomeVideo";
 inline constexpr const char* kCurrentSuit = "Currentsuit";              // the suit whose skill is worn
 inline constexpr const char* kSocialAuthFailures = "gc_auth_fail_count";
 inline constexpr const char* kUpgradePerformed = "upgrade_performed";
+inline constexpr const char* kChallengeSkipTimes = "Times";           // challenge skips counted in the day
+inline constexpr const char* kChallengeSkipTime = "DateTimeNow";      // the last skip, ISO 8601 in UTC
 
 }  // namespace prefkeys

@@ -2,12 +2,18 @@
 // full level runs the promotion with its rewards, the freed places fill with new challenges, and the
 // banner queues completions during a run. Each frame's step is the clock.
 #include "core/SkiGameManagerFixture.h"
+#include "gui/ChallengeSkip.h"
 #include "gui/GUIAchievementList.h"
+#include "gui/GUIButton.h"
 #include "gui/GUIAchievements.h"
 #include "gui/GUIDropShadowText.h"
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
 #include "scoring/LevelManager.h"
+
+#include "core/ManagerLinks.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -85,6 +91,7 @@ protected:
         auto* e = entry->AddComponent<GUIAchievementEntry>();
         e->starSprite = GameObject::Create("Star", &entry->transform());
         e->nameText = Text("Name", entry);
+        e->DoneButton = GameObject::Create("Skip", &entry->transform())->AddComponent<GUIButton>();
         auto* go = GameObject::Create("List");
         auto* l = go->AddComponent<GUIAchievementList>();
         l->entryPrefab = e;
@@ -185,6 +192,56 @@ TEST_F(ChallengeScreenTest, ACloseDuringCollectingIsIgnoredAndAFullLevelLeavesRo
     EXPECT_EQ(screen->GetState(), ScreenState::ShowingAchievementCompletion);
     screen->Hide();
     EXPECT_TRUE(screen->IsShowing());
+}
+
+TEST_F(ChallengeScreenTest, ARowOffersItsSkipOnlyForAnOpenChallengeSeenBeforeWhileTheDaysSkipsLast) {
+    std::vector<std::string> skipped;
+    ManagerLinks::Get().publisher.skipChallenge = [&](const std::string& name) { skipped.push_back(name); };
+    manager->PopulateActiveAchievements();
+    Complete(1);  // "a" is complete and never offered; the open ones are
+    struct Case {
+        const char* name;
+        bool afterRun, seenBefore;
+        int skipsUsed;
+        bool closeVideo;
+        bool offered;  // for the open rows
+    };
+    const Case cases[] = {
+        {"the screen after a run", true, true, 0, false, true},
+        {"first listed: the new mark instead", true, false, 0, false, false},
+        {"before the run's screen", false, true, 0, false, false},
+        {"both of the day's skips used", true, true, 2, false, false},
+        {"one used", true, true, 1, false, true},
+        {"the video offers off", true, true, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->CanShowAchievement = c.afterRun;
+        gm->IsCloseVideoAD = c.closeVideo;
+        platform::PlayerPrefs::SetInt(prefkeys::kChallengeSkipTimes, 1 + c.skipsUsed);
+        platform::PlayerPrefs::SetString(prefkeys::kChallengeSkipTime,
+                                         ChallengeSkip::FormatIso8601(platform::DateTime::UtcNow()));
+        for (const auto& a : manager->ActiveAchievements()) a->SetIsNew(!c.seenBefore);
+        list->Hide(true);
+        RunFor(0.6f);
+        list->Show(GUIAchievementList::ShowPosition::MiddleCenter, true);
+        ASSERT_GE(list->Entries().size(), 2u);
+        for (const auto& e : list->Entries()) {
+            const bool open = !e->GetAchievement()->IsComplete();
+            EXPECT_EQ(e->DoneButton->gameObject().activeSelf(), c.offered && open) << e->AchievementName();
+        }
+    }
+    gm->IsCloseVideoAD = false;
+    list->Hide(true);
+    RunFor(0.6f);
+    list->Show(GUIAchievementList::ShowPosition::MiddleCenter, true);
+    for (const auto& e : list->Entries())
+        if (!e->GetAchievement()->IsComplete()) {
+            e->DoneButton->OnClick();
+            break;
+        }
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0], "a");
 }
 
 TEST_F(ChallengeScreenTest, BannersQueueAndTheListDropsThem) {

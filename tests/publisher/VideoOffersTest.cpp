@@ -2,6 +2,7 @@
 // what a closed, failed or missing video leaves; the buff stops the run while it is offered.
 #include "OfferFixture.h"
 
+#include "publisher/ChallengeSkipOffer.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
 
@@ -9,6 +10,11 @@
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
 #include "persistence/GameState.h"
+#include "gui/ChallengeSkip.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
+#include "scoring/Achievement.h"
+#include "scoring/AchievementManager.h"
 
 #include "engine/render/TextMesh.h"
 
@@ -208,6 +214,52 @@ TEST_F(BuffOfferTest, APauseTakesTheOfferAwayAndKeepsTheRunStopped) {
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     gm->SetPaused(false);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+class ChallengeSkipOfferTest : public OfferTest {
+protected:
+    AchievementManager* manager = nullptr;
+
+    void SetUp() override {
+        OfferTest::SetUp();
+        auto* go = engine::GameObject::Create("Challenges");
+        go->SetActive(false);
+        manager = go->AddComponent<AchievementManager>();
+        for (const char* name : {"a", "b", "c", "d"})
+            manager->achievements.emplace_back(
+                engine::GameObject::Create(name, &templates->transform())->AddComponent<Achievement_Count>());
+        go->SetActive(true);
+        MakeOfferManager();
+        manager->PopulateActiveAchievements();
+        ChallengeSkip::EnsureKeys();
+    }
+    Achievement* Active(const std::string& name) const {
+        for (const auto& a : manager->ActiveAchievements())
+            if (a && a->Name() == name) return a.Get();
+        return nullptr;
+    }
+};
+
+TEST_F(ChallengeSkipOfferTest, AWatchedVideoCompletesTheNamedChallengeTwiceADay) {
+    struct Step {
+        const char* name;
+        bool watched;
+        bool completed;
+    };
+    const Step steps[] = {{"a", false, false}, {"a", true, true}, {"no such", true, false},
+                          {"b", true, true},   {"c", true, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Achievement* target = Active(s.name);
+        ChallengeSkipOffer::OnVideo(s.name, s.watched);
+        if (target) EXPECT_EQ(target->IsComplete(), s.completed);
+    }
+    // A name that is no challenge used no skip: "c" was refused because "a" and "b" took the day's two.
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(prefkeys::kChallengeSkipTimes), 3);
 }
 
 }  // namespace
