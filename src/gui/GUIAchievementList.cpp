@@ -75,11 +75,11 @@ void GUIAchievementEntry::Awake() {
     }
 }
 
-void GUIAchievementEntry::ShowSkipButton(const Achievement& achievement) {
+void GUIAchievementEntry::ShowSkipButton(const Achievement& achievement, bool onChallengeScreen) {
     GUIButton* skip = DoneButton.Get();
     if (!skip) return;
     const SkiGameManager* gm = SkiGameManager::Instance();
-    const bool offered = gm && gm->CanShowAchievement && !gm->IsCloseVideoAD && !achievement.IsComplete() &&
+    const bool offered = onChallengeScreen && gm && gm->CanShowAchievement && !gm->IsCloseVideoAD && !achievement.IsComplete() &&
                          !achievement.IsNew() && ManagerLinks::Get().publisher.skipChallenge.Provided() &&
                          ChallengeSkip::Allowed();
     skip->gameObject().SetActive(offered);
@@ -152,6 +152,9 @@ void GUIAchievementList::Show(ShowPosition position, bool force) {
     if (!force && (!manager || manager->ActiveAchievements().empty())) return;
     CancelInvoke("Deactivate");
     engine::Tween::Stop(gameObject());
+    // The run's own lists leave the skip to the challenges screen: over a run it would cover the
+    // run's and the pause's controls.
+    m_onChallengeScreen = position == ShowPosition::MiddleCenter || position == ShowPosition::TitleMiddleCenter;
     switch (position) {
         case ShowPosition::BottomLeft:
             MoveToPosition(bottomLeftScreenPos);
@@ -228,7 +231,7 @@ GUIAchievementEntry* GUIAchievementList::CreateAchievementEntry(Achievement& ach
     go->transform().SetLocalScale(engine::Vector3(1.f));
     go->SetActive(true);
     auto* entry = go->GetComponent<GUIAchievementEntry>();
-    entry->ShowSkipButton(achievement);
+    entry->ShowSkipButton(achievement, m_onChallengeScreen);
     entry->SetAchievement(&achievement);
     SetShown(entry->starSprite, achievement.IsComplete());
     SetShown(entry->newSprite, achievement.IsNew());

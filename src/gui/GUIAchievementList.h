@@ -34,8 +34,9 @@ public:
     // (its figure, its form, the language). The line is not formatted afresh on every frame.
     bool TakeShown(const Achievement& achievement);
 
-    // The skip button: offered for an open challenge listed before, while the day's skips last.
-    void ShowSkipButton(const Achievement& achievement);
+    // The skip button: offered on the challenges screen for an open challenge listed before, while
+    // the day's skips last.
+    void ShowSkipButton(const Achievement& achievement, bool onChallengeScreen);
     void Skip();
 
 protected:
@@ -107,6 +108,7 @@ private:
     static inline engine::Ref<GUIAchievementList> s_instance;
     bool m_showing = false;
     bool m_colorCompleteAchievements = false;
+    bool m_onChallengeScreen = false;  // shown by the challenges screen, not over a run
     std::vector<engine::Ref<GUIAchievementEntry>> m_entries;
 
     engine::Vector3 StartLocal() const;

@@ -213,6 +213,7 @@ TEST_F(ChallengeScreenTest, ARowOffersItsSkipOnlyForAnOpenChallengeSeenBeforeWhi
         {"both of the day's skips used", true, true, 2, false, false},
         {"one used", true, true, 1, false, true},
         {"the video offers off", true, true, 0, true, false},
+        {"the run's own list", true, true, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +225,9 @@ TEST_F(ChallengeScreenTest, ARowOffersItsSkipOnlyForAnOpenChallengeSeenBeforeWhi
         for (const auto& a : manager->ActiveAchievements()) a->SetIsNew(!c.seenBefore);
         list->Hide(true);
         RunFor(0.6f);
-        list->Show(GUIAchievementList::ShowPosition::MiddleCenter, true);
+        list->Show(c.name == std::string("the run's own list") ? GUIAchievementList::ShowPosition::MiddleLeft
+                                                               : GUIAchievementList::ShowPosition::MiddleCenter,
+                   true);
         ASSERT_GE(list->Entries().size(), 2u);
         for (const auto& e : list->Entries()) {
             const bool open = !e->GetAchievement()->IsComplete();
