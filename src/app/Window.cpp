@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "persistence/SaveStatus.h"
+#include "platform/UrlOpener.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -99,6 +100,10 @@ int RunWindow(const Options& options) {
     graphics.SetDevice(std::make_unique<engine::SdlRenderDevice>(sdl.renderer));
     engine::Audio::Open();
     engine::DevGui::Init(sdl.window, sdl.renderer);
+    // SDL hands the link to the desktop's opener as one argument, with no shell between.
+    platform::UrlOpener::Install([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine::Debug::LogWarningF("The browser did not open: {}", SDL_GetError());
+    });
 
     int code = 0;
     std::string error;

@@ -6,7 +6,9 @@
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "persistence/GameState.h"
+#include "platform/AndroidHost.h"
 #include "platform/LocalPublisherSdk.h"
+#include "platform/UrlOpener.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -128,6 +130,7 @@ void KarvexSDKManager::Update() {
     // Real time: the offers that ask while the game stands still (revive, buff, chest) see a video arrive.
     if (s_videoTimer > 0.f) s_videoTimer -= engine::Time::unscaledDeltaTime();
     Pub::Get().Poll();
+    platform::AndroidHost::Get().Poll();
 }
 
 void KarvexSDKManager::OnApplicationPause(bool paused) {
@@ -408,11 +411,7 @@ void KarvexSDKManager::AppQuit() {
     engine::Application::Quit();
 }
 
-bool KarvexSDKManager::IsValidLink(std::string_view url) {
-    if (url.size() > 2048) return false;
-    if (!(url.starts_with("https://") || url.starts_with("http://"))) return false;
-    return std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
-}
+bool KarvexSDKManager::IsValidLink(std::string_view url) { return platform::UrlOpener::IsWebLink(url); }
 
 std::string KarvexSDKManager::GetTermsLink() const {
     std::string url = Pub::Get().TermsLink();
