@@ -47,6 +47,7 @@
 #include "persistence/ProfileLinks.h"
 #include "player/Avalanche.h"
 #include "player/PlayerComponents.h"
+#include "publisher/ChannelHooks.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
@@ -402,7 +403,13 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     publisher.setAdManagerScore = [](int score) {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->m_score = score;
     };
-    publisher.blockingPopupShowing = [] { return DailyRewards::PopupShowing(); };
+    publisher.blockingPopupShowing = [] {
+        const ChannelHooks* hooks = ChannelHooks::Instance();
+        return DailyRewards::PopupShowing() || (hooks && hooks->AnyPushShowing());
+    };
+    publisher.showNewYearNotice = [] {
+        if (ChannelHooks* hooks = ChannelHooks::Instance()) hooks->ShowNewYearPushhod();
+    };
     publisher.reviveOffered = [] { return ReviveOffer::Instance() && ReviveOffer::Instance()->Offer().Popup(); };
     publisher.showRevive = [] {
         if (ReviveOffer* offer = ReviveOffer::Instance()) offer->Offer().setShowRevive();

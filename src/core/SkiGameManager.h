@@ -74,6 +74,10 @@ public:
     static SkiGameManager* Instance() { return s_instance.Get(); }
     static inline std::string m_publishChannelname;
     static inline bool ismain = false;
+    // Written by the host's messages: the store's free-coin button may show; which of the three
+    // sequel promotion popups the title may show (the first set one wins).
+    static inline bool isShowYybBtn = false;
+    static inline std::array<bool, 3> pistora2pushbool{};
     static inline int MaxFingers = 10;
 
     // ---- events ----
@@ -301,6 +305,7 @@ public:
     bool ShowSettingsGUI() const;
     void SetShowSettingsGUI(bool show);
     bool ShowQuitGUI() const;
+    bool HasQuitGUI() const { return m_guiQuit.Get() != nullptr; }
     void SetShowQuitGUI(bool show);
     bool ShowPromptGUI() const;
     void SetShowPromptGUI(bool show);

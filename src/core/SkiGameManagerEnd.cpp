@@ -102,10 +102,13 @@ void SkiGameManager::SetShowLeaderboardGUI(bool show) {
         links.publisher.hideMultipleRewards();
         return;
     }
-    const int playEndTimes = platform::PlayerPrefs::GetInt(prefkeys::kPlayEndTimes, 1) + 1;
-    platform::PlayerPrefs::SetInt(prefkeys::kPlayEndTimes, playEndTimes);
+    // Only a run's results count an end and may offer more of its coins; the title's menu opens the
+    // board without either, so the last run's coins are not offered again.
+    const bool results = m_state == State::ShowingLeaderboard;
+    const int playEndTimes = platform::PlayerPrefs::GetInt(prefkeys::kPlayEndTimes, 1) + (results ? 1 : 0);
+    if (results) platform::PlayerPrefs::SetInt(prefkeys::kPlayEndTimes, playEndTimes);
     // The offer of more coins needs a panel to make it in.
-    CanShowMultipleRewards = CoinGetPlaying >= kMultipleRewardsMinCoins && CoinGetPlaying <= kMultipleRewardsMaxCoins && links.publisher.showMultipleRewards.Provided();
+    CanShowMultipleRewards = results && CoinGetPlaying >= kMultipleRewardsMinCoins && CoinGetPlaying <= kMultipleRewardsMaxCoins && links.publisher.showMultipleRewards.Provided();
     const int multiple = CanShowMultipleRewards && playEndTimes % kTripleRewardsEveryEnds == 0 ? 3 : 2;
     if (CanShowMultipleRewards) links.publisher.showMultipleRewards(CoinGetPlaying, multiple);
     if (board) {

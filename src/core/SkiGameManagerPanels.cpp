@@ -95,6 +95,8 @@ void SkiGameManager::SetShowQuitGUI(bool show) {
     if (show) {
         HideTransitions(panels.onQuitHideTransitions);
         Links().scoring.showChallengeScreen(false);
+        // The prompt asks over a bare title: the tutorials step aside too.
+        if (Links().screens.tutorialsShowing()) Links().screens.hideTutorials();
     } else if (m_state == State::Title) {
         ShowTransitions(panels.onQuitHideTransitions);
     }

@@ -1,6 +1,10 @@
 #include "gui/GUIHomeButton.h"
 
 #include "core/SkiGameManager.h"
+#include "persistence/GameState.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
 
 
 // The home button's interstitial follows counted clicks (the game manager's advert schedule).
@@ -29,4 +33,15 @@ void GUIBackMenu::Click(engine::Vector3) {
 void GUIBackMenuCancel::Click(engine::Vector3) {
     SkiGameManager* gm = SkiGameManager::Instance();
     if (gm && gm->ShowBackMenu()) gm->SetShowBackMenu(false);
+}
+
+void GUIQuit::Click(engine::Vector3) {
+    engine::Debug::Log("GUIQuit: saving and leaving");
+    if (GameState::IsInstantiated()) GameState::Save();
+    engine::Application::Quit();
+}
+
+void GUICancel::Click(engine::Vector3) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    if (gm && gm->ShowQuitGUI()) gm->SetShowQuitGUI(false);
 }

@@ -35,6 +35,7 @@ void GUILeaderboard::Fields(engine::FieldVisitor& f) {
     f("badgeScale", badgeScale);
     f("leftButton", leftButton);
     f("rightButton", rightButton);
+    f("onlineLeaderboardPanel", onlineLeaderboardPanel);
 }
 
 void GUILeaderboard::Validate(engine::FieldErrors& e) const {
@@ -43,6 +44,7 @@ void GUILeaderboard::Validate(engine::FieldErrors& e) const {
 
 void GUILeaderboard::Awake() {
     s_instance = this;
+    isShowOnline = true;
     if (auto* left = leftButton.Get()) left->OnClick.Add(this, &GUILeaderboard::SelectPreviousSlope);
     if (auto* right = rightButton.Get()) right->OnClick.Add(this, &GUILeaderboard::SelectNextSlope);
 }
@@ -71,11 +73,13 @@ void GUILeaderboard::Show() {
     }
     if (auto* animator = transitionAnimator.Get()) animator->Show();
     m_showing = true;
+    if (auto* online = onlineLeaderboardPanel.Get()) online->SetActive(isShowOnline);
 }
 
 void GUILeaderboard::Hide() {
     if (auto* animator = transitionAnimator.Get()) animator->Hide();
     m_showing = false;
+    isShowOnline = true;
 }
 
 void GUILeaderboard::SetOnScreenX(float x) {

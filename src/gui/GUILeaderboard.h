@@ -40,6 +40,9 @@ public:
     engine::Ref<engine::TextMesh> titleText;  // the slope's name
     float badgeScale = 0.5f;
     engine::Ref<GUIButton> leftButton, rightButton;  // previous and next slope
+    // The online board's entry point: shown when the board opens on the results, not from the menu.
+    engine::Ref<engine::GameObject> onlineLeaderboardPanel;
+    static inline bool isShowOnline = true;
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::FieldErrors& e) const override;

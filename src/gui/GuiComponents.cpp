@@ -15,6 +15,7 @@
 #include "gui/GUIHighScore.h"
 #include "gui/GUIHomeButton.h"
 #include "gui/GUILeaderboard.h"
+#include "gui/GUILeaderboardButton.h"
 #include "gui/GUIStatSummary.h"
 #include "gui/GUILives.h"
 #include "gui/GUILocalisedTextMesh.h"
@@ -52,6 +53,10 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIHomeButton>("GUIHomeButton");
     engine::RegisterComponent<GUIBackMenu>("GUIBackMenu");
     engine::RegisterComponent<GUIBackMenuCancel>("GUIBackMenuCancel");
+    engine::RegisterComponent<GUIQuit>("GUIQuit");
+    engine::RegisterComponent<GUILeaderboardButton>("GUILeaderboardButton");
+    engine::RegisterComponent<GUISocialLeaderboardButton>("GUISocialLeaderboardButton");
+    engine::RegisterComponent<GUICancel>("GUICancel");
     engine::RegisterComponent<GUILeaderboardScore>("GUILeaderboardScore");
     engine::RegisterComponent<GUILeaderboard>("GUILeaderboard");
     engine::RegisterComponent<GUIStatEntry>("GUIStatEntry");

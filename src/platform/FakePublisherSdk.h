@@ -34,6 +34,7 @@ public:
     bool interReady = true;
     RedeemResult redeemResult;
     Pairs exitResult{{"code", "1"}};
+    bool exitDialog = true;
     std::string termsLink = "https://example.invalid/terms", policyLink = "https://example.invalid/policy";
     // What a payment answers, in order (two: the same answer twice); empty: nothing until SendPayResult.
     std::vector<PayResult> payAnswers{PayResult::Success};
@@ -73,6 +74,7 @@ public:
     void Alert(const std::string& title, const std::string& message, const std::string& positive,
                const std::string& negative, const std::string& neutral, std::function<void()> onConfirm) override;
     void ShowExitFlow() override;
+    bool HasExitDialog() override { return exitDialog; }
     bool IsVideoReady() override;
     void ShowVideo() override;
     bool IsInterReady() override;

@@ -45,6 +45,8 @@ public:
     void Alert(const std::string& title, const std::string& message, const std::string& positive,
                const std::string& negative, const std::string& neutral, std::function<void()> onConfirm) override;
     void ShowExitFlow() override;
+    // The desktop's exit flow leaves at once: the game's own quit prompt asks.
+    bool HasExitDialog() override { return false; }
 
     bool IsVideoReady() override { return bool(m_presenter); }
     void ShowVideo() override { ShowAdvert(AdKind::RewardedVideo); }

@@ -80,6 +80,8 @@ public:
     virtual void Alert(const std::string& title, const std::string& message, const std::string& positive,
                        const std::string& negative, const std::string& neutral, std::function<void()> onConfirm) = 0;
     virtual void ShowExitFlow() = 0;
+    // Whether the exit flow asks the player first; without a dialog of its own the game asks.
+    virtual bool HasExitDialog() { return true; }
 
     // ---- adverts
     virtual bool IsVideoReady() = 0;

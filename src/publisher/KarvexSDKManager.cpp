@@ -387,10 +387,15 @@ bool KarvexSDKManager::NetworkReachable() const { return Pub::Get().NetworkReach
 // ---------------------------------------------------------------- exit, links and codes
 
 void KarvexSDKManager::ShowExitGame() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = SkiGameManager::Instance();
     if (gm && gm->adverts.m_isShowAd_Exit) {
         engine::Debug::Log("KarvexSDKManager: exit interstitial");
         showInterstitialAd();
+    }
+    // An SDK that would leave without asking leaves the asking to the game's quit prompt.
+    if (gm && gm->HasQuitGUI() && !Pub::Get().HasExitDialog()) {
+        if (!gm->ShowQuitGUI()) gm->SetShowQuitGUI(true);
+        return;
     }
     if (!Instance()) {
         // Nothing hears the SDK's answer without the bridge (a scene started on its own): just leave.

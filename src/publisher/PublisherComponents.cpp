@@ -1,6 +1,7 @@
 #include "publisher/PublisherComponents.h"
 
 #include "publisher/AdvertPanel.h"
+#include "publisher/ChannelHooks.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/FlyChest.h"
 #include "publisher/GUIFlyChestReward.h"
@@ -23,6 +24,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<PayPanel>("PayPanel");
     engine::RegisterComponent<PayPanelButton>("PayPanelButton");
     engine::RegisterComponent<DailyRewards>("DailyRewards");
+    engine::RegisterComponent<ChannelHooks>("ChannelHooks");
     engine::RegisterComponent<zaixianjlbutton>("zaixianjlbutton");
     engine::RegisterComponent<zxjlkuangbutton>("zxjlkuangbutton");
     engine::RegisterComponent<day7ok>("day7ok");

@@ -1,5 +1,6 @@
 #include "publisher/day7reward.h"
 
+#include "publisher/ChannelHooks.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/VideoOffer.h"
@@ -136,6 +137,7 @@ void day7reward::clickkuangOK() { m_isShow = false; }
 void day7reward::Hide() {
     if (GUITransitionAnimator* window = m_day7reward.Get()) window->Hide();
     m_isShow = false;
+    if (ChannelHooks* hooks = ChannelHooks::Instance()) hooks->DailyWindowClosed(ChannelHooks::kSignInWindow);
 }
 
 std::string day7reward::PresentLine(int index, bool doubled) {

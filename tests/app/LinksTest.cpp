@@ -24,7 +24,6 @@ const std::set<std::string> kNotBuiltYet = {
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
     "publisher.showAdWall",
-    "publisher.showNewYearNotice",
     "publisher.showPauseAdvert",
     "screens.deactivateTitle",
 };
