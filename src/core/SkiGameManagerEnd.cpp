@@ -97,14 +97,23 @@ bool SkiGameManager::ShowLeaderboardGUI() const {
 void SkiGameManager::SetShowLeaderboardGUI(bool show) {
     auto& links = Links();
     LeaderboardPanel* board = m_guiLeaderboard.Get();
+    // Over the title the board takes the place of the title's panel and start button.
+    const bool overTitle = m_state == State::Title && board && board->Showing() != show;
+    if (overTitle) {
+        if (TransitionPanel* title = titleAnimator.Get()) {
+            title->disallowDeactivate = true;
+            show ? title->Hide() : title->Show();
+        }
+        show ? HideTransitions(panels.onQuitHideTransitions) : ShowTransitions(panels.onQuitHideTransitions);
+    }
     if (!show) {
         if (board) board->Hide();
         links.publisher.hideMultipleRewards();
         return;
     }
-    // Only a run's results count an end and may offer more of its coins; the title's menu opens the
-    // board without either, so the last run's coins are not offered again.
-    const bool results = m_state == State::ShowingLeaderboard;
+    // The title's menu opens the board without counting a run's end or offering the last run's
+    // coins again.
+    const bool results = !TitleScreenActive();
     const int playEndTimes = platform::PlayerPrefs::GetInt(prefkeys::kPlayEndTimes, 1) + (results ? 1 : 0);
     if (results) platform::PlayerPrefs::SetInt(prefkeys::kPlayEndTimes, playEndTimes);
     // The offer of more coins needs a panel to make it in.

@@ -7,6 +7,7 @@
 #include "publisher/GUIFlyChestReward.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
+#include "publisher/GuiNewYearBtn.h"
 #include "publisher/GUIPromptBoxPush.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PayPanel.h"
@@ -25,6 +26,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<PayPanelButton>("PayPanelButton");
     engine::RegisterComponent<DailyRewards>("DailyRewards");
     engine::RegisterComponent<ChannelHooks>("ChannelHooks");
+    engine::RegisterComponent<GuiNewYearBtn>("GuiNewYearBtn");
     engine::RegisterComponent<zaixianjlbutton>("zaixianjlbutton");
     engine::RegisterComponent<zxjlkuangbutton>("zxjlkuangbutton");
     engine::RegisterComponent<day7ok>("day7ok");

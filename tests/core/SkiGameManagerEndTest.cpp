@@ -112,6 +112,16 @@ TEST_F(EndOfRunTest, TheCoinOfferOnTheResults) {
     std::vector<Offer> offers;
     ManagerLinks::Get().publisher.showMultipleRewards = [&](int coins, int multiple) { offers.push_back({coins, multiple}); };
     Make();
+    // From the title's menu the board opens without counting an end or offering the last run's coins.
+    ASSERT_TRUE(RunUntil(State::Title));
+    platform::PlayerPrefs::SetInt("PlayEndTimes", 3);
+    gm->CoinGetPlaying = 500;
+    gm->SetShowLeaderboardGUI(true);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("PlayEndTimes"), 3);
+    EXPECT_FALSE(gm->CanShowMultipleRewards);
+    EXPECT_TRUE(offers.empty());
+    gm->SetShowLeaderboardGUI(false);
+    FinishRunAt(120.f);
     struct Case {
         int coins;
         int playEndTimesBefore;  // 0: never stored

@@ -4,6 +4,7 @@
 #include "OfferFixture.h"
 
 #include "publisher/ChannelHooks.h"
+#include "publisher/GuiNewYearBtn.h"
 
 #include "core/SkiGameManager.h"
 #include "gui/GUITransitionAnimator.h"
@@ -11,6 +12,7 @@
 #include "platform/AndroidHost.h"
 #include "platform/LogCapture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ protected:
         MakeOfferManager([&](SkiGameManager& m) {
             hooks = m.gameObject().AddComponent<ChannelHooks>();
             hooks->channel = channel;
+            ManagerLinks::Get().publisher.blockingPopupShowing = [this] { return hooks && hooks->AnyPushShowing(); };
             for (auto& prefab : hooks->panelPrefabs) {
                 auto* panel = engine::GameObject::Create("Push", &panelTemplates->transform());
                 panel->AddComponent<GUITransitionAnimator>();
@@ -231,6 +234,42 @@ TEST_F(ChannelHooksTest, TheDaysFirstLandingAndTheDailyWindowQueue) {
     hooks->QueueDailyWindow(7);  // not a window
     hooks->initKuang();
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(ChannelHooksTest, TheNewYearButtonJoinsTheMenuInItsSeasonAndOpensThePushUnlessSomethingIsOpen) {
+    const struct {
+        const char* start;
+        const char* end;
+        bool inMenu;
+    } seasons[] = {{"2000/1/1", "2001/1/1", false}, {"2000/1/1", "2100/1/1", true}};
+    for (const auto& s : seasons) {
+        SCOPED_TRACE(s.end);
+        KarvexSDKManager::SetOnlineParams({{"NewYearCNTime_start", s.start}, {"NewYearCNTime_end", s.end}});
+        MakeHooks();
+        auto* panelObject = engine::GameObject::Create("NewYearButtonPanel", &guiCamera->transform());
+        auto* panel = panelObject->AddComponent<GUITransitionAnimator>();
+        auto* button = Child<GuiNewYearBtn>(*panelObject, "NewYearButton");
+        ASSERT_TRUE(RunUntil(State::Title));
+        Frame();
+        const auto& menu = gm->m_mainMenuButton;
+        EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [&](const auto& ref) { return ref.Get() == panel; }),
+                  s.inMenu ? 1 : 0);
+        if (s.inMenu) {
+            // A blocking popup, then nothing open.
+            hooks->SetShowing(Panel::YybCallBack, true);
+            Frame();
+            button->Click(engine::Vector3(0.f));
+            EXPECT_FALSE(hooks->Showing(Panel::NewYearPush));
+            hooks->SetShowing(Panel::YybCallBack, false);
+            Run(1.f);
+            button->Click(engine::Vector3(0.f));
+            Frame();
+            EXPECT_TRUE(hooks->Showing(Panel::NewYearPush));
+            EXPECT_TRUE(gm->PopupOnlyEnabled());
+        }
+        engine::DestroyImmediate(&gm->gameObject());
+        engine::DestroyImmediate(panelObject);
+    }
 }
 
 }  // namespace
