@@ -407,6 +407,12 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
         const ChannelHooks* hooks = ChannelHooks::Instance();
         return DailyRewards::PopupShowing() || (hooks && hooks->AnyPushShowing());
     };
+    publisher.showAdWall = [] {
+        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();
+    };
+    publisher.showPauseAdvert = [] {
+        if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAd();
+    };
     publisher.showNewYearNotice = [] {
         if (ChannelHooks* hooks = ChannelHooks::Instance()) hooks->ShowNewYearPushhod();
     };

@@ -7,10 +7,12 @@
 #include "persistence/GameState.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
+#include "publisher/wdjAdManager.h"
 #include "platform/AndroidHost.h"
 #include "platform/UrlOpener.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
 
@@ -72,6 +74,7 @@ void ChannelHooks::OnDestroy() {
 
 // Popup-only mode swallows the game manager's back key: the push on top takes it instead.
 void ChannelHooks::Update() {
+    if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->Tick(engine::Time::unscaledDeltaTime());
     const SkiGameManager* gm = SkiGameManager::Instance();
     if (!gm || !gm->PopupOnlyEnabled() || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     for (int i = int(Panel::NewYearPush); i >= int(Panel::Pistora2Push1); --i) {

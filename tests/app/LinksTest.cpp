@@ -23,8 +23,6 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "publisher.christmasAutoShow",
     "publisher.christmasScore",
-    "publisher.showAdWall",
-    "publisher.showPauseAdvert",
     "screens.deactivateTitle",
 };
 

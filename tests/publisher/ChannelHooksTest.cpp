@@ -5,6 +5,7 @@
 
 #include "publisher/ChannelHooks.h"
 #include "publisher/GuiNewYearBtn.h"
+#include "publisher/wdjAdManager.h"
 
 #include "core/SkiGameManager.h"
 #include "gui/GUITransitionAnimator.h"
@@ -269,6 +270,25 @@ TEST_F(ChannelHooksTest, TheNewYearButtonJoinsTheMenuInItsSeasonAndOpensThePushU
         }
         engine::DestroyImmediate(&gm->gameObject());
         engine::DestroyImmediate(panelObject);
+    }
+}
+
+TEST_F(ChannelHooksTest, TheChannelAdvertWindowRestsAfterEachAdvertOnRealTime) {
+    MakeHooks();
+    wdjAdManager wdj;
+    wdj.showAd();
+    EXPECT_TRUE(wdj.m_isReady) << "a closed window is never taken";
+    wdj.m_isOpen = true;
+    wdj.setInterver(10);
+    const struct {
+        float seconds;  // real time before the next advert
+        bool taken;
+    } adverts[] = {{0.f, true}, {4.f, false}, {5.9f, false}, {0.2f, true}, {10.1f, true}};
+    for (const auto& a : adverts) {
+        wdj.Tick(a.seconds);
+        const bool ready = wdj.m_isReady;
+        wdj.showAdwall();
+        EXPECT_EQ(ready && !wdj.m_isReady, a.taken) << a.seconds;
     }
 }
 
