@@ -370,6 +370,14 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
         const ItemSet* set = manager ? manager->GetItemSet(ItemManager::kSlopeSet) : nullptr;
         return set ? set->CurrentIndex() : 0;
     };
+    items.currentSlopeName = [] {
+        const Item* slope = CurrentItem("slope");
+        return slope ? slope->Name() : std::string();
+    };
+    items.equipFirstSlope = [] {
+        ItemManager* manager = ItemManager::Instance();
+        if (ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr; set && !set->items.empty()) set->SetCurrentIndex(0);
+    };
     items.dragonSnowmobileEquipped = [] {
         const Item* snowmobile = CurrentItem(ItemManager::kSnowmobileSet);
         return snowmobile && snowmobile->name() == "Snowmobile_Dragon";
@@ -395,6 +403,7 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
         return defaultOn ? KarvexSDKManager::GetSwitchByKeyDefaultOn(key) : KarvexSDKManager::GetSwitchByKey(key);
     };
     publisher.channelName = [] { return KarvexSDKManager::getChannelName(); };
+    publisher.customerServiceOpen = [] { return KarvexSDKManager::IsOpenCustomerService(); };
     publisher.showExitGame = [] { KarvexSDKManager::ShowExitGame(); };
     publisher.showInterstitialAd = [] { KarvexSDKManager::showInterstitialAd(); };
     publisher.interstitialReady = [] { return KarvexSDKManager::InterIsReady(); };

@@ -135,6 +135,9 @@ struct ManagerLinks {
         // Every slope's board, and the index of the equipped slope among them.
         engine::Link<std::vector<SlopeBoardInfo>()> slopeBoards{"items.slopeBoards"};
         engine::Link<int()> currentSlopeIndex{"items.currentSlopeIndex", 0};
+        // The equipped slope's item name; the first slope of the set equipped.
+        engine::Link<std::string()> currentSlopeName{"items.currentSlopeName"};
+        engine::Link<void()> equipFirstSlope{"items.equipFirstSlope"};
         // Owned items of the named set.
         engine::Link<int(const std::string& setName)> unlockedItemCount{"items.unlockedItemCount", 0};
         engine::Link<void()> showShop{"items.showShop"};
@@ -182,6 +185,8 @@ struct ManagerLinks {
         engine::Link<void(bool)> showFlyChest{"publisher.showFlyChest"};
         // A rewarded video skips the named challenge; without the offer its row has no skip button.
         engine::Link<void(const std::string& challengeName)> skipChallenge{"publisher.skipChallenge"};
+        // The publisher's customer service is switched on for this build.
+        engine::Link<bool()> customerServiceOpen{"publisher.customerServiceOpen", false};
     } publisher;
 
     static ManagerLinks& Get();

@@ -1,5 +1,6 @@
 #include "gui/GuiComponents.h"
 
+#include "gui/GUIAbout.h"
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAchievements.h"
 #include "gui/GUIAchievementsButton.h"
@@ -10,6 +11,8 @@
 #include "gui/GUIComboThermometer.h"
 #include "gui/GUICommentator.h"
 #include "gui/GUIContinueButton.h"
+#include "gui/GUICreditsButton.h"
+#include "gui/GUICutscene.h"
 #include "gui/GUIDistance.h"
 #include "gui/GUIDropShadowText.h"
 #include "gui/GUIHighScore.h"
@@ -46,7 +49,11 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIReward>("GUIReward");
     engine::RegisterComponent<GUIRewardWindow>("GUIRewardWindow");
     engine::RegisterComponent<GUILevelUp>("GUILevelUp");
+    engine::RegisterComponent<GUIAboutButton>("GUIAboutButton");
+    engine::RegisterComponent<GUIAboutPanel>("GUIAboutPanel");
     engine::RegisterComponent<GUIButton>("GUIButton");
+    engine::RegisterComponent<GUICreditsButton>("GUICreditsButton");
+    engine::RegisterComponent<GUICutscene>("GUICutscene");
     engine::RegisterComponent<GUIContinueButton>("GUIContinueButton");
     engine::RegisterComponent<GUIDistance>("GUIDistance");
     engine::RegisterComponent<GUIHighScore>("GUIHighScore");
