@@ -4,6 +4,7 @@
 #include "gui/GUINumberText.h"
 
 #include "core/BlackCharManager.h"
+#include "core/FontUtils.h"
 #include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
 
@@ -36,24 +37,12 @@ void GUIHighScore::Validate(engine::FieldErrors& e) const {
               "maxPlayerNameLength", "must be from 1 to the longest name a board keeps");
 }
 
-namespace {
-// Only characters the font can draw; a byte that starts no character goes too.
-std::string DrawableOnly(const std::string& text, const engine::Font* font) {
-    std::string kept;
-    for (size_t i = 0; i < text.size();) {
-        const engine::Utf8Char c = engine::DecodeUtf8(text, i);
-        if (c.valid && (!font || font->HasCharacter(c.code))) kept.append(text, i, c.bytes);
-        i += c.bytes;
-    }
-    return kept;
-}
-}  // namespace
-
 // The word filter sees the whole typed text, so a listed word across the limit is still caught; what
 // the font cannot show goes next, so that it takes no room; then control characters go and the name is
 // cut to its length, as the boards keep names.
 std::string GUIHighScore::CleanName(const std::string& typed, const engine::Font* font, int maxUnits) {
-    return platform::Text::CleanLine(DrawableOnly(BlackCharManager::FixBlackChar(typed), font), size_t(std::max(0, maxUnits)));
+    return platform::Text::CleanLine(FontUtils::DrawableOnly(BlackCharManager::FixBlackChar(typed), font),
+                                     size_t(std::max(0, maxUnits)));
 }
 
 void GUIHighScore::SetHighScoreEntry(Profile::Entry entry) {

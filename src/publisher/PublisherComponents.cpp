@@ -2,6 +2,7 @@
 
 #include "publisher/AdvertPanel.h"
 #include "publisher/ChannelHooks.h"
+#include "publisher/ChannelButtons.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/FlyChest.h"
 #include "publisher/GUIFlyChestReward.h"
@@ -12,6 +13,7 @@
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PayPanel.h"
 #include "publisher/UCLauncher.h"
+#include "publisher/duihuanmares.h"
 #include "publisher/revive.h"
 
 #include "engine/Registry.h"
@@ -43,4 +45,6 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<GUIPlayingBUFF>("GUIPlayingBUFF");
     engine::RegisterComponent<FlyChest>("FlyChest");
     engine::RegisterComponent<GUIFlyChestReward>("GUIFlyChestReward");
+    engine::RegisterComponent<duihuanmares>("duihuanmares");
+    engine::RegisterComponent<Okpistora2window>("Okpistora2window");
 }
