@@ -49,6 +49,7 @@
 #include "player/PlayerComponents.h"
 #include "publisher/ChannelHooks.h"
 #include "publisher/DailyRewards.h"
+#include "publisher/GUIRedeemCode.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
 #include "publisher/SeasonTime.h"
@@ -414,7 +415,7 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.blockingPopupShowing = [] {
         const ChannelHooks* hooks = ChannelHooks::Instance();
-        return DailyRewards::PopupShowing() || (hooks && hooks->AnyPushShowing());
+        return DailyRewards::PopupShowing() || GUIRedeemCode::Showing() || (hooks && hooks->AnyPushShowing());
     };
     publisher.showAdWall = [] {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();

@@ -11,7 +11,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 
 namespace platform {
 
@@ -117,13 +119,56 @@ void LocalPublisherSdk::OpenWebPage(const std::string& url, const Pairs&) {
     engine::Debug::LogF("Publisher SDK: web page {}", url);
 }
 
-void LocalPublisherSdk::VerifyRedeem(const std::string&) {
-    // No redeem service answers a desktop: every code is unknown to it.
-    Post([this] {
-        RedeemResult result;
-        result.resultCode = 0;
+// The desktop's redeem service answers from a file of the game data: each code with the rewards it
+// brings, each code good once on this device (the codes spent are kept in the preferences, as a
+// real service keeps them for the account).
+void LocalPublisherSdk::VerifyRedeem(const std::string& code) {
+    RedeemResult result;
+    result.resultCode = 0;
+    const std::string path = m_redeemPath.empty()
+                                 ? File::Combine(engine::World::Get().DataPath(), "publisher/redeem_service.json")
+                                 : m_redeemPath;
+    nlohmann::json doc;
+    try {
+        const auto text = File::ReadAllText(path);
+        if (!text) throw std::runtime_error(File::LastError());
+        doc = nlohmann::json::parse(*text);
+        if (!doc.is_object() || !doc.contains("codes") || !doc["codes"].is_object())
+            throw std::runtime_error("no object of codes");
+    } catch (const std::exception& e) {
+        engine::Debug::LogErrorF("Publisher SDK: the redeem service cannot read {}: {}", path, e.what());
+        result.errorCode = 503;
+        result.errorMessage = "兑换服务暂不可用";
+        Post([this, result] {
+            if (listener()) listener()->OnRedeemResult(result);
+        });
+        return;
+    }
+    nlohmann::json spent = nlohmann::json::array();
+    try {
+        spent = nlohmann::json::parse(PlayerPrefs::GetString(prefkeys::kSdkRedeemedCodes, "[]"));
+        if (!spent.is_array()) spent = nlohmann::json::array();
+    } catch (const std::exception&) {
+        spent = nlohmann::json::array();
+    }
+    const auto& codes = doc["codes"];
+    auto entry = codes.find(code);
+    if (entry == codes.end() || !entry->is_object()) {
         result.errorCode = 404;
-        result.errorMessage = "unknown code";
+        result.errorMessage = "兑换码无效";
+    } else if (std::find(spent.begin(), spent.end(), code) != spent.end()) {
+        result.errorCode = 409;
+        result.errorMessage = "兑换码已被使用";
+    } else {
+        result.resultCode = 1;
+        for (auto it = entry->begin(); it != entry->end(); ++it)
+            result.rewards[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
+        result.rewardDescription = "兑换成功";
+        spent.push_back(code);
+        PlayerPrefs::SetString(prefkeys::kSdkRedeemedCodes, spent.dump());
+        PlayerPrefs::Save();
+    }
+    Post([this, result] {
         if (listener()) listener()->OnRedeemResult(result);
     });
 }

@@ -27,6 +27,9 @@ public:
     void SetOnlineParams(Params params, std::string channel = {});
     void SetAdvertPresenter(AdvertPresenter presenter) { m_presenter = std::move(presenter); }
     void SetPayPresenter(PayPresenter presenter) { m_payPresenter = std::move(presenter); }
+    // Where the redeem service's codes live (data/publisher/redeem_service.json unless set):
+    // {"codes": {"CODE": {"Item_Coin": "500", ...}, ...}}.
+    void SetRedeemServicePath(std::string path) { m_redeemPath = std::move(path); }
 
     void Init(const std::string& appKey, const std::string& regionCode, GameType type, Listener* listener) override;
     void InitAds() override {}
@@ -76,6 +79,7 @@ protected:
 private:
     Configuration m_config;
     std::string m_configPath;
+    std::string m_redeemPath;
     AdvertPresenter m_presenter;
     PayPresenter m_payPresenter;
 };

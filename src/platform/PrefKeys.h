@@ -5,6 +5,7 @@ namespace prefkeys {
 
 inline constexpr const char* kUdid = "udid";                            // the device identifier
 inline constexpr const char* kSdkDeviceId = "sdk_device_id";            // the SDK stand-in's device id
+inline constexpr const char* kSdkRedeemedCodes = "sdk_redeemed_codes";  // the stand-in's spent redeem codes
 inline constexpr const char* kSFXDisabled = "SFXDisabled";              // 1: sound effects off
 inline constexpr const char* kMusicDisabled = "MusicDisabled";          // 1: music off
 inline constexpr const char* kHDEnabled = "hd_enabled";                 // 1: HD textures

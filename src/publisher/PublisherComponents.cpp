@@ -10,6 +10,7 @@
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GuiNewYearBtn.h"
 #include "publisher/GUIPromptBoxPush.h"
+#include "publisher/GUIRedeemCode.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PayPanel.h"
 #include "publisher/UCLauncher.h"
@@ -47,4 +48,8 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<GUIFlyChestReward>("GUIFlyChestReward");
     engine::RegisterComponent<duihuanmares>("duihuanmares");
     engine::RegisterComponent<Okpistora2window>("Okpistora2window");
+    engine::RegisterComponent<GUIRedeemCode>("GUIRedeemCode");
+    engine::RegisterComponent<GUIRedeemCodeInput>("GUIRedeemCodeInput");
+    engine::RegisterComponent<GUIRedeemCodeButton>("GUIRedeemCodeButton");
+    engine::RegisterComponent<GUIduihuanButton>("GUIduihuanButton");
 }
