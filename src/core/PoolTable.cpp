@@ -35,7 +35,7 @@ GameObject* PoolTable::MakeInstance(const Vector3& position, const Quaternion& r
 }
 
 void PoolTable::Preallocate(int count) {
-    int toMake = count - int(m_inUse.size() + m_free.size());
+    int toMake = count - int(m_inUse.size()) - FreeCount();
     for (int i = 0; i < toMake; ++i) {
         GameObject* go = MakeInstance(Vector3(0.f), Quaternion(1.f, 0.f, 0.f, 0.f));
         if (!go) return;
@@ -48,9 +48,10 @@ void PoolTable::Preallocate(int count) {
 GameObject* PoolTable::Spawn(const Vector3& position, const Quaternion& rotation) {
     GameObject* go = nullptr;
     // An instance destroyed by other means while it waited here is dropped, not handed out.
-    while (!go && !m_free.empty()) {
-        go = m_free.front().Get();
-        m_free.pop_front();
+    while (!go && m_freeFirst < m_free.size()) go = m_free[m_freeFirst++].Get();
+    if (m_freeFirst * 2 >= m_free.size()) {
+        m_free.erase(m_free.begin(), m_free.begin() + ptrdiff_t(m_freeFirst));
+        m_freeFirst = 0;
     }
     if (go) {
         go->transform().SetPosition(position);

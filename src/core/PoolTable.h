@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ public:
     engine::GameObject* Prefab() const { return m_prefab.Get(); }
     // Despawned instances stay counted here until the end of their frame.
     int ActiveCount() const { return int(m_inUse.size()); }
-    int FreeCount() const { return int(m_free.size()); }
+    int FreeCount() const { return int(m_free.size() - m_freeFirst); }
     // The list itself, not a copy.
     const std::vector<engine::Ref<engine::GameObject>>& ActiveObjects() const { return m_inUse; }
 
@@ -32,7 +31,11 @@ private:
     std::string m_name;
     engine::Ref<engine::GameObject> m_prefab;
     std::vector<engine::Ref<engine::GameObject>> m_inUse;
-    std::deque<engine::Ref<engine::GameObject>> m_free;
+    // Free instances from m_freeFirst on, the longest free first; those handed out go from the front
+    // in one move once they are half of the array, which keeps its storage: a pool that has reached
+    // its size allocates nothing.
+    std::vector<engine::Ref<engine::GameObject>> m_free;
+    size_t m_freeFirst = 0;
     std::vector<engine::Ref<engine::GameObject>> m_despawnQueue;
 
     engine::GameObject* MakeInstance(const engine::Vector3& position, const engine::Quaternion& rotation);

@@ -186,15 +186,14 @@ Vector3 Terrain::CurveInfo::CalcWorldPosAt(float r) const {
     return Vector3(startPos.x + r * segmentWidth, startPos.y - height * (0.5f * std::sin(theta) - 0.5f), startPos.z);
 }
 
+// The queue keeps its storage from one filling to the next: a run under way allocates nothing for it.
 void Terrain::RefillCurveQueue() {
     m_curveParamsQueue.clear();
-    std::vector<Ref<TerrainCurveParams>> fill;
     for (auto& shape : curveParamsList) {
         if (!shape) continue;
-        for (int i = 0; i < shape->occurances; ++i) fill.push_back(shape);
+        for (int i = 0; i < shape->occurances; ++i) m_curveParamsQueue.push_back(shape);
     }
-    ListUtils::Shuffle(fill);
-    m_curveParamsQueue.assign(fill.begin(), fill.end());
+    ListUtils::Shuffle(m_curveParamsQueue);
 }
 
 void Terrain::PickNextCurveParams(float startPosX) {
@@ -202,15 +201,17 @@ void Terrain::PickNextCurveParams(float startPosX) {
     if (TerrainCurveParams* current = m_curveParams.Get())
         if (float(d - m_curveParamsStartPosX) < current->operationalDistance) return;
     if (m_curveParamsQueue.empty()) RefillCurveQueue();
-    for (size_t tries = m_curveParamsQueue.size(); tries > 0; --tries) {
-        Ref<TerrainCurveParams> head = m_curveParamsQueue.front();
-        m_curveParamsQueue.pop_front();
-        if (head && float(d) >= head->requiredDistance) {
-            m_curveParams = head;
+    // The first shape that qualifies is taken; those before it go behind the rest, in their order.
+    auto& queue = m_curveParamsQueue;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Ref<TerrainCurveParams>& shape = queue[i];
+        if (shape && float(d) >= shape->requiredDistance) {
+            m_curveParams = shape;
             m_curveParamsStartPosX = d;
+            std::rotate(queue.begin(), queue.begin() + ptrdiff_t(i), queue.end());
+            queue.erase(queue.begin());
             return;
         }
-        m_curveParamsQueue.push_back(head);
     }
     // Nothing qualifies yet: the current shape goes on and the pick is tried at the next curve.
     RefillCurveQueue();

@@ -159,7 +159,7 @@ private:
     std::deque<ChunkInfo*> m_pooledChunks;
     std::vector<ChunkInfo*> m_chunks;
     int m_chunkIndexOffset = 0;
-    std::deque<engine::Ref<TerrainCurveParams>> m_curveParamsQueue;
+    std::vector<engine::Ref<TerrainCurveParams>> m_curveParamsQueue;  // next first
     std::vector<GeometryUtils::ContactInfo> m_segmentContacts;
     std::vector<engine::Ref<LineCollider>> m_lineColliders;
     std::vector<engine::Ref<LineCollider>> m_terrainLineColliders;

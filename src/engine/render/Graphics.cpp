@@ -225,6 +225,23 @@ public:
                 const Vector2 uv = hasUv ? src.uvs[k] * uvScale + uvOffset : uvOffset;
                 return ClipVertex{drawnVertices[k].x, drawnVertices[k].y, uv.x, uv.y, hasColor ? src.colors[k] * base : base};
             };
+            auto uvAt = [&](int i) { return hasUv ? src.uvs[size_t(i)] * uvScale + uvOffset : uvOffset; };
+            // A triangle within one cell past the first is drawn from copies of its vertices moved
+            // into that cell: one copy per vertex and cell, shared by the triangles beside it.
+            m_cellKey.resize(n);
+            std::fill_n(m_cellKey.data(), n, kNoCell);
+            m_cellIndex.resize(n);
+            const int batchFirst = int(b.firstVertex);
+            auto inCell = [&](int i, int cu, int cv) {
+                const uint64_t key = CellKey(cu, cv);
+                if (m_cellKey[size_t(i)] != key) {
+                    m_cellKey[size_t(i)] = key;
+                    m_cellIndex[size_t(i)] = int(m_vertices.size()) - batchFirst;
+                    Emit(cutVertex(i), float(cu), float(cv));
+                    drawnVertices = m_vertices.data() + verticesBefore;
+                }
+                return m_cellIndex[size_t(i)];
+            };
             for (size_t t = 0; t < triangleCount; ++t) {
                 const int a = tris[3 * t] - firstIndex, c1 = tris[3 * t + 1] - firstIndex, c2 = tris[3 * t + 2] - firstIndex;
                 if (!keep(a, c1, c2)) continue;
@@ -232,8 +249,19 @@ public:
                 // each piece drawn with its cell's coordinates. The pieces' vertices go after the
                 // drawn ones, whose array may move.
                 if (!(flags[a] & flags[c1] & flags[c2] & kInFirstCell)) {
-                    const ClipVertex va = cutVertex(a), vb = cutVertex(c1), vc = cutVertex(c2);
-                    if (EmitWrapped(va, vb, vc)) {
+                    const Vector2 ua = uvAt(a), ub = uvAt(c1), uc = uvAt(c2);
+                    const CellSpan cells = CellsOf(ua, ub, uc);
+                    if (cells.Single()) {
+                        if (cells.u0 != 0 || cells.v0 != 0) {
+                            const int ia = inCell(a, cells.u0, cells.v0), ib = inCell(c1, cells.u0, cells.v0);
+                            const int ic = inCell(c2, cells.u0, cells.v0);
+                            m_indices.push_back(ia);
+                            m_indices.push_back(ib);
+                            m_indices.push_back(ic);
+                            continue;
+                        }
+                    } else {
+                        EmitWrapped(cutVertex(a), cutVertex(c1), cutVertex(c2), cells);
                         drawnVertices = m_vertices.data() + verticesBefore;
                         continue;
                     }
@@ -352,33 +380,59 @@ private:
             m_coverTop.resize(at0);
     }
 
-    // Draws the batch in runs of strips alike in what is hidden of them, each clipped above that and
-    // given only the triangles that reach into it; false when nothing of the batch is hidden.
+    // Draws a batch of which later filled columns hide a part: triangles wholly above what is hidden
+    // as they are, those wholly hidden not at all, and the rest in runs of strips alike in what is
+    // hidden of them, each clipped above that. Triangles keep their order where they may overlap.
+    // False when nothing of the batch is hidden.
     bool DrawUncovered(const Batch& b, std::span<const int> indices, const float* hidden) {
-        const DeviceVertex* v = m_vertices.data() + b.firstVertex;
-        float minX = kNotHidden, maxX = -kNotHidden, maxY = -kNotHidden;
-        for (uint32_t i = 0; i < b.vertexCount; ++i) {
-            minX = std::min(minX, v[i].x);
-            maxX = std::max(maxX, v[i].x);
-            maxY = std::max(maxY, v[i].y);
-        }
         const int bottom = m_clip.y + m_clip.h;
-        // Each strip's last drawn row (past a pixel for the rasteriser's edge rule); beside the
-        // batch, a strip takes its neighbour's.
+        // Each strip's first hidden row (a pixel further for the rasteriser's edge rule).
         std::array<int, kStrips> cut;
         bool anyHidden = false;
         for (size_t k = 0; k < kStrips; ++k) {
-            const bool beside = float(StripLeft(k + 1)) < minX || float(StripLeft(k)) > maxX;
-            const int c = hidden[k] < maxY ? std::clamp(int(std::ceil(hidden[k])) + 1, m_clip.y, bottom) : bottom;
-            cut[k] = beside ? (k ? cut[k - 1] : -1) : c;
-            anyHidden |= !beside && c < bottom;
+            cut[k] = hidden[k] < float(bottom) ? std::clamp(int(std::ceil(hidden[k])) + 1, m_clip.y, bottom) : bottom;
+            anyHidden |= cut[k] < bottom;
         }
         if (!anyHidden) return false;
-        for (size_t k = 0; k < kStrips && cut[k] < 0; ++k) cut[k] = bottom;
-        for (size_t k = kStrips; k-- > 0 && cut[k] < 0;) cut[k] = bottom;
+        const DeviceVertex* v = m_vertices.data() + b.firstVertex;
+        const float stripWidth = float(m_clip.w) / float(kStrips);
+        auto stripOf = [&](float x) { return size_t(std::clamp(int((x - float(m_clip.x)) / stripWidth), 0, int(kStrips) - 1)); };
+        auto flush = [&](Scratch<int>& list, bool whole) {
+            if (list.empty()) return;
+            if (whole)
+                DrawBatch(b, m_clip, std::span<const int>(list.data(), list.size()));
+            else
+                DrawRuns(b, std::span<const int>(list.data(), list.size()), cut);
+            list.clear();
+        };
+        m_wholeIndices.clear();
+        m_cutIndices.clear();
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const DeviceVertex &p = v[indices[t]], &q = v[indices[t + 1]], &r = v[indices[t + 2]];
+            const float minY = std::min({p.y, q.y, r.y}), maxY = std::max({p.y, q.y, r.y});
+            // The strips it may reach, a pixel wider.
+            const size_t k0 = stripOf(std::min({p.x, q.x, r.x}) - 1.f), k1 = stripOf(std::max({p.x, q.x, r.x}) + 1.f);
+            const auto [lo, hi] = std::minmax_element(cut.begin() + ptrdiff_t(k0), cut.begin() + ptrdiff_t(k1) + 1);
+            if (minY >= float(*hi)) continue;
+            const bool whole = maxY <= float(*lo);
+            flush(whole ? m_cutIndices : m_wholeIndices, !whole);
+            Scratch<int>& list = whole ? m_wholeIndices : m_cutIndices;
+            list.push_back(indices[t]);
+            list.push_back(indices[t + 1]);
+            list.push_back(indices[t + 2]);
+        }
+        flush(m_wholeIndices, true);
+        flush(m_cutIndices, false);
+        return true;
+    }
+
+    // Triangles drawn in runs of strips alike in their first hidden row, each clipped above it and
+    // given only the triangles that reach into it.
+    void DrawRuns(const Batch& b, std::span<const int> indices, const std::array<int, kStrips>& cut) {
+        const DeviceVertex* v = m_vertices.data() + b.firstVertex;
         for (size_t k = 0; k < kStrips;) {
             size_t j = k + 1;
-            while (j < kStrips && (cut[j] == cut[k] || cut[j] < 0)) ++j;
+            while (j < kStrips && cut[j] == cut[k]) ++j;
             const PixelRect rect{StripLeft(k), m_clip.y, StripLeft(j) - StripLeft(k), cut[k] - m_clip.y};
             k = j;
             if (rect.h <= 0) continue;
@@ -393,7 +447,6 @@ private:
             }
             if (!m_runIndices.empty()) DrawBatch(b, rect, std::span<const int>(m_runIndices.data(), m_runIndices.size()));
         }
-        return true;
     }
 
     // The pixels a batch's triangles cover within a rect, summed.
@@ -713,27 +766,30 @@ private:
                               m_rect.v + m_rect.h * (1.f - math::Clamp01(c.v - dv))});
     }
 
-    // False for a triangle within the first cell, which the shared vertices draw.
-    bool EmitWrapped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-        const float lu = std::min({a.u, b.u, c.u}), hu = std::max({a.u, b.u, c.u});
-        const float lv = std::min({a.v, b.v, c.v}), hv = std::max({a.v, b.v, c.v});
+    // The texture cells a triangle reaches, by its coordinates.
+    struct CellSpan {
+        int u0, u1, v0, v1;
+        bool Single() const { return u0 == u1 && v0 == v1; }
+    };
+    static CellSpan CellsOf(const Vector2& a, const Vector2& b, const Vector2& c) {
+        const float lu = std::min({a.x, b.x, c.x}), hu = std::max({a.x, b.x, c.x});
+        const float lv = std::min({a.y, b.y, c.y}), hv = std::max({a.y, b.y, c.y});
         const int u0 = FloorInt(lu + kUvSlack), u1 = std::max(u0, CeilInt(hu - kUvSlack) - 1);
         const int v0 = FloorInt(lv + kUvSlack), v1 = std::max(v0, CeilInt(hv - kUvSlack) - 1);
-        if (u0 == 0 && u1 == 0 && v0 == 0 && v1 == 0) return false;
+        return {u0, u1, v0, v1};
+    }
+    // A vertex's copy in a cell, by the cell; never kNoCell.
+    static constexpr uint64_t kNoCell = 0;
+    static uint64_t CellKey(int cu, int cv) {
+        return (uint64_t(uint32_t(cu) ^ 0x80000000u) << 32 | uint64_t(uint32_t(cv) ^ 0x80000000u)) + 1;
+    }
+
+    // A triangle reaching over several cells, cut along them into pieces of their own.
+    void EmitWrapped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const CellSpan& cells) {
+        const int u0 = cells.u0, u1 = cells.u1, v0 = cells.v0, v1 = cells.v1;
         // A texture repeated across a huge span is drawn as its first cells only.
-        if ((u1 - u0 + 1) * (v1 - v0 + 1) > 256) return true;
+        if ((u1 - u0 + 1) * (v1 - v0 + 1) > 256) return;
         Batch& batch = m_batches.back();
-        if (u0 == u1 && v0 == v1) {
-            // Within one cell: nothing to cut.
-            const int first = int(m_vertices.size() - batch.firstVertex);
-            Emit(a, float(u0), float(v0));
-            Emit(b, float(u0), float(v0));
-            Emit(c, float(u0), float(v0));
-            m_indices.push_back(first);
-            m_indices.push_back(first + 1);
-            m_indices.push_back(first + 2);
-            return true;
-        }
         for (int cu = u0; cu <= u1; ++cu)
             for (int cv = v0; cv <= v1; ++cv) {
                 ClipVertex p0[8], p1[8];
@@ -756,7 +812,6 @@ private:
                     m_indices.push_back(first + i + 1);
                 }
             }
-        return true;
     }
 
     Graphics& m_g;
@@ -784,7 +839,10 @@ private:
     bool m_hideCovered = false;
     Scratch<size_t> m_coverBatch;
     Scratch<float> m_coverTop, m_batchCover;
-    Scratch<int> m_runIndices;
+    Scratch<int> m_runIndices, m_wholeIndices, m_cutIndices;
+    // Per vertex of the current draw: the cell its copy was made for, and where that copy is.
+    Scratch<uint64_t> m_cellKey;
+    Scratch<int> m_cellIndex;
 };
 
 Graphics& Graphics::Get() {

@@ -21,15 +21,21 @@ void TrailRenderer::Validate(FieldErrors& e) const { e.Require(minVertexDistance
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
     // A reused object starts a fresh trail instead of streaking from where it was.
-    m_points.clear();
+    Clear();
 }
 
 void TrailRenderer::LateUpdate() {
     const double now = Time::time();
     const Vector3 here = transform().position();
-    while (!m_points.empty() && now - m_points.front().time > double(time)) m_points.pop_front();
+    while (m_oldest < m_points.size() && now - m_points[m_oldest].time > double(time)) ++m_oldest;
+    if (m_oldest == m_points.size()) {
+        Clear();
+    } else if (m_oldest * 2 >= m_points.size()) {
+        m_points.erase(m_points.begin(), m_points.begin() + ptrdiff_t(m_oldest));
+        m_oldest = 0;
+    }
     // The newest point follows the object; a new one is laid once it has moved far enough.
-    if (m_points.size() >= 2) {
+    if (pointCount() >= 2) {
         const Vector3& laid = m_points[m_points.size() - 2].position;
         if (glm::distance(laid, here) < minVertexDistance) {
             m_points.back() = {here, now};
@@ -40,23 +46,25 @@ void TrailRenderer::LateUpdate() {
 }
 
 Bounds TrailRenderer::bounds() const {
-    if (m_points.empty()) return Renderer::bounds();
-    Bounds b{m_points.front().position, Vector3(0.f)};
-    for (auto& p : m_points) b.Encapsulate(p.position);
+    const std::span<const Point> points = Points();
+    if (points.empty()) return Renderer::bounds();
+    Bounds b{points.front().position, Vector3(0.f)};
+    for (auto& p : points) b.Encapsulate(p.position);
     return b;
 }
 
 void TrailRenderer::Draw(DrawList& out) {
-    if (m_points.size() < 2 || time <= 0.f) return;
+    const std::span<const Point> points = Points();
+    if (points.size() < 2 || time <= 0.f) return;
     const double now = Time::time();
     // Newest first: the start of the strip is at the object.
     m_scratch.clear();
-    for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) m_scratch.push_back(it->position);
-    const size_t n = m_points.size();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) m_scratch.push_back(it->position);
+    const size_t n = points.size();
     auto ageAt = [&](float t) {
         // t runs over the points; the age of the point there, as a fraction of the trail's time.
         size_t i = size_t(std::lround(t * float(n - 1)));
-        return math::Clamp01(float(now - m_points[n - 1 - i].time) / time);
+        return math::Clamp01(float(now - points[n - 1 - i].time) / time);
     };
     m_ribbon.Build(m_scratch, out.camera().transform().forward(),
                    [&](float t) { return math::LerpUnclamped(startWidth, endWidth, ageAt(t)); },

@@ -4,7 +4,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Ribbon.h"
 
-#include <deque>
+#include <span>
+#include <vector>
 
 namespace engine {
 
@@ -19,8 +20,11 @@ public:
     void Validate(FieldErrors& e) const override;
 
     // Forgets the laid points.
-    void Clear() { m_points.clear(); }
-    int pointCount() const { return int(m_points.size()); }
+    void Clear() {
+        m_points.clear();
+        m_oldest = 0;
+    }
+    int pointCount() const { return int(m_points.size() - m_oldest); }
 
     Bounds bounds() const override;
 
@@ -34,7 +38,12 @@ private:
         Vector3 position;
         double time;
     };
-    std::deque<Point> m_points;  // oldest first; the last follows the object
+    // Oldest first from m_oldest on; the last follows the object. The points that lived their time
+    // are dropped from the front in one move once they are half of the array, which keeps its
+    // storage: a trail that has reached its length allocates nothing.
+    std::vector<Point> m_points;
+    size_t m_oldest = 0;
+    std::span<const Point> Points() const { return std::span<const Point>(m_points).subspan(m_oldest); }
     std::vector<Vector3> m_scratch;
     Ribbon m_ribbon;
 };

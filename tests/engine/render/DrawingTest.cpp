@@ -440,6 +440,8 @@ TEST_F(DrawingTest, OpaqueGroundInFilledColumnsSparesFillingWhatItHides) {
             };
             Quad({0, 0, 20}, 40, opaque("sky", {40, 80, 200, 255}));
             Quad({-4, -1, 10}, 4, Flat({1, 1, 1, 0.5f}));  // a cloud, half of it behind the ground
+            Quad({5, 3.5f, 10}, 1, Flat({1, 1, 1, 0.5f}));  // one wholly above it
+            Quad({0, -4, 10}, 1, Flat({1, 1, 1, 0.5f}));    // one wholly behind it
             Quad({4, -2, -1}, 2, Flat({1, 0, 0, 1}));       // nearer than the ground, over it
             // Ground from x -14 to 14, its top rising and falling across the view, in columns of a
             // top, a middle a little farther and a bottom.
