@@ -45,6 +45,7 @@ void PanelSet::Fields(engine::FieldVisitor& f) {
     f("onPopupHideTransitions", onPopupHideTransitions);
     f("onPromptHideTransitions", onPromptHideTransitions);
     f("onQuitHideTransitions", onQuitHideTransitions);
+    f("onSettingsHideTransitions", onSettingsHideTransitions);
 }
 
 // The channel's buttons that this build never shows; the more-games button only on the carriers

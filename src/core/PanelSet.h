@@ -38,6 +38,7 @@ public:
     Group onPopupHideTransitions;
     Group onPromptHideTransitions;
     Group onQuitHideTransitions;
+    Group onSettingsHideTransitions;  // what the settings panel stands in place of
 
     // Named by the channel filter: the results and menus never show them in this build.
     engine::Ref<TouchButton> moreGameButton, forumButton, scoreButton;

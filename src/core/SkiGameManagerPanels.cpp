@@ -86,7 +86,15 @@ void SkiGameManager::TitleButtonReveal() {
 bool SkiGameManager::ShowAboutGUI() const { return Showing(m_guiAbout); }
 void SkiGameManager::SetShowAboutGUI(bool show) { ShowOrHide(m_guiAbout, show); }
 bool SkiGameManager::ShowSettingsGUI() const { return Showing(m_guiSettings); }
-void SkiGameManager::SetShowSettingsGUI(bool show) { ShowOrHide(m_guiSettings, show); }
+void SkiGameManager::SetShowSettingsGUI(bool show) {
+    if (show != ShowSettingsGUI()) {
+        if (show)
+            HideTransitions(panels.onSettingsHideTransitions);
+        else if (m_state == State::Title)
+            ShowTransitions(panels.onSettingsHideTransitions);
+    }
+    ShowOrHide(m_guiSettings, show);
+}
 bool SkiGameManager::ShowOtherGamesGUI() const { return Showing(m_guiOtherGames); }
 void SkiGameManager::SetShowOtherGamesGUI(bool show) { ShowOrHide(m_guiOtherGames, show); }
 

@@ -2,6 +2,7 @@
 
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUIScreenLayout.h"
 #include "player/Avalanche.h"
 #include "world/SecondarySpawners.h"
 
@@ -56,8 +57,8 @@ void GUIAvalancheWarning::ComputePositions() {
     const SkiGameManager* gm = gameManager.Get();
     const engine::Camera* gui = gm ? gm->guiCamera.Get() : nullptr;
     if (!gui) return;
-    m_offScreenPosition = gui->ViewportToWorldPoint(offScreenPos);
-    m_onScreenPosition = gui->ViewportToWorldPoint(onScreenPos);
+    m_offScreenPosition = GUIScreenLayout::Place(*gui, offScreenPos);
+    m_onScreenPosition = GUIScreenLayout::Place(*gui, onScreenPos);
 }
 
 void GUIAvalancheWarning::Initialise() {

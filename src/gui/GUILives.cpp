@@ -1,5 +1,7 @@
 #include "gui/GUILives.h"
 
+#include "gui/GUIScreenLayout.h"
+
 #include "core/SkiGameManager.h"
 
 #include "engine/World.h"
@@ -27,7 +29,7 @@ void GUILives::Start() {
         return;
     }
     engine::Vector3 at = transform().position();
-    if (const engine::Camera* camera = guiCamera.Get()) at = camera->ViewportToWorldPoint(at);
+    if (const engine::Camera* camera = guiCamera.Get()) at = GUIScreenLayout::Place(*camera, at);
     if (const engine::GameObject* prefab = lifePrefab.Get())
         for (int i = 0; i < maxLifeIconCount; ++i)
             m_lifeInstances.emplace_back(engine::Instantiate(

@@ -1,5 +1,6 @@
 #include "gui/GUIScreenLayout.h"
 
+#include "gui/GUIAvalancheWarning.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
@@ -8,16 +9,43 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
-void GUIScreenLayout::Fields(engine::FieldVisitor& f) { f("designAspect", designAspect); }
+void GUIScreenLayout::Fields(engine::FieldVisitor& f) {
+    f("designAspect", designAspect);
+    f("narrowWidth", narrowWidth);
+}
 
 void GUIScreenLayout::Validate(engine::FieldErrors& e) const {
     e.Require(designAspect > 0.f, "designAspect", "must be above 0");
+    e.Require(narrowWidth > 0.f, "narrowWidth", "must be above 0");
 }
 
-float GUIScreenLayout::FittedSize(float baseSize, float designAspect, float aspect) {
-    if (aspect <= 0.f || designAspect <= 0.f) return baseSize;
-    return baseSize * std::max(1.f, designAspect / aspect);
+float GUIScreenLayout::FittedSize(float baseSize, float designAspect, float narrowWidth, float aspect) {
+    if (aspect <= 0.f || designAspect <= 0.f || aspect >= designAspect) return baseSize;
+    const float widest = baseSize * designAspect / aspect;
+    return std::clamp(narrowWidth / (2.f * aspect), baseSize, std::max(baseSize, widest));
+}
+
+float GUIScreenLayout::Anchored(float at, float designLength, float length) {
+    if (designLength <= 0.f || length <= 0.f) return at;
+    const float fromCentre = (at - 0.5f) * designLength;
+    const float fromEdge = 0.5f * designLength - std::abs(fromCentre);  // below 0: beyond the edge
+    if (std::abs(fromCentre) < 1e-4f) return at;
+    const float kept = std::max(0.f, 0.5f * length - fromEdge);
+    return 0.5f + std::copysign(kept, fromCentre) / length;
+}
+
+engine::Vector3 GUIScreenLayout::Place(const engine::Camera& camera, const engine::Vector3& viewport) {
+    const auto* layout = camera.GetComponent<GUIScreenLayout>();
+    const float aspect = camera.aspect();
+    if (!layout || layout->m_baseSize <= 0.f || aspect >= layout->designAspect) return camera.ViewportToWorldPoint(viewport);
+    const float designHeight = 2.f * layout->m_baseSize, designWidth = designHeight * layout->designAspect;
+    const float height = 2.f * camera.orthographicSize, width = height * aspect;
+    engine::Vector3 at = viewport;
+    at.x = Anchored(viewport.x, designWidth, width);
+    at.y = Anchored(viewport.y, designHeight, height);
+    return camera.ViewportToWorldPoint(at);
 }
 
 void GUIScreenLayout::Awake() {
@@ -34,10 +62,11 @@ void GUIScreenLayout::LateUpdate() {
     // Panels placed before the first frame are placed for this size already.
     if (first) return;
     for (GUITransitionAnimator* panel : engine::FindObjectsOfType<GUITransitionAnimator>()) panel->Relayout();
+    for (GUIAvalancheWarning* warning : engine::FindObjectsOfType<GUIAvalancheWarning>()) warning->DebugSnap();
 }
 
 void GUIScreenLayout::Fit() {
     auto* camera = GetComponent<engine::Camera>();
     if (!camera || m_width <= 0 || m_height <= 0) return;
-    camera->orthographicSize = FittedSize(m_baseSize, designAspect, camera->aspect());
+    camera->orthographicSize = FittedSize(m_baseSize, designAspect, narrowWidth, camera->aspect());
 }

@@ -3,6 +3,7 @@
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIScreenLayout.h"
 
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
@@ -71,7 +72,7 @@ std::optional<engine::Vector3> GUITransitionAnimator::WorldPoint(const engine::V
     SkiGameManager* gm = SkiGameManager::Instance();
     engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
     if (!camera) return std::nullopt;
-    return camera->ViewportToWorldPoint(viewport);
+    return GUIScreenLayout::Place(*camera, viewport);
 }
 
 void GUITransitionAnimator::SlideTo(const engine::Vector3& viewport, float time) {

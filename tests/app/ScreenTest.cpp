@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "core/PlayerForm.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUIScreenLayout.h"
 #include "gui/GUITransitionAnimator.h"
 #include "world/Terrain.h"
 
@@ -178,9 +179,15 @@ TEST_F(ScreenTest, ScreensFollowTheScreensSizeAndTheSkierStaysOnScreenAtAnyShape
         for (const GUITransitionAnimator* panel : engine::FindObjectsOfType<GUITransitionAnimator>()) {
             if (!panel->gameObject().activeInHierarchy() || !panel->IsShowing()) continue;
             ++panels;
+            // At its place for this shape: the viewport position itself on a wide screen, anchored to
+            // the nearer edges on a narrow one.
             const Vector3 at = gui->WorldToViewportPoint(panel->transform().position());
-            EXPECT_NEAR(at.x, panel->onScreenPos.x, 0.02f) << panel->gameObject().name();
-            EXPECT_NEAR(at.y, panel->onScreenPos.y, 0.02f) << panel->gameObject().name();
+            const Vector3 place = gui->WorldToViewportPoint(GUIScreenLayout::Place(*gui, panel->onScreenPos));
+            EXPECT_NEAR(at.x, place.x, 0.02f) << panel->gameObject().name();
+            EXPECT_NEAR(at.y, place.y, 0.02f) << panel->gameObject().name();
+            if (size.width * 9 >= size.height * 16) {
+                EXPECT_NEAR(at.x, panel->onScreenPos.x, 0.02f) << panel->gameObject().name();
+            }
             // Every part of a panel is whole on screen.
             for (const engine::MeshRenderer* part : panel->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
                 const Vector3 half = part->transform().lossyScale() * 0.5f;

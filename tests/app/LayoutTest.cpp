@@ -1,0 +1,300 @@
+// What shows together on screen does not cross: in the real scene, at a wide and a narrow window, the
+// game is taken into each moment where panels meet (the title with its settings, the hand-over to a
+// run, a challenge banner in play, the pause with its challenge list, the revive offer with a banner
+// and its video, the catch, the results with an advert) and the screen rectangles of every panel that
+// shows, the skier and the slope's sign are compared: no two cross, every panel is whole on screen,
+// and an advert covers the whole screen. With SKI_LAYOUT_PICTURES naming a folder, each checked
+// moment is also written there as a picture.
+#include "AppFixture.h"
+
+#include "core/ManagerLinks.h"
+#include "core/PlayerForm.h"
+#include "core/SkiGameManager.h"
+#include "core/TransitionPanel.h"
+#include "gui/GUIAchievementList.h"
+#include "gui/GUIAvalancheWarning.h"
+#include "gui/GUITitleSign.h"
+#include "publisher/AdvertPanel.h"
+#include "publisher/revive.h"
+#include "scoring/AchievementManager.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = SkiGameManager::State;
+using engine::Vector3;
+
+constexpr int kGuiLayer = 5;
+constexpr int kSettleFrames = 100;  // at 45 frames a second: a run spawns, then its panels slide in
+
+struct Rect {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // pixels, y down
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Add(const Rect& r) {
+        x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+    }
+    // Crossing by more than a pixel each way: touching edges are not an overlap.
+    bool Crosses(const Rect& r) const {
+        return std::min(x1, r.x1) - std::max(x0, r.x0) > 1.f && std::min(y1, r.y1) - std::max(y0, r.y0) > 1.f;
+    }
+};
+
+std::string Describe(const Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.0f,%.0f - %.0f,%.0f]", r.x0, r.y0, r.x1, r.y1);
+    return text;
+}
+
+// What one object draws, on screen: its renderers and its children's, through the camera of its layer,
+// leaving out the subtrees of other panels inside it.
+class Shapes {
+public:
+    explicit Shapes(const engine::Camera* gui) : m_gui(gui) {}
+
+    Rect Of(const engine::GameObject& object, const std::vector<const engine::GameObject*>& nested) const {
+        Rect out;
+        Collect(object, nested, out, true);
+        return out;
+    }
+
+private:
+    const engine::Camera* m_gui;
+
+    void Collect(const engine::GameObject& object, const std::vector<const engine::GameObject*>& nested, Rect& out,
+                 bool top) const {
+        if (!object.activeInHierarchy()) return;
+        if (!top && std::find(nested.begin(), nested.end(), &object) != nested.end()) return;
+        std::vector<engine::Renderer*> renderers;
+        object.GetComponents(renderers);
+        for (const engine::Renderer* r : renderers)
+            if (r->enabled()) out.Add(OnScreen(*r));
+        const engine::Transform& t = object.transform();
+        for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), nested, out, false);
+    }
+
+    Rect OnScreen(const engine::Renderer& r) const {
+        const engine::Camera* camera = r.gameObject().layer() == kGuiLayer ? m_gui : engine::Camera::main();
+        Rect out;
+        if (!camera) return out;
+        const engine::Bounds b = r.bounds();
+        if (b.extents.x <= 0.f || b.extents.y <= 0.f) return out;  // an empty text
+        // Trails and sprays: only what has a shape of its own counts.
+        if (!dynamic_cast<const engine::MeshRenderer*>(&r)) return out;
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                const Vector3 p = camera->WorldToScreenPoint(b.center + Vector3(sx * b.extents.x, sy * b.extents.y, 0.f));
+                const float y = float(engine::Graphics::Get().ScreenHeight()) - p.y;
+                out.Add(Rect{p.x, y, p.x, y});
+            }
+        return out;
+    }
+};
+
+
+class LayoutTest : public apptest::GameTest {
+protected:
+    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
+    static void Frame() {
+        engine::World::Get().Step(1.f / 45.f);
+        engine::Input::BeginFrame();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    static bool Until(State s, int frames = 45 * 20) {
+        for (int i = 0; i < frames && Gm().state() != s; ++i) Frame();
+        return Gm().state() == s;
+    }
+    static void ToTitle() {
+        if (Gm().state() != State::Title) Gm().Restart(SkiGameManager::RestartMode::QuickTitle);
+        ASSERT_TRUE(Until(State::Title));
+        Frames(90);  // the title's buttons come in
+    }
+    static void ToPlaying() {
+        ToTitle();
+        Gm().StartSkiing();
+        // Every few runs a buff offer stops the start; the back key closes it, as a player would.
+        for (int second = 0; second < 20 && !Until(State::Playing, 45); ++second) {
+            engine::Input::KeyDown(engine::KeyCode::Escape);
+            Frame();
+            engine::Input::KeyUp(engine::KeyCode::Escape);
+        }
+        ASSERT_EQ(Gm().state(), State::Playing) << SkiGameManager::StateName(Gm().state());
+        Frames(45);
+    }
+    static void ShowBanner() {
+        GUIAchievementComplete* banner = GUIAchievementComplete::Instance();
+        const AchievementManager* manager = AchievementManager::Instance();
+        ASSERT_TRUE(banner && manager && !manager->ActiveAchievements().empty());
+        banner->Show(*manager->ActiveAchievements().front().Get());
+    }
+
+    struct Shown {
+        std::map<std::string, Rect> panels;  // on the GUI camera
+        std::map<std::string, Rect> world;   // the skier and the slope's sign, on the main camera
+        std::optional<Rect> advert;
+    };
+
+    static Rect Clipped(const Rect& r, float w, float h) {
+        return Rect{std::max(r.x0, 0.f), std::max(r.y0, 0.f), std::min(r.x1, w), std::min(r.y1, h)};
+    }
+
+    // Every panel showing now, with its rectangle on screen.
+    static Shown Showing() {
+        std::vector<const engine::GameObject*> panels;
+        auto add = [&](const engine::Component* c) {
+            if (c && c->gameObject().activeInHierarchy()) panels.push_back(&c->gameObject());
+        };
+        for (const TransitionPanel* p : engine::FindObjectsOfType<TransitionPanel>())
+            if (p->IsShowing()) add(p);
+        for (const auto* p : engine::FindObjectsOfType<GUIAchievementList>())
+            if (p->IsShowing()) add(p);
+        for (const auto* p : engine::FindObjectsOfType<GUIAchievementComplete>())
+            if (p->IsShowing()) add(p);
+        for (const auto* p : engine::FindObjectsOfType<GUIAvalancheWarning>())
+            if (p->Visible()) add(p);
+        std::vector<const engine::GameObject*> adverts;
+        for (const auto* p : engine::FindObjectsOfType<AdvertPanel>())
+            if (p->gameObject().activeInHierarchy()) adverts.push_back(&p->gameObject());
+        const Shapes shapes(Gm().guiCamera.Get());
+        const float w = float(engine::Graphics::Get().ScreenWidth()), h = float(engine::Graphics::Get().ScreenHeight());
+        Shown out;
+        for (const engine::GameObject* p : panels) {
+            const Rect r = shapes.Of(*p, panels);
+            if (!r.Empty()) out.panels[p->name()] = r;
+        }
+        for (const engine::GameObject* p : adverts) out.advert = shapes.Of(*p, {});
+        // What stands in the world counts where it is on screen.
+        auto world = [&](const engine::GameObject& object, const std::string& name) {
+            const Rect r = Clipped(shapes.Of(object, {}), w, h);
+            if (!r.Empty()) out.world[name] = r;
+        };
+        if (const PlayerForm* skier = PlayerForm::Current()) world(skier->gameObject(), "the skier");
+        for (const auto* sign : engine::FindObjectsOfType<GUITitleSign>())
+            if (sign->gameObject().activeInHierarchy()) world(sign->gameObject(), "sign:" + sign->gameObject().name());
+        return out;
+    }
+
+    // A name of the table: a panel's object name, "the skier", or "sign" for any sign on the slope.
+    static std::vector<Rect> Find(const Shown& shown, const std::string& name) {
+        std::vector<Rect> out;
+        for (const auto* set : {&shown.panels, &shown.world})
+            for (const auto& [key, r] : *set)
+                if (key == name || (name == "sign" && key.rfind("sign:", 0) == 0)) out.push_back(r);
+        return out;
+    }
+    static void Picture(const std::string& name) {
+        if (const char* folder = std::getenv("SKI_LAYOUT_PICTURES"); folder && *folder)
+            app::WriteScreenshot(std::string(folder) + "/" + name + ".png");
+    }
+};
+
+struct Apart {
+    const char* a;
+    const char* b;
+};
+
+struct Moment {
+    const char* name;
+    std::function<void()> enter;
+    int checkedFrames;            // checked at each of these frames after entering (1: once)
+    std::vector<Apart> apart;     // never cross while both show
+    std::vector<const char*> whole;  // whole on screen while it shows
+    bool advertCovers = false;    // an advert shows, over the whole screen
+    std::function<void()> leave = {};
+    std::vector<std::pair<const char*, float>> tall = {};  // drawn at least this many pixels high
+};
+
+TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
+    const Moment moments[] = {
+        {"the title's settings", [] { ToTitle(); Gm().SetShowSettingsGUI(true); Frames(45); }, 1,
+         {{"SettingsPanel", "TitlePanel"}, {"SettingsPanel", "StartPanel"}}, {"SettingsPanel"}, false,
+         [] { Gm().SetShowSettingsGUI(false); Frames(45); }},
+        {"the hand-over to a run", [] { ToTitle(); Gm().StartSkiing(); }, 45 * 5,
+         {{"AvalancheWarning", "sign"}, {"AvalancheWarning", "AchievementList"}},
+         {"AvalancheWarning", "DistancePanel", "ScorePanel", "CoinPanel"}, false, {},
+         // the run's distance, readable on a narrow screen too (a widened camera drew it 18 px high)
+         {{"DistancePanel", 24.f}}},
+        {"a challenge banner in play", [] { ToPlaying(); ShowBanner(); Frames(25); }, 45,
+         {{"AchievementComplete", "the skier"}, {"AchievementComplete", "CoinPanel"}, {"AchievementComplete", "ScorePanel"}},
+         {"AchievementComplete"}},
+        {"the pause with its challenge list", [] { ToPlaying(); Gm().SetPaused(true); Frames(45); }, 1,
+         {{"AchievementList", "PausedPanel"}, {"AchievementList", "CoinPanel"}, {"PausedPanel", "ShopButtonPanel"}},
+         {"PausedPanel"}, false, [] { Gm().SetPaused(false); Frames(10); }},
+        {"the revive offer with a challenge banner",
+         [] {
+             ToPlaying();
+             Gm().SetState(State::Revive);
+             ManagerLinks::Get().publisher.showRevive();
+             ShowBanner();
+             Frames(45);
+         },
+         1, {{"AchievementComplete", "RevivePopup"}}, {"RevivePopup", "AchievementComplete"}},
+        {"the revive offer's video",
+         [] {
+             engine::GameObject* original = engine::World::Get().LoadTemplate("gui/AdvertPanel");
+             ASSERT_NE(original, nullptr);
+             engine::Instantiate(*original)->GetComponent<AdvertPanel>()->Play([](bool) {});
+             Frames(20);
+         },
+         1, {}, {}, true, [] { Frames(45 * 5); }},
+        {"the catch", [] { ToPlaying(); Gm().toFinish(); Frames(45); }, 45, {}, {"CaughtPanel"}},
+    };
+    ReadTheTutorial();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{480, 700}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        std::string error;
+        ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(w, h));
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(m.name);
+            m.enter();
+            if (HasFatalFailure()) return;
+            for (int frame = 0; frame < m.checkedFrames; ++frame) {
+                if (frame > 0) Frame();
+                const Shown shown = Showing();
+                if (m.advertCovers) {
+                    ASSERT_TRUE(shown.advert) << "no advert shows";
+                    const Rect& a = *shown.advert;
+                    EXPECT_TRUE(a.x0 <= 0.f && a.y0 <= 0.f && a.x1 >= float(w) && a.y1 >= float(h))
+                        << "the advert covers only " << Describe(a);
+                }
+                for (const Apart& pair : m.apart)
+                    for (const Rect& a : Find(shown, pair.a))
+                        for (const Rect& b : Find(shown, pair.b))
+                            EXPECT_FALSE(a.Crosses(b)) << "frame " << frame << ": " << pair.a << " " << Describe(a) << " crosses "
+                                                       << pair.b << " " << Describe(b);
+                // Panels slide in for a second or two; once there, they are whole on screen.
+                if (m.checkedFrames > 1 && frame < kSettleFrames) continue;
+                for (const char* name : m.whole)
+                    for (const Rect& r : Find(shown, name))
+                        EXPECT_TRUE(r.x0 >= -1.f && r.y0 >= -1.f && r.x1 <= float(w) + 1.f && r.y1 <= float(h) + 1.f)
+                            << "frame " << frame << ": " << name << " " << Describe(r) << " is not whole on screen";
+            }
+            for (const auto& [name, least] : m.tall)
+                for (const Rect& r : Find(Showing(), name)) EXPECT_GE(r.y1 - r.y0, least) << name << " " << Describe(r);
+            std::string file = std::string(m.name) + "_" + size;
+            std::replace(file.begin(), file.end(), ' ', '_');
+            Picture(file);
+            if (m.leave) m.leave();
+        }
+        engine::World::Shutdown();
+        Forget();
+    }
+}
+
+}  // namespace
