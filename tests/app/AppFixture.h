@@ -3,6 +3,7 @@
 // what it leaves in memory is dropped afterwards (what is on disk stays until the folder goes).
 #include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
+#include "core/SkiGameManager.h"
 
 #include "engine/Application.h"
 #include "engine/World.h"
@@ -39,6 +40,15 @@ protected:
         CloudFileManager::ResetForTesting();
         GameState::ResetForTesting();
         SaveStatus::ResetForTesting();
+    }
+    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
+    // Steps the started game n frames at 45 a second as the window does: each frame's presses are
+    // over once it has run.
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::World::Get().Step(1.f / 45.f);
+            engine::Input::BeginFrame();
+        }
     }
     // Steps the started game at 45 frames a second under the automatic player until it is done or
     // the frames run out.

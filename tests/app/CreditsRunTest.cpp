@@ -14,7 +14,6 @@ using State = SkiGameManager::State;
 
 class CreditsRunTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
     // A player who has done every challenge starts a run.
     static void StartWithoutChallenges() {
         AchievementManager::Instance()->ClearActiveAchievements();

@@ -106,7 +106,6 @@ private:
 
 class LayoutTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
     static void Frame() {
         engine::World::Get().Step(1.f / 45.f);
         engine::Input::BeginFrame();

@@ -17,13 +17,6 @@ using State = SkiGameManager::State;
 
 class LeaderboardButtonTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::World::Get().Step(1.f / 45.f);
-            engine::Input::BeginFrame();
-        }
-    }
     static void Touch(const std::string& path) {
         engine::GameObject* object = engine::GameObject::Find(path);
         ASSERT_NE(object, nullptr) << path;

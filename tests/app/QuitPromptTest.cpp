@@ -14,13 +14,6 @@ using State = SkiGameManager::State;
 
 class QuitPromptTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::World::Get().Step(1.f / 45.f);
-            engine::Input::BeginFrame();
-        }
-    }
     static void Back() {
         engine::Input::KeyDown(engine::KeyCode::Escape);
         Frames(1);

@@ -36,7 +36,6 @@ using ShopState = GUIShop::State;
 
 class ShopTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
     static GUIShop& Shop() { return *GUIShop::Instance(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::World::Get().Step(1.f / 45.f);

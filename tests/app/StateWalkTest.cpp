@@ -25,7 +25,6 @@ using Mode = SkiGameManager::RestartMode;
 
 class StateWalkTest : public apptest::GameTest {
 protected:
-    static SkiGameManager& Gm() { return *SkiGameManager::Instance(); }
     static void Frame() {
         engine::World::Get().Step(1.f / 45.f);
         engine::Input::BeginFrame();
