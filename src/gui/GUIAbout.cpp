@@ -38,10 +38,7 @@ void GUIAboutButton::HideOnChannel() {
 void GUIAboutButton::Update() {
     // Taken off the screen in its first frame; disabling it also withdraws it from the touches.
     gameObject().SetActive(false);
-    if (HiddenOnChannel(Launcher::CHANNELID)) return;
-    const bool on = Toggled();
-    if (auto* active = activeSprite.Get()) active->SetActive(on);
-    if (auto* inactive = inactiveSprite.Get()) inactive->SetActive(!on);
+    if (!HiddenOnChannel(Launcher::CHANNELID)) UpdateToggled();
 }
 
 void GUIAboutPanel::Fields(engine::FieldVisitor& f) { f("HideObject", HideObject); }
