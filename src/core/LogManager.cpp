@@ -28,3 +28,4 @@ LogManager::State& LogManager::S() {
 void LogManager::Initialise() { S(); }
 const std::deque<std::string>& LogManager::Logs() { return S().logs; }
 platform::DateTime LogManager::LastLogDate() { return S().lastLogDate; }
+void LogManager::ClearForTesting() { S().logs.clear(); }

@@ -15,6 +15,8 @@ public:
     static const std::deque<std::string>& Logs();
     // When the last line was kept (local time).
     static platform::DateTime LastLogDate();
+    // Forgets the kept lines.
+    static void ClearForTesting();
 
 private:
     struct State;

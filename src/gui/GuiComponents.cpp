@@ -12,6 +12,7 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUICreditsButton.h"
+#include "gui/GUIEmailDeveloperButton.h"
 #include "gui/GUICutscene.h"
 #include "gui/GUIDistance.h"
 #include "gui/GUIDropShadowText.h"
@@ -53,6 +54,7 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIAboutPanel>("GUIAboutPanel");
     engine::RegisterComponent<GUIButton>("GUIButton");
     engine::RegisterComponent<GUICreditsButton>("GUICreditsButton");
+    engine::RegisterComponent<GUIEmailDeveloperButton>("GUIEmailDeveloperButton");
     engine::RegisterComponent<GUICutscene>("GUICutscene");
     engine::RegisterComponent<GUIContinueButton>("GUIContinueButton");
     engine::RegisterComponent<GUIDistance>("GUIDistance");
