@@ -37,10 +37,21 @@
 #include "gui/GUITutorials.h"
 #include "gui/GUITutorialsButton.h"
 #include "gui/UpdateButtonPulsing.h"
+#include "gui/GUIRatingPopup.h"
+#include "gui/TweenOnEnable.h"
 
 #include "engine/Registry.h"
 
 void RegisterGuiComponents() {
+    engine::RegisterComponent<TweenColorTo>("TweenColorTo");
+    engine::RegisterComponent<TweenPunchPosition>("TweenPunchPosition");
+    engine::RegisterComponent<TweenPunchScale>("TweenPunchScale");
+    engine::RegisterComponent<TweenScaleFrom>("TweenScaleFrom");
+    engine::RegisterComponent<TweenScaleTo>("TweenScaleTo");
+    engine::RegisterComponent<TweenShakePosition>("TweenShakePosition");
+    engine::RegisterComponent<TweenShakeRotation>("TweenShakeRotation");
+    engine::RegisterComponent<TweenShakeScale>("TweenShakeScale");
+    engine::RegisterComponent<GUIRatingPopup>("GUIRatingPopup");
     engine::RegisterComponent<GUIAchievementEntry>("GUIAchievementEntry");
     engine::RegisterComponent<GUIAchievementList>("GUIAchievementList");
     engine::RegisterComponent<GUIAchievementComplete>("GUIAchievementComplete");
