@@ -65,12 +65,16 @@ void GUIPopupBuy::OnVideo(bool watched) {
     // A video that ends after the popup was closed grants nothing.
     if (!IsShowing()) return;
     transitionAnimator->Hide();
+    ADGetPopupItem();
+    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetShowingPopupBuy(false);
+}
+
+void GUIPopupBuy::ADGetPopupItem() {
     if (Booster* booster = m_offered.Get()) {
         const int added = booster->gameObject().name() == kPocketRocketName ? 1 : 2;
         booster->SetCurrentCount(booster->CurrentCount() + added);
-        if (GameState::IsInstantiated()) GameState::Save();
     }
-    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetShowingPopupBuy(false);
+    if (GameState::IsInstantiated()) GameState::Save();
 }
 
 void GUIPopupBuy::Update() {

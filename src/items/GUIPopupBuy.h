@@ -22,6 +22,8 @@ public:
     void Offer(Booster& booster);
     void RemindMe();
     void ADGetGoods();
+    // A watched video's refill of the offered booster: one pocket rocket, or two of the other.
+    void ADGetPopupItem();
     bool IsShowing() const;
     Booster* Offered() const { return m_offered.Get(); }
 

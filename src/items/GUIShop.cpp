@@ -497,6 +497,7 @@ void GUIShop::UpdateItemDetails() {
         if (GameState::GetInt("Product_ThreeMap") != 1 && GameState::GetInt("Slope_China1") == 1 &&
             GameState::GetInt("Slope_04") == 1 && GameState::GetInt("Slope_05") == 1)
             GameState::SetInt("Product_ThreeMap", 1);
+        getdetialisbuy();
     }
 }
 

@@ -152,8 +152,17 @@ public:
     void addRocketBooster(int number);
     void AddRevive(int number);
     void get91Gift();
+    // The refill popup's grants for coins: the booster item's count for its current cost, only when
+    // the coins cover it (answers whether it was bought); and taking stock back from the gizmos
+    // tab's pocket rocket and super blue boost, each only from a stock that holds that many.
+    bool buyPopupItem(Item_Booster& item);
+    void PopupItem_BoosterCountSUB(int rockets, int blueBoosts);
     void duihuanmaReward();
     void buymap(Item_Product& product);
+    // The bundles complete themselves once their contents are all owned: the slope bundle with its
+    // slopes and gizmos, the suit bundle with what is on sale of the suit bundle's sets and the
+    // golden suit.
+    static void getdetialisbuy();
     // Paying for products through the publisher (GUIShopGrants.cpp). A product is paid for while it
     // has a price and can still be had: consumed ones always, the others until owned.
     static bool CanPayFor(const Item& item);

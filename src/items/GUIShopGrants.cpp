@@ -16,7 +16,11 @@
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -43,6 +47,37 @@ bool NoviceGift() { return ManagerLinks::Get().publisher.onlineSwitch("NoviceGif
 
 void GUIShop::addBlueBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 8), number); }
 void GUIShop::addRocketBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 9), number); }
+
+bool GUIShop::buyPopupItem(Item_Booster& item) {
+    Booster* booster = item.booster.Get();
+    const int cost = item.CurrentCost();
+    if (!booster || item.count <= 0 || cost < 0) return false;
+    if (CoinCount() < cost) {
+        engine::Debug::LogF("GUIShop: {} costs {} coins and the player has {}; nothing is bought", item.Name(), cost, CoinCount());
+        return false;
+    }
+    // The price and the stock leave in one save.
+    booster->SetCurrentCount(booster->CurrentCount() + item.count);
+    GameState::IncrementCoinCount(-cost);
+    GameState::SaveInBackground();
+    return true;
+}
+
+void GUIShop::PopupItem_BoosterCountSUB(int rockets, int blueBoosts) {
+    Item_Booster* rocketItem = BoosterItem(kGizmosTab, 9);
+    Item_Booster* blueItem = BoosterItem(kGizmosTab, 8);
+    if (!rocketItem || !blueItem) return;
+    for (auto [item, amount] : {std::pair{rocketItem, rockets}, std::pair{blueItem, blueBoosts}}) {
+        Booster* booster = item->booster.Get();
+        if (!booster) continue;
+        if (amount < 0) {
+            engine::Debug::LogWarningF("GUIShop: {} of {} cannot be taken back", amount, item->Name());
+            continue;
+        }
+        if (booster->CurrentCount() >= amount) booster->SetCurrentCount(booster->CurrentCount() - amount);
+    }
+    GameState::SaveInBackground();
+}
 
 void GUIShop::AddRevive(int number) {
     GameState::SetInt("Gizmo_SecondChanceJetpack", number);
@@ -81,6 +116,53 @@ void GUIShop::buymap(Item_Product& product) {
         GameState::SetInt("Product_ThreeMap1", 1);
 }
 
+// The suit bundle's sets, each with the items its check leaves out: the free first item, for most
+// sets the last, and those that seasons, events and gifts give.
+namespace {
+
+struct BundleSetRule {
+    const char* set;
+    bool skipFirst, skipLast;
+    std::array<std::string_view, 4> skipped;
+};
+
+constexpr BundleSetRule kSuitBundleRules[] = {
+    {ItemManager::kCostumeSet, true, true, {"Costume_China1qin", "Costume_Dracula", "Costume_Santa", "Costume_Gold"}},
+    {ItemManager::kScarfSet, true, true, {"Scarf_Sweden", "Scarf_Dracula", "Scarf_Santa", "Scarf_Bling"}},
+    {ItemManager::kSnowmobileSet, true, true, {"Snowmobile_Qin2", "Snowmobile_Coffin", "Snowmobile_Sleigh", "Snowmobile_Gold"}},
+    {ItemManager::kUpgradeSet, false, false, {}},
+    {ItemManager::kPowerupSet, false, true, {}},
+};
+
+bool SuitBundleContentsOwned(const ItemManager& manager) {
+    for (const BundleSetRule& rule : kSuitBundleRules) {
+        const ItemSet* set = manager.GetItemSet(rule.set);
+        // A catalog without the set cannot show the bundle complete.
+        if (!set) return false;
+        const auto& items = set->items;
+        const size_t first = rule.skipFirst ? 1 : 0;
+        const size_t end = rule.skipLast && !items.empty() ? items.size() - 1 : items.size();
+        for (size_t i = first; i < end; ++i) {
+            const Item* item = items[i].Get();
+            if (!item || std::find(rule.skipped.begin(), rule.skipped.end(), item->Name()) != rule.skipped.end()) continue;
+            if (GameState::GetInt(item->Name()) == 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void GUIShop::getdetialisbuy() {
+    if (!GameState::IsInstantiated()) return;
+    if (AllOwned({"Product_ThreeMap", "Slope_05", "Slope_04", "Slope_China1", "Slope_02", "Slope_03",
+                  "Gizmo_SecondChanceJetpack", "Product_CoinDoubler", "Gizmo_CoinMagnet"}))
+        GameState::SetInt("Product_SlopeBigPackage", 1);
+    const ItemManager* manager = ItemManager::Instance();
+    if (manager && GameState::GetInt("Suit_Shininggold") != 0 && SuitBundleContentsOwned(*manager))
+        GameState::SetInt("Product_SuitBigPackage", 1);
+}
+
 void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::string&) {
     if (!success || !product) return;
     SkiGameManager* gm = SkiGameManager::Instance();
@@ -107,9 +189,9 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
     } else if (n == "Product_SuitBigPackage") {
         GameState::IncrementCoinCount(10000);
         if (ItemManager* manager = ItemManager::Instance())
-            for (size_t setIndex : {size_t(0), size_t(6), size_t(3), size_t(2), size_t(8)})
-                if (setIndex < manager->itemSets.size() && manager->itemSets[setIndex])
-                    for (const auto& item : manager->itemSets[setIndex]->items)
+            for (const char* setName : ItemManager::kSuitBundleSets)
+                if (const ItemSet* set = manager->GetItemSet(setName))
+                    for (const auto& item : set->items)
                         if (item) GameState::SetInt(item->Name(), 1);
         GameState::SetInt(n, 1);
     } else if (n == "Product_OneDimePackage") {
@@ -182,6 +264,7 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
                 GameState::SetInt("Product_ThreeMap1", 1);
                 EquipItem();
             }
+            getdetialisbuy();
         }
         GameState::SaveInBackground();
         if ((n == "Product_ThreeMap" || n == "Product_ThreeMap1") && gm && gm->ShowShop()) gm->SetShowShop(false);

@@ -23,6 +23,10 @@ public:
     static constexpr const char* kStartingSkierSet = "starting_skier";
     static constexpr const char* kSuitSet = "suit";
     static constexpr const char* kSnowmobileSet = "snowmobile";
+    static constexpr const char* kCostumeSet = "costume";
+    static constexpr const char* kScarfSet = "scarf";
+    // What the suit bundle holds, set by set.
+    static constexpr const char* kSuitBundleSets[] = {kCostumeSet, kScarfSet, kSnowmobileSet, kUpgradeSet, kPowerupSet};
 
     std::vector<engine::Ref<ItemSet>> itemSets;  // catalog order
     // The pre-run boosters whose per-run counters the manager resets.

@@ -233,6 +233,7 @@ TEST_F(ShopTest, ProductGrants) {
         int coins;
         std::vector<const char*> owned;
         int blueBoosts, rockets;  // stock added
+        std::vector<const char*> notOwned = {};
     };
     const Case cases[] = {
         {"two slope bundles", {"Product_SlopeBigPackage", "Product_SlopeBigPackage"}, {}, 20000,
@@ -244,8 +245,8 @@ TEST_F(ShopTest, ProductGrants) {
         {"a coin pack", {"Product_CoinPackA_noyidong"}, {}, 8000, {}, 0, 0},
         {"the three-slope pack", {"Product_ThreeMap"}, {}, 2000, {"Product_ThreeMap", "Slope_04", "Slope_05", "Slope_China1"}, 0, 0},
         {"a speed-up", {"Booster_SuperBlueBoost_20"}, {}, 0, {}, 20, 0},
-        {"the suit bundle", {"Product_SuitBigPackage"}, {}, 10000, {"Costume_Gold", "Costume_Silver", "Snowmobile_Ninja", "StartingSkier_Penguin", "Upgrade_DeepSleeper",
-          "Powerup_Gold", "Product_SuitBigPackage"}, 0, 0},
+        {"the suit bundle", {"Product_SuitBigPackage"}, {}, 10000, {"Costume_Gold", "Costume_Silver", "Scarf_Fireball", "Snowmobile_Ninja", "Upgrade_DeepSleeper",
+          "Powerup_Gold", "Product_SuitBigPackage"}, 0, 0, {"StartingSkier_Penguin"}},
     };
     StartOnTitle();
     ItemManager& manager = *ItemManager::Instance();
@@ -263,6 +264,7 @@ TEST_F(ShopTest, ProductGrants) {
         for (const char* key : c.owned) EXPECT_EQ(GameState::GetInt(key), 1) << key;
         auto disk = OnDisk();
         for (const char* key : c.owned) EXPECT_EQ(disk->GetInt(key), 1) << key << " is saved";
+        for (const char* key : c.notOwned) EXPECT_EQ(GameState::GetInt(key), 0) << key << " is no part of it";
         for (const char* key : c.owned) GameState::DeleteKey(key);
         for (const char* key : c.ownedBefore) GameState::DeleteKey(key);
     }
@@ -271,6 +273,113 @@ TEST_F(ShopTest, ProductGrants) {
     EXPECT_EQ(GameState::CoinCount(), unsuccessful) << "an unsuccessful purchase grants nothing";
     Shop().AddRevive(0);
     EXPECT_FALSE(Find("Gizmo_SecondChanceJetpack").Unlocked());
+}
+
+// A bundle reads as owned once its contents are: the shop's details mark it, and items that only
+// seasons, events and gifts give are not asked for.
+TEST_F(ShopTest, TheBundlesCompleteThemselves) {
+    const std::vector<const char*> slopeBundle = {"Product_ThreeMap", "Slope_05", "Slope_04", "Slope_China1", "Slope_02",
+                                                  "Slope_03", "Gizmo_SecondChanceJetpack", "Product_CoinDoubler", "Gizmo_CoinMagnet"};
+    struct Case {
+        const char* name;
+        bool slopePieces, suitPieces, goldenSuit;
+        std::vector<const char*> missing;
+        bool slopeBundle, suitBundle;
+    };
+    const Case cases[] = {
+        {"nothing owned", false, false, false, {}, false, false},
+        {"the slope pieces, one costume missing", true, true, true, {"Costume_Ninja"}, true, false},
+        {"the slope pieces but one slope", true, false, false, {"Slope_03"}, false, false},
+        {"every suit piece and the golden suit", false, true, true, {}, false, true},
+        {"every suit piece but the golden suit's costume, so no golden suit", false, true, false, {"Costume_Gold"}, false, false},
+        {"only given items and the sets' last ones missing", false, true, true,
+         {"Costume_Gold", "Costume_Santa", "Costume_Christmas", "Scarf_Bling", "Scarf_Silver", "Snowmobile_Sleigh",
+          "Snowmobile_Silver", "Powerup_Gold", "Costume_Classic", "Scarf_Red", "Snowmobile_Standard"},
+         false, true},
+        {"an upgrade missing", false, true, true, {"Upgrade_SnowmobileWings"}, false, false},
+        {"a powerup missing", false, true, true, {"Powerup_ComboShield"}, false, false},
+        {"a scarf missing", false, true, true, {"Scarf_Ninja"}, false, false},
+        {"a snowmobile missing", false, true, true, {"Snowmobile_Dragon1"}, false, false},
+    };
+    StartOnTitle();
+    OpenShop();
+    ItemManager& manager = *ItemManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> granted;
+        auto own = [&](const std::string& key) {
+            GameState::SetInt(key, 1);
+            granted.push_back(key);
+        };
+        if (c.slopePieces)
+            for (const char* key : slopeBundle) own(key);
+        if (c.suitPieces)
+            for (const char* setName : ItemManager::kSuitBundleSets)
+                for (const auto& item : manager.GetItemSet(setName)->items) own(item->Name());
+        if (c.goldenSuit) own("Suit_Shininggold");
+        for (const char* key : c.missing) GameState::DeleteKey(key);
+        Shop().UpdateItemDetails();
+        EXPECT_EQ(GameState::GetInt("Product_SlopeBigPackage"), int(c.slopeBundle));
+        EXPECT_EQ(GameState::GetInt("Product_SuitBigPackage"), int(c.suitBundle));
+        for (const std::string& key : granted) GameState::DeleteKey(key);
+        for (const auto& suit : manager.GetItemSet(ItemManager::kSuitSet)->items) GameState::DeleteKey(suit->Name());
+        GameState::DeleteKey("Product_SlopeBigPackage");
+        GameState::DeleteKey("Product_SuitBigPackage");
+    }
+}
+
+// The refill popup's booster for coins: its count for its price, never on credit; and stock taken
+// back only from a booster that holds that much.
+TEST_F(ShopTest, RefillGrantsForCoinsAndTakingStockBack) {
+    StartOnTitle();
+    OpenShop();
+    GUIShopTab* gizmos = Shop().Tab(GUIShop::kGizmosTab);
+    ASSERT_TRUE(gizmos);
+    auto* blueItem = dynamic_cast<Item_Booster*>(gizmos->SelectedItem_(8));
+    auto* rocketItem = dynamic_cast<Item_Booster*>(gizmos->SelectedItem_(9));
+    ASSERT_TRUE(blueItem && rocketItem && blueItem->booster && rocketItem->booster);
+    Booster& rocket = *rocketItem->booster;
+    Booster& blue = *blueItem->booster;
+
+    struct BuyCase {
+        const char* name;
+        int coinsOverPrice;
+        bool bought;
+    };
+    // The catalog sells this item for money; a coin price shows the accounting.
+    rocketItem->cost = 300;
+    rocketItem->RefreshCurrentCost();
+    const int price = rocketItem->CurrentCost();
+    ASSERT_EQ(price, 300);
+    for (const BuyCase& c : {BuyCase{"coins to spare", 100, true}, BuyCase{"exactly the price", 0, true},
+                             BuyCase{"one coin short", -1, false}}) {
+        SCOPED_TRACE(c.name);
+        rocket.SetCurrentCount(2);
+        GameState::IncrementCoinCount(price + c.coinsOverPrice - GameState::CoinCount());
+        EXPECT_EQ(Shop().buyPopupItem(*rocketItem), c.bought);
+        EXPECT_EQ(rocket.CurrentCount(), c.bought ? 2 + rocketItem->count : 2);
+        EXPECT_EQ(GameState::CoinCount(), c.bought ? c.coinsOverPrice : price + c.coinsOverPrice);
+        if (c.bought) EXPECT_EQ(OnDisk()->Coins(), GameState::CoinCount()) << "the price is saved with the stock";
+    }
+
+    struct TakeCase {
+        const char* name;
+        int rocketsHeld, bluesHeld, rocketsTaken, bluesTaken;
+        int rocketsAfter, bluesAfter;
+    };
+    const TakeCase takes[] = {
+        {"both hold enough", 3, 2, 2, 1, 1, 1},
+        {"a stock too small is left alone", 1, 5, 2, 5, 1, 0},
+        {"a negative count adds nothing", 1, 1, -4, 0, 1, 1},
+    };
+    for (const TakeCase& c : takes) {
+        SCOPED_TRACE(c.name);
+        rocket.SetCurrentCount(c.rocketsHeld);
+        blue.SetCurrentCount(c.bluesHeld);
+        Shop().PopupItem_BoosterCountSUB(c.rocketsTaken, c.bluesTaken);
+        EXPECT_EQ(rocket.CurrentCount(), c.rocketsAfter);
+        EXPECT_EQ(blue.CurrentCount(), c.bluesAfter);
+    }
 }
 
 TEST_F(ShopTest, ARankLevelBringsItsSlopeAndStartingSkiersWithTheirRewardWindows) {
