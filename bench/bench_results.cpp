@@ -41,16 +41,22 @@ void BM_ResultsFrameWithRunSummary(benchmark::State& state) {
         state.SkipWithError("the results screen was not reached");
         return;
     }
+    // The game's step draws its frame (as the headless game does), now on a device that builds them.
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
-    engine::Graphics::Get().RenderFrame();
+    engine::World::Get().Step(1.f / 45.f);
+    auto& device = static_cast<engine::NullDevice&>(engine::Graphics::Get().device());
+    const uint64_t batchesBefore = device.batches();
+    long frameBatches = 0;
     for (auto _ : state) {
         engine::World::Get().Step(1.f / 45.f);
-        engine::Graphics::Get().RenderFrame();
+        frameBatches += engine::Graphics::Get().stats().batches;
     }
     const SkiGameManager* gm = SkiGameManager::Instance();
     state.counters["on_results"] = gm && gm->state() == SkiGameManager::State::ShowingLeaderboard ? 1 : 0;
     state.counters["summary_entries"] = double(GUIStatSummary::Instance()->Entries().size());
     state.counters["batches"] = engine::Graphics::Get().stats().batches;
+    // 1 when each timed frame was drawn once: the batches the device was handed over those of the frames.
+    state.counters["draws_per_frame"] = frameBatches ? double(device.batches() - batchesBefore) / double(frameBatches) : 0.0;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdlib.h>
 #include <string>
@@ -85,6 +86,7 @@ struct Run {
             quiet = std::fopen("/dev/null", "w");
             app::AutoPlayer::Settings settings;
             settings.runs = 0;
+            settings.giveUpAfter = 1e9f;  // long benchmarks play for more than its half hour
             player = std::make_unique<app::AutoPlayer>(settings, quiet ? quiet : stdout);
         }
     }
@@ -92,7 +94,12 @@ struct Run {
     void ToARun() {
         if (!player) PlayerStep(1.f / 45.f);  // the automatic player takes over even when a run is under way
         for (int i = 0; i < 45 * 120 && !Playing(); ++i) PlayerStep(1.f / 45.f);
-        if (!Playing()) std::abort();
+        if (!Playing()) {
+            const SkiGameManager* gm = SkiGameManager::Instance();
+            std::fprintf(stderr, "bench_run: no run under way after two minutes of play, in state %s (for %.1f s)\n",
+                         gm ? SkiGameManager::StateName(gm->state()) : "none", gm ? double(gm->StateTimer()) : 0.0);
+            std::abort();
+        }
     }
     // A run that ended is played on to the next with the clock stopped; true when that happened, so
     // that a benchmark sets up again what the new run's world does not have.
