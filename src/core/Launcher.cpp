@@ -5,7 +5,10 @@
 #include "engine/World.h"
 #include "persistence/GameState.h"
 #include "core/ManagerLinks.h"
+#include "core/SkiGameManager.h"
+#include "platform/AndroidHost.h"
 #include "platform/DeviceInfo.h"
+#include "platform/PublisherSdk.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,12 @@ void Launcher::LoadLevel(std::string_view name) { engine::World::Get().LoadScene
 void Launcher::Awake() {
     CHANNELID = 25;
     m_wdjAdManager = ManagerLinks::Get().publisher.makeAdManager();
+    platform::AndroidHost::Get().SetReceiver(kReceiver, [](const std::string& method, const std::string& argument) {
+        if (method == "setPublishChannelName")
+            setPublishChannelName(argument);
+        else
+            engine::Debug::LogWarningF("Launcher: the host sent {}, which the launcher does not take", method);
+    });
     if (IsFullFrameRateDevice(platform::DeviceInfo::graphicsDeviceName())) {
         engine::Time::SetTargetFrameRate(60);
     } else {
@@ -54,4 +63,27 @@ void Launcher::InitDay7Reward_zxTime(int today) {
     engine::Debug::Log("----m_dayCount = " + std::to_string(m_dayCount));
     m_hasday7reward = m_dayCount == 0 || today != GameState::GetInt("day7lastLogin", -1);
     m_dayCount = std::clamp(m_dayCount, 0, 7);
+}
+
+void Launcher::OnDestroy() { platform::AndroidHost::Get().SetReceiver(kReceiver, nullptr); }
+
+void Launcher::huoquTime() {
+    if (!platform::PublisherSdk::Get().NetworkReachable()) m_isNetOpen = false;
+}
+
+void Launcher::getHasDuihuanma() {
+    m_hasDuiHuanMa = m_JavahasDuiHuanMa && GameState::IsInstantiated() && GameState::GetInt("DuiHuanMaflag", 0) == 0;
+}
+
+// The code picks texts and switches by channel, so only a plain code is taken.
+void Launcher::setPublishChannelName(const std::string& name) {
+    const bool plain = !name.empty() && name.size() <= kMaxChannelName &&
+                       std::all_of(name.begin(), name.end(), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+                       });
+    if (!plain) {
+        engine::Debug::LogWarning("Launcher: the host's publish channel is no channel code; it is ignored");
+        return;
+    }
+    SkiGameManager::m_publishChannelname = name;
 }

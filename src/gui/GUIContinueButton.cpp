@@ -1,5 +1,6 @@
 #include "gui/GUIContinueButton.h"
 
+#include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
 
 #include "engine/Log.h"
@@ -7,6 +8,7 @@
 void GUIContinueButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("transitionAnimator", transitionAnimator);
+    f("uploadPanel", uploadPanel);
 }
 
 void GUIContinueButton::Show(std::function<void()> onClick) {
@@ -33,4 +35,5 @@ void GUIContinueButton::Click(engine::Vector3) {
     OnClick();
     OnClick.Clear();
     if (auto* animator = transitionAnimator.Get()) animator->Hide();
+    if (auto* upload = uploadPanel.Get(); upload && ManagerLinks::Get().publisher.adManagerOpen()) upload->Hide();
 }

@@ -10,6 +10,8 @@
 class GUIContinueButton : public GUIButton, public ContinuePrompt {
 public:
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    // The channel's upload panel, which goes with the button while the channel's advert window is open.
+    engine::Ref<GUITransitionAnimator> uploadPanel;
 
     void Fields(engine::FieldVisitor& f) override;
 

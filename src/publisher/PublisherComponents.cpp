@@ -16,6 +16,7 @@
 #include "publisher/UCLauncher.h"
 #include "publisher/duihuanmares.h"
 #include "publisher/revive.h"
+#include "publisher/wdjuploadbt.h"
 
 #include "engine/Registry.h"
 
@@ -46,6 +47,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<GUIPlayingBUFF>("GUIPlayingBUFF");
     engine::RegisterComponent<FlyChest>("FlyChest");
     engine::RegisterComponent<GUIFlyChestReward>("GUIFlyChestReward");
+    engine::RegisterComponent<wdjuploadbt>("wdjuploadbt");
     engine::RegisterComponent<duihuanmares>("duihuanmares");
     engine::RegisterComponent<Okpistora2window>("Okpistora2window");
     engine::RegisterComponent<GUIRedeemCode>("GUIRedeemCode");

@@ -359,7 +359,9 @@ TEST_F(ShopTest, RefillGrantsForCoinsAndTakingStockBack) {
         EXPECT_EQ(Shop().buyPopupItem(*rocketItem), c.bought);
         EXPECT_EQ(rocket.CurrentCount(), c.bought ? 2 + rocketItem->count : 2);
         EXPECT_EQ(GameState::CoinCount(), c.bought ? c.coinsOverPrice : price + c.coinsOverPrice);
-        if (c.bought) EXPECT_EQ(OnDisk()->Coins(), GameState::CoinCount()) << "the price is saved with the stock";
+        if (c.bought) {
+            EXPECT_EQ(OnDisk()->Coins(), GameState::CoinCount()) << "the price is saved with the stock";
+        }
     }
 
     struct TakeCase {

@@ -5,7 +5,10 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "persistence/PersistenceTest.h"
+#include "core/SkiGameManager.h"
+#include "platform/AndroidHost.h"
 #include "platform/DeviceInfo.h"
+#include "platform/FakePublisherSdk.h"
 
 #include <cstdlib>
 
@@ -20,6 +23,12 @@ protected:
     }
     void TearDown() override {
         platform::DeviceInfo::SetGraphicsDeviceName("Null Device");
+        platform::PublisherSdk::Install(nullptr);
+        platform::AndroidHost::Reset();
+        SkiGameManager::m_publishChannelname.clear();
+        Launcher::m_isNetOpen = true;
+        Launcher::m_JavahasDuiHuanMa = true;
+        Launcher::m_hasDuiHuanMa = false;
         PersistenceTest::TearDown();
     }
     static Launcher* MakeLauncher(engine::GameObject** yeti = nullptr) {
@@ -84,6 +93,61 @@ TEST_F(LauncherTest, ALongFirstFrameSkipsTheWalk) {
     EXPECT_EQ(engine::World::Get().ActiveSceneName(), "ski");
     EXPECT_EQ(yeti->transform().position().x, -20.f);
     EXPECT_TRUE(GameState::IsInstantiated());
+}
+
+// What the host reports to the launcher: reachability, the channel's redeem and the publish
+// channel's code, which picks texts and switches and so is taken only as a plain code.
+TEST_F(LauncherTest, TheHostsReports) {
+    auto fake = std::make_shared<platform::FakePublisherSdk>();
+    platform::PublisherSdk::Install(fake);
+    fake->network = true;
+    Launcher::huoquTime();
+    EXPECT_TRUE(Launcher::m_isNetOpen);
+    fake->network = false;
+    Launcher::huoquTime();
+    EXPECT_FALSE(Launcher::m_isNetOpen);
+    fake->network = true;
+    Launcher::huoquTime();
+    EXPECT_FALSE(Launcher::m_isNetOpen) << "only the loss is reported";
+
+    struct RedeemCase {
+        bool hostOffers;
+        int redeemedFlag;
+        bool due;
+    };
+    GameState::Synchronise();
+    for (const RedeemCase& c : {RedeemCase{true, 0, true}, RedeemCase{true, 1, false}, RedeemCase{false, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "host offers " << c.hostOffers << ", redeemed " << c.redeemedFlag);
+        Launcher::m_JavahasDuiHuanMa = c.hostOffers;
+        GameState::SetInt("DuiHuanMaflag", c.redeemedFlag);
+        Launcher::getHasDuihuanma();
+        EXPECT_EQ(Launcher::m_hasDuiHuanMa, c.due);
+    }
+
+    MakeLauncher()->gameObject().SetActive(true);
+    struct ChannelCase {
+        const char* sent;
+        const char* kept;
+    };
+    const ChannelCase channels[] = {
+        {"CMCC", "CMCC"},
+        {"TX_YYB-2", "TX_YYB-2"},
+        {"", "TX_YYB-2"},
+        {"CM CC", "TX_YYB-2"},
+        {"../CT", "TX_YYB-2"},
+        {"\xe7\xa7\xbb\xe5\x8a\xa8", "TX_YYB-2"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", "TX_YYB-2"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"},
+    };
+    for (const ChannelCase& c : channels) {
+        SCOPED_TRACE(c.sent);
+        platform::AndroidHost::Get().Send(Launcher::kReceiver, "setPublishChannelName", c.sent);
+        platform::AndroidHost::Get().Poll();
+        EXPECT_EQ(SkiGameManager::m_publishChannelname, c.kept);
+    }
+    platform::AndroidHost::Get().Send(Launcher::kReceiver, "successRes", "");
+    platform::AndroidHost::Get().Poll();
+    EXPECT_EQ(SkiGameManager::m_publishChannelname, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345") << "other messages change nothing";
 }
 
 TEST_F(LauncherTest, TheLauncherSceneLeadsToTheGameScene) {

@@ -1,5 +1,5 @@
 // The end-of-run screens and the run's buttons: the results board's rows, the name panel's typed
-// name, and the pause, home and back-to-menu buttons.
+// name, the start and restart buttons' guards, and the pause, home and back-to-menu buttons.
 #include "core/SkiGameManagerFixture.h"
 #include "core/BlackCharManager.h"
 #include "gui/GUIContinueButton.h"
@@ -8,6 +8,8 @@
 #include "gui/GUILeaderboard.h"
 #include "gui/GUINumberText.h"
 #include "gui/GUIPauseButton.h"
+#include "gui/GUIRestartButton.h"
+#include "gui/GUIStartButton.h"
 
 #include "scoring/LevelManager.h"
 
@@ -277,6 +279,90 @@ TEST_F(GameManagerTest, TheNamePanelSaysWhatTheScoreDidAndReturnConfirmsItThroug
         for (int i = 0; i < 60; ++i) Frame();
         EXPECT_EQ(engine::GameObject::Find("/HighScore"), nullptr) << "the panel slid out and went";
     }
+}
+
+// The start and restart wait while something else has the player's attention; a locked slope's
+// start opens the shop instead of a run.
+TEST_F(GameManagerTest, TheStartAndRestartButtonsKeepTheirGuards) {
+    std::vector<std::string> events;
+    bool blocking = false, slopeOwned = true;
+    auto& links = ManagerLinks::Get();
+    links.publisher.sendEvent = [&](const std::string& name, int) { events.push_back(name); };
+    links.publisher.blockingPopupShowing = [&] { return blocking; };
+    links.items.slopeUnlocked = [&]() -> std::optional<bool> { return slopeOwned; };
+    auto panelTemplate = [&](const char* name) {
+        auto* panel = engine::GameObject::Create(name, &templates->transform());
+        panel->AddComponent<GUITransitionAnimator>()->initialState = GUITransitionAnimator::InitialState::Hidden;
+        return panel;
+    };
+    MakeManager([&](SkiGameManager& m) {
+        m.guiQuitPrefab = panelTemplate("Quit");
+        m.guiPromptPrefab = panelTemplate("Prompt");
+    });
+    auto* start = engine::GameObject::Create("StartButton")->AddComponent<GUIStartButton>();
+    auto* restart = engine::GameObject::Create("RestartButton")->AddComponent<GUIRestartButton>();
+    const engine::Vector3 at(0.f);
+
+    struct Guard {
+        const char* name;
+        std::function<void(bool on)> set;
+        bool guardsStart, guardsRestart;
+    };
+    const Guard guards[] = {
+        {"the quit prompt", [&](bool on) { gm->SetShowQuitGUI(on); }, true, false},
+        {"a blocking popup", [&](bool on) { blocking = on; }, true, false},
+        {"a start under way", [](bool on) { GUIStartButton::isSend = on; }, true, true},
+        {"a popup holding the input", [&](bool on) { gm->SetPopupEnabled(on); }, true, true},
+        {"the prompt popup", [&](bool on) { gm->SetShowPromptGUI(on); }, false, true},
+    };
+    ASSERT_TRUE(RunUntil(State::Title));
+    for (const Guard& g : guards) {
+        if (!g.guardsStart) continue;
+        SCOPED_TRACE(g.name);
+        g.set(true);
+        start->Click(at);
+        EXPECT_EQ(gm->state(), State::Title);
+        g.set(false);
+        Frame();
+    }
+    EXPECT_TRUE(events.empty());
+
+    slopeOwned = false;
+    start->Click(at);
+    EXPECT_EQ(gm->state(), State::Shop) << "a locked slope opens the shop";
+    EXPECT_TRUE(events.empty());
+    gm->SetShowShop(false);
+    ASSERT_TRUE(RunUntil(State::Title));
+    slopeOwned = true;
+    start->Click(at);
+    EXPECT_EQ(gm->state(), State::Spawning);
+    EXPECT_EQ(events, std::vector<std::string>{"GAME_BEGIN"});
+
+    ASSERT_TRUE(RunUntil(State::Playing));
+    gm->SetPaused(true);
+    for (const Guard& g : guards) {
+        if (!g.guardsRestart) continue;
+        SCOPED_TRACE(g.name);
+        g.set(true);
+        restart->Click(at);
+        EXPECT_EQ(gm->state(), State::Paused);
+        g.set(false);
+        Frame();
+    }
+    events.clear();
+    restart->Click(at);
+    EXPECT_EQ(events, (std::vector<std::string>{"GAME_END", "GAME_BEGIN"})) << "a run left from the pause ends there";
+    // The world is built again and the next run starts by itself.
+    EXPECT_EQ(gm->state(), State::Initialising);
+    ASSERT_TRUE(RunUntil(State::Playing));
+
+    // After a finished run the restart only begins the next: the run sent its end when it finished.
+    gm->toFinish();
+    events.clear();
+    restart->gameObject().SetActive(true);
+    restart->Click(at);
+    EXPECT_EQ(events, std::vector<std::string>{"GAME_BEGIN"});
+    EXPECT_TRUE(RunUntil(State::Playing));
 }
 
 TEST_F(GameManagerTest, PauseHomeAndBackMenuButtons) {

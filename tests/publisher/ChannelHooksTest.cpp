@@ -6,8 +6,11 @@
 #include "publisher/ChannelHooks.h"
 #include "publisher/GuiNewYearBtn.h"
 #include "publisher/wdjAdManager.h"
+#include "publisher/wdjuploadbt.h"
 
 #include "core/SkiGameManager.h"
+#include "core/Launcher.h"
+#include "gui/GUIContinueButton.h"
 #include "gui/GUITransitionAnimator.h"
 #include "persistence/GameState.h"
 #include "platform/AndroidHost.h"
@@ -290,6 +293,34 @@ TEST_F(ChannelHooksTest, TheChannelAdvertWindowRestsAfterEachAdvertOnRealTime) {
         wdj.showAdwall();
         EXPECT_EQ(ready && !wdj.m_isReady, a.taken) << a.seconds;
     }
+}
+
+// The upload button hands the last high score on, which the manager passes only while its window
+// is open; the continue button takes the upload panel with it then.
+TEST_F(ChannelHooksTest, TheUploadButtonHandsTheLastHighScoreOnWhileTheWindowIsOpen) {
+    MakeHooks();
+    Launcher::m_wdjAdManager = std::make_shared<wdjAdManager>();
+    Launcher::m_wdjAdManager->m_score = 4321;
+    ManagerLinks::Get().publisher.adManagerOpen = [] { return Launcher::m_wdjAdManager->m_isOpen; };
+    auto* upload = Child<wdjuploadbt>(guiCamera->gameObject(), "UploadButton");
+    auto* continueButton = Child<GUIContinueButton>(guiCamera->gameObject(), "ContinueButton");
+    continueButton->transitionAnimator = continueButton->gameObject().AddComponent<GUITransitionAnimator>();
+    continueButton->uploadPanel = Child<GUITransitionAnimator>(guiCamera->gameObject(), "UploadPanel");
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "window open" : "window closed");
+        Launcher::m_wdjAdManager->m_isOpen = open;
+        platform_test::LogCapture log;
+        upload->Click(engine::Vector3(0.f));
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const auto& line) { return line.text == "wdjAdManager: score 4321"; }),
+                  open ? 1 : 0);
+        continueButton->uploadPanel->Show();
+        continueButton->Show([] {});
+        Frame();
+        continueButton->Click(engine::Vector3(0.f));
+        EXPECT_EQ(continueButton->uploadPanel->IsShowing(), !open);
+    }
+    Launcher::m_wdjAdManager.reset();
 }
 
 }  // namespace
