@@ -12,7 +12,9 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUICreditsButton.h"
+#include "gui/GUIDownloadDeveloperGift.h"
 #include "gui/GUIEmailDeveloperButton.h"
+#include "gui/GUIProfilePopups.h"
 #include "gui/GUICutscene.h"
 #include "gui/GUIDistance.h"
 #include "gui/GUIDropShadowText.h"
@@ -65,7 +67,12 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIAboutPanel>("GUIAboutPanel");
     engine::RegisterComponent<GUIButton>("GUIButton");
     engine::RegisterComponent<GUICreditsButton>("GUICreditsButton");
+    engine::RegisterComponent<GUIDownloadDeveloperGift>("GUIDownloadDeveloperGift");
     engine::RegisterComponent<GUIEmailDeveloperButton>("GUIEmailDeveloperButton");
+    engine::RegisterComponent<GUIProfileSyncPopup>("GUIProfileSyncPopup");
+    engine::RegisterComponent<GUIProfileBackupPopup>("GUIProfileBackupPopup");
+    engine::RegisterComponent<GUISyncIndicator>("GUISyncIndicator");
+    engine::RegisterComponent<GUICloudStatus>("GUICloudStatus");
     engine::RegisterComponent<GUICutscene>("GUICutscene");
     engine::RegisterComponent<GUIContinueButton>("GUIContinueButton");
     engine::RegisterComponent<GUIDistance>("GUIDistance");

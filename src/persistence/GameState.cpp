@@ -454,8 +454,14 @@ bool GameState::MergeGiftProfile(std::vector<uint8_t> bytes) {
     State& s = S();
     if (!s.persistent) return false;
     // A gift's tail is another record's: this device keeps its own values.
-    auto gift = Decode(s.persistent->UDID(), bytes, DateTime::Now(), true);
+    bool whole = false;
+    auto gift = Decode(s.persistent->UDID(), bytes, DateTime::Now(), true, &whole);
     if (!gift) return false;
+    // A gift that breaks off is damaged: none of it is taken.
+    if (!whole) {
+        engine::Debug::LogError("Gift refused: the record breaks off");
+        return false;
+    }
     ForBoth([&](Profile& p) { p.Merge(*gift); });
     s.persistent->SetCoins(AddSaturated(s.persistent->Coins(), gift->Coins()));
     RefreshHigherLayers();
