@@ -25,7 +25,7 @@ const CLI::Validator kSeed(
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"ski: an endless downhill skiing game"};
-    cli.add_flag("--headless", o.headless, "Run without a window, on the null render device");
+    auto* headless = cli.add_flag("--headless", o.headless, "Run without a window, on the null render device");
     cli.add_option("--frames", o.frames, "Frames to run, then exit (headless)")->check(CLI::Range(0, INT_MAX));
     cli.add_option("--seed", o.seed, "Seed of the game's random source")->check(kSeed);
     cli.add_option("--data-dir", o.dataDir, "Folder for the player's saved data (default: XDG data and cache homes)");
@@ -37,6 +37,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--slope", o.slope, "Slope the automatic player skis, owned or not (an item name, e.g. Slope_02)");
     cli.add_flag("--every-starting-skier", o.everyStartingSkier,
                  "The automatic player sets off with each starting skier in turn, owned or not");
+    cli.add_flag("--developer-pages", o.developerPages, "Open the developer pages at start (F12 in the window opens and closes them)")
+        ->excludes(headless);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,7 @@ struct Options {
     std::optional<int> runs;  // autoplay: runs to play; all the frames allow with --frames, else 1
     std::string slope;        // autoplay: the slope to ski, owned or not
     bool everyStartingSkier = false;  // autoplay: each run sets off with the next starting skier
+    bool developerPages = false;      // the window opens with the developer pages up
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

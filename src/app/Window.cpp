@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 #include "app/FrontEnd.h"
+#include "devtools/DeveloperPages.h"
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -115,6 +116,7 @@ int RunWindow(const Options& options) {
         auto& world = engine::World::Get();
         // The automatic player feeds each next frame's touches itself, as it does headless.
         if (options.autoplay) InstallAutoPlayer(options);
+        if (options.developerPages) DeveloperPages::Open();
         int frame = 0;
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
@@ -146,6 +148,10 @@ int RunWindow(const Options& options) {
                     ToggleFullscreen(sdl.window);
                     SDL_GetWindowSize(sdl.window, &ww, &wh);
                     SDL_GetRendererOutputSize(sdl.renderer, &pw, &ph);
+                    continue;
+                }
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                    DeveloperPages::Toggle();
                     continue;
                 }
                 if (engine::DevGui::ProcessEvent(e)) continue;

@@ -91,16 +91,18 @@ std::string GUIEmailDeveloperButton::ReportBody() {
     return body;
 }
 
+std::string GUIEmailDeveloperButton::Subject(bool fullReport) {
+    const std::string platformName = AppInfo::PlatformName();
+    return fullReport ? fmt::format("Pistora Problem Report ({} {})", platformName, AppInfo::Version())
+                      : fmt::format("Pistora Feedback ({} {})", platformName, AppInfo::Version());
+}
+
+std::string GUIEmailDeveloperButton::MailLink(std::string_view address, std::string_view subject, std::string_view body) {
+    return "mailto:" + std::string(address) + "?subject=" + UrlEncode(subject) + "&body=" + UrlEncode(body);
+}
+
 std::string GUIEmailDeveloperButton::MailLink() const {
-    const std::string platformName = AppInfo::PlatformName(), version = AppInfo::Version();
-    std::string subject, body;
-    if (sendFullReport) {
-        subject = fmt::format("Pistora Problem Report ({} {})", platformName, version);
-        body = ReportBody();
-    } else {
-        subject = fmt::format("Pistora Feedback ({} {})", platformName, version);
-    }
-    return "mailto:" + supportAddress + "?subject=" + UrlEncode(subject) + "&body=" + UrlEncode(body);
+    return MailLink(supportAddress, Subject(sendFullReport), sendFullReport ? ReportBody() : std::string());
 }
 
 void GUIEmailDeveloperButton::Click(engine::Vector3 position) {

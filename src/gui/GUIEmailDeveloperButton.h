@@ -15,7 +15,8 @@ public:
     static constexpr std::string_view kTruncated = "<report truncated>";
 
     bool sendFullReport = true;
-    std::string supportAddress = "support@ski-game.example";
+    static constexpr const char* kSupportAddress = "support@ski-game.example";
+    std::string supportAddress = kSupportAddress;
 
     void Fields(engine::FieldVisitor& f) override {
         GUIButton::Fields(f);
@@ -28,6 +29,8 @@ public:
 
     // The link the button opens.
     std::string MailLink() const;
+    static std::string MailLink(std::string_view address, std::string_view subject, std::string_view body);
+    static std::string Subject(bool fullReport);
     // The report id, made and stored the first time it is asked for.
     static std::string ReportId();
     // The full report's body, cut to MaxBodyLength and closed.

@@ -278,6 +278,25 @@ void AchievementManager::DebugCompleteAll() {
     DebugRefresh();
 }
 
+void AchievementManager::DebugCompleteLevel() {
+    const LevelManager* levels = LevelManager::Instance();
+    const LevelManager::LevelDescriptor* level = levels ? levels->CurrentLevelDescriptor() : nullptr;
+    int needed = level ? level->pointsToComplete - levels->CurrentLevelPoints() : 0;
+    PopulateActiveAchievements();
+    for (int pass = 0; needed >= 1 && !m_activeAchievements.empty() && pass < 999; ++pass) {
+        Achievement* first = m_activeAchievements.front().Get();
+        if (!first) {
+            m_activeAchievements.erase(m_activeAchievements.begin());
+            continue;
+        }
+        if (!first->IsComplete()) first->Complete();
+        RemoveCompletedAchievement(*first);
+        PopulateActiveAchievements();
+        --needed;
+    }
+    DebugRefresh();
+}
+
 void AchievementManager::DebugRefresh() {
     CountCompletedAchievements();
     if (ShowGUI()) SetShowGUI(false);

@@ -74,6 +74,8 @@ public:
 
     void DebugCompleteAchievements(const std::vector<engine::Ref<Achievement>>& list);
     void DebugCompleteAll();
+    // Completes active challenges until the current rank level has its points.
+    void DebugCompleteLevel();
     void DebugRefresh();
 
 protected:
