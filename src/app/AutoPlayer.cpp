@@ -364,7 +364,9 @@ void AutoPlayer::OnFrame() {
             if (!m_inRun && !m_equipped && gm->StateTimer() > 0.3f) EquipForRun();
             // The return key clicks the start button, as a touch on it would.
             if (!m_inRun && gm->StateTimer() > 0.6f) {
-                if (gm->StateTimer() > 2.f && !m_keyHeld) {
+                // A locked slope's start button opens the shop on it; a tester skis it all the same.
+                const auto unlocked = ManagerLinks::Get().items.slopeUnlocked();
+                if ((gm->StateTimer() > 2.f && !m_keyHeld) || (unlocked && !*unlocked)) {
                     // No start button answered: start the run directly.
                     m_inRun = true;
                     m_endedByPlayer = false;

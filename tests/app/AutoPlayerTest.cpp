@@ -3,9 +3,11 @@
 #include "app/AutoPlayer.h"
 #include "AppFixture.h"
 #include "core/SkiGameManager.h"
+#include "items/Slope.h"
 #include "player/Player.h"
 #include "scoring/StuntManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -150,6 +152,38 @@ TEST_F(AutoPlayerTest, TheRunLineKeepsTheStuntPointsOfTheRunAfterAPromotionReset
     EXPECT_FLOAT_EQ(player.Results()[0].stuntPoints, atEnd);
     EXPECT_GT(player.Results()[0].distance, 0.f);
     EXPECT_NE(player.LastLine().find("stunt points " + std::to_string(int(atEnd))), std::string::npos) << player.LastLine();
+}
+
+}  // namespace
+
+namespace {
+
+// A slope named for the automatic player is skied whether it is owned or not, although the title's
+// start button opens the shop on a locked one.
+TEST_F(AutoPlayerTest, SkisTheNamedSlopeEvenWhenItIsLocked) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    SkiGameManager* gm = SkiGameManager::Instance();
+    std::vector<State> states;
+    gm->OnStateChanged.Add(this, [&](State s) { states.push_back(s); });
+    app::AutoPlayer::Settings settings;
+    settings.runs = 1;
+    settings.runTimeLimit = 3.f;
+    settings.slope = "Slope_02";
+    std::FILE* out = std::tmpfile();
+    app::AutoPlayer player(settings, out);
+    std::string skied;
+    for (int frame = 0; frame < 60 * 60 && !player.Done(); ++frame) {
+        engine::World::Get().Step(1.f / 60.f);
+        if (gm->state() == State::Playing && Slope::Instance()) skied = Slope::Instance()->Name();
+        player.OnFrame();
+    }
+    std::fclose(out);
+    gm->OnStateChanged.Remove(this);
+    EXPECT_TRUE(player.Done());
+    EXPECT_EQ(player.RunsDone(), 1);
+    EXPECT_EQ(skied, "Slope_02");
+    EXPECT_EQ(std::count(states.begin(), states.end(), State::Shop), 0);
 }
 
 }  // namespace
