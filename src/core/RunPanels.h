@@ -8,9 +8,13 @@
 
 #include <functional>
 
+class SkiGameManager;
+
 // The results board of the equipped slope.
 class LeaderboardPanel : public engine::Behaviour {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // the manager that made the board gives itself
+
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool Showing() const = 0;
@@ -25,6 +29,8 @@ public:
 // The panel where a new high score gets its name. It destroys itself once it has slid out.
 class HighScorePanel : public engine::Behaviour {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // the manager that made the panel gives itself
+
     virtual void SetHighScoreEntry(Profile::Entry entry) = 0;
     // Stores the entry's name for next time, saves and slides out.
     virtual void Submit() = 0;

@@ -54,10 +54,12 @@ void SkiGameManager::EnterNameEntry() {
         if (engine::GameObject* prefab = guiHighScorePrefab.Get()) {
             engine::GameObject* made = engine::Instantiate(*prefab, &transform());
             m_guiHighScore = made ? made->GetComponentInChildren<HighScorePanel>(true) : nullptr;
-            if (HighScorePanel* panel = m_guiHighScore.Get())
+            if (HighScorePanel* panel = m_guiHighScore.Get()) {
+                panel->gameManager = this;
                 panel->SetHighScoreEntry(m_highScoreEntry);
-            else
+            } else {
                 engine::Debug::LogError("SkiGameManager: the high-score template has no name panel");
+            }
         }
         Links().publisher.setAdManagerScore(int(m_highScoreEntry->score));
     }

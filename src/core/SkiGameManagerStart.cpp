@@ -36,7 +36,10 @@ void SkiGameManager::CreatePanels() {
     };
     if (engine::GameObject* board = MakePanel(guiLeaderboardPrefab, transform())) {
         m_guiLeaderboard = board->GetComponentInChildren<LeaderboardPanel>(true);
-        if (!m_guiLeaderboard) engine::Debug::LogError("SkiGameManager: the leaderboard template has no leaderboard");
+        if (LeaderboardPanel* panel = m_guiLeaderboard.Get())
+            panel->gameManager = this;
+        else
+            engine::Debug::LogError("SkiGameManager: the leaderboard template has no leaderboard");
     }
     m_guiSettings = panel(guiSettingsPrefab, "settings");
     m_guiAbout = panel(guiAboutPrefab, "about");

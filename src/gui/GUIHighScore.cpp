@@ -29,6 +29,7 @@ void GUIHighScore::Fields(engine::FieldVisitor& f) {
     f("boardCaptionKey", boardCaptionKey);
     f("transitionAnimator", transitionAnimator);
     f("blinkDuration", blinkDuration);
+    f("gameManager", gameManager);
 }
 
 void GUIHighScore::Validate(engine::FieldErrors& e) const {
@@ -75,7 +76,7 @@ void GUIHighScore::TakeTypedName(bool confirmOnReturn) {
 }
 
 bool GUIHighScore::ConfirmThroughContinueButton() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (!gm) {
         Submit();
         return true;
@@ -92,7 +93,7 @@ void GUIHighScore::ShowCaption() {
     if (!caption || !m_highScoreEntry) return;
     // Every score of the board's five gets this panel; only the first is a new high score.
     bool best = true;
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (const auto* board = gm && GameState::IsInstantiated() ? GameState::GetHighScoreEntries(gm->leaderboardId) : nullptr)
         best = board->empty() || board->front() == m_highScoreEntry;
     if (auto* locale = LocaleManager::Current()) locale->ApplyFontSubstitution(*caption, caption->GetComponent<engine::MeshRenderer>());

@@ -36,6 +36,7 @@ void GUILeaderboard::Fields(engine::FieldVisitor& f) {
     f("leftButton", leftButton);
     f("rightButton", rightButton);
     f("onlineLeaderboardPanel", onlineLeaderboardPanel);
+    f("gameManager", gameManager);
 }
 
 void GUILeaderboard::Validate(engine::FieldErrors& e) const {
@@ -63,7 +64,7 @@ void GUILeaderboard::Show() {
     if (m_currentSlopeIndex < 0 || m_currentSlopeIndex >= int(m_slopes.size()) || !m_slopes[size_t(m_currentSlopeIndex)].unlocked)
         m_currentSlopeIndex = 0;
     BuildBoard();
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (auto* window = lastScoreWindow.Get()) {
         // The last run's score stands in for a new entry, and not on the title's or shop's visits.
         const bool hide = m_recentEntry || !gm || gm->TitleScreenActive() || gm->ShowShop();
@@ -122,7 +123,7 @@ std::string GUILeaderboard::BoardId() const {
     if (m_currentSlopeIndex >= 0 && m_currentSlopeIndex < int(m_slopes.size()) &&
         !m_slopes[size_t(m_currentSlopeIndex)].leaderboardId.empty())
         return m_slopes[size_t(m_currentSlopeIndex)].leaderboardId;
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     return gm ? gm->leaderboardId : std::string();
 }
 

@@ -5,7 +5,6 @@
 #include "core/Pool.h"
 #include "core/SkiGameManager.h"
 #include "gui/GUIAchievements.h"
-#include "gui/GUILeaderboard.h"
 #include "world/Terrain.h"
 
 #include "engine/Log.h"
@@ -30,6 +29,7 @@ void GUITitleSign::Fields(engine::FieldVisitor& f) {
     f("wobbleRotation", wobbleRotation);
     f("slopeName", slopeName);
     f("slopeKey", slopeKey);
+    f("gameManager", gameManager);
 }
 
 void GUITitleSign::Methods(engine::MethodTable& m) {
@@ -37,12 +37,14 @@ void GUITitleSign::Methods(engine::MethodTable& m) {
     m("UpdateWobble", &GUITitleSign::UpdateWobble);
 }
 
-bool GUITitleSign::ShouldShow() {
+bool GUITitleSign::ShouldShow() const { return ShouldShow(gameManager.Get()); }
+
+bool GUITitleSign::ShouldShow(const SkiGameManager* gm) {
     const GUIAchievements* challenges = GUIAchievements::Instance();
     if (challenges && challenges->IsShowing()) return false;
-    if (const GUILeaderboard* board = GUILeaderboard::Instance(); board && board->Showing()) return false;
+    if (const LeaderboardPanel* board = gm ? gm->GetLeaderboard() : nullptr; board && board->Showing()) return false;
     if (ManagerLinks::Get().screens.tutorialsShowingOrDue()) return false;
-    if (const SkiGameManager* gm = SkiGameManager::Instance())
+    if (gm)
         if (gm->AutoStartSkiing() || gm->ShowOtherGamesGUI() || gm->ShowSettingsGUI() || gm->ShowAboutGUI() ||
             gm->ShowQuitGUI() || gm->ShowPromptGUI())
             return false;
@@ -112,7 +114,7 @@ void GUITitleSign::SetCurrentEffect(engine::GameObject* effect) {
 }
 
 void GUITitleSign::Click(engine::Vector3 position) {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && gm->panduanPingbi()) return;
     // Traces a title sign's click that got past the popup guard (the game's own trace text).
     engine::Debug::Log("-----click GUITitleSign");
@@ -131,7 +133,7 @@ void GUITitleSign::Start() {
 
 void GUITitleSign::Update() {
     if (!m_hasSnappedToTerrain) PlaceOnTerrain();
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (!gm || !gm->Initialising()) SetShowing(ShouldShow());
 }
 

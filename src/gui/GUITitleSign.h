@@ -13,6 +13,8 @@
 
 #include <string>
 
+class SkiGameManager;
+
 class GUITitleSign : public GUIButton {
 public:
     engine::Ref<engine::GameObject> pivot;  // the part that slides and turns
@@ -27,8 +29,11 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;
 
+    engine::Ref<SkiGameManager> gameManager;  // given by the sign's maker
+
     // The title screen is clear: no menu, panel or popup covers it and no run is about to start.
-    static bool ShouldShow();
+    static bool ShouldShow(const SkiGameManager* gm);
+    bool ShouldShow() const;
 
     bool Showing() const { return m_showing; }
     void SetShowing(bool showing);

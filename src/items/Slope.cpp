@@ -139,7 +139,8 @@ void Slope::OnEnable() {
     if (GUITitleSign* prefab = signPrefab.Get()) {
         GUITitleSign* sign = engine::World::Get().Instantiate(*prefab, slopeSignPosition, engine::Quaternion(1.f, 0.f, 0.f, 0.f), &transform());
         m_guiSign = sign;
-        sign->SnapShowing(GUITitleSign::ShouldShow() && !s_changingSlopes);
+        sign->gameManager = gm;
+        sign->SnapShowing(sign->ShouldShow() && !s_changingSlopes);
         sign->OnClick.Add(this, &Slope::SelectNextSlope);
     }
     if (GUITitle* title = GUITitle::Instance())
@@ -180,7 +181,7 @@ void Slope::OnDisable() {
 }
 
 void Slope::UpdateSign() {
-    const bool show = GUITitleSign::ShouldShow();
+    const bool show = GUITitleSign::ShouldShow(SkiGameManager::Instance());
     // Traces which slope's title sign is refreshed, and whether it shows.
     engine::Debug::Log("============Updating slope sign: " + Name() + ", " + (show ? "True" : "False"));
     // A rebuilt world has a new start curve under the sign.

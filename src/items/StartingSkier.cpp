@@ -3,6 +3,7 @@
 #include "world/MaterialManager.h"
 
 #include "core/PlayerForm.h"
+#include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
@@ -46,8 +47,9 @@ void StartingSkier::CreateSign() {
     if (!set || set->UnlockedItemCount() < 2 || !signPrefab) return;
     GUITitleSign* sign = engine::World::Get().Instantiate(*signPrefab, signPosition, engine::math::Euler(signRotation), &transform());
     m_guiSign = sign;
+    sign->gameManager = SkiGameManager::Instance();  // items stand outside the scene, so the maker finds it
     UpdateSignTransform();
-    sign->SnapShowing(GUITitleSign::ShouldShow());
+    sign->SnapShowing(sign->ShouldShow());
     sign->OnClick.Add(this, &StartingSkier::OnSignClick);
 }
 
@@ -58,7 +60,7 @@ void StartingSkier::UpdateSign() {
         CreateSign();
     GUITitleSign* sign = m_guiSign.Get();
     if (!sign) return;
-    sign->Refresh(GUITitleSign::ShouldShow());
+    sign->Refresh(sign->ShouldShow());
     UpdateSignNewState();
 }
 

@@ -47,6 +47,7 @@ TEST_F(GameManagerTest, TheResultsBoardListsTheSlopesBestScores) {
     MakeManager();
     auto* object = engine::GameObject::Create("Board");
     auto* board = object->AddComponent<GUILeaderboard>();
+    board->gameManager = gm;  // as the manager gives itself to the board it makes
     board->scorePrefab = RowTemplate(templates, "Row");
     board->recentScorePrefab = RowTemplate(templates, "RecentRow");
     auto* noScores = engine::GameObject::Create("NoScores", &object->transform());
@@ -105,6 +106,7 @@ TEST_F(GameManagerTest, TheNamePanelTakesATypedNameCutToSevenCharacters) {
         SCOPED_TRACE(c.typed);
         auto* object = engine::GameObject::Create("HighScore");
         auto* panel = object->AddComponent<GUIHighScore>();
+        panel->gameManager = gm;
         auto* prompt = engine::GameObject::Create("Prompt", &object->transform());
         panel->namePrompt = prompt;
         panel->nameText = TextChild(*object, "Name");
@@ -257,6 +259,7 @@ TEST_F(GameManagerTest, TheNamePanelSaysWhatTheScoreDidAndReturnConfirmsItThroug
         SCOPED_TRACE(c.caption);
         auto* object = engine::GameObject::Create("HighScore");
         auto* panel = object->AddComponent<GUIHighScore>();
+        panel->gameManager = gm;
         panel->nameText = TextChild(*object, "Name");
         panel->captionText = TextChild(*object, "Caption");
         panel->SetHighScoreEntry(GameState::AddHighScore("high_scores", "", c.score, 1));
