@@ -45,15 +45,21 @@
 #include "items/StartingSkier.h"
 #include "persistence/PersistenceComponents.h"
 #include "persistence/ProfileLinks.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 #include "player/Avalanche.h"
 #include "player/PlayerComponents.h"
 #include "publisher/ChannelHooks.h"
+#include "publisher/Christmas2024Manager.h"
 #include "publisher/DailyRewards.h"
+#include "publisher/GUIChristmasPopup.h"
 #include "publisher/GUIRedeemCode.h"
+#include "publisher/GUISocialMediaPopup.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PublisherComponents.h"
 #include "publisher/SeasonTime.h"
 #include "publisher/VideoOffer.h"
+#include "publisher/duihuanma.h"
 #include "publisher/revive.h"
 #include "publisher/wdjAdManager.h"
 #include "scoring/AchievementManager.h"
@@ -415,7 +421,9 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.blockingPopupShowing = [] {
         const ChannelHooks* hooks = ChannelHooks::Instance();
-        return DailyRewards::PopupShowing() || GUIRedeemCode::Showing() || (hooks && hooks->AnyPushShowing());
+        return DailyRewards::PopupShowing() || GUIRedeemCode::Showing() || GUIChristmasPopup::Showing() ||
+               GUISocialMediaButton::isshowing || GUIserviceButton::isshowing || duihuanma::m_isShowing ||
+               (hooks && hooks->AnyPushShowing());
     };
     publisher.showAdWall = [] {
         if (Launcher::m_wdjAdManager) Launcher::m_wdjAdManager->showAdwall();
@@ -425,6 +433,19 @@ void WirePublisher(ManagerLinks::Publisher& publisher) {
     };
     publisher.showNewYearNotice = [] {
         if (ChannelHooks* hooks = ChannelHooks::Instance()) hooks->ShowNewYearPushhod();
+    };
+    publisher.christmasScore = [](float score) {
+        const ItemManager* manager = ItemManager::Instance();
+        const ItemSet* set = manager ? manager->GetItemSet("slope") : nullptr;
+        Christmas2024Manager::AddRunScore(set ? set->CurrentIndex() : 0, score);
+    };
+    // The title opens the event by itself once a day, after the first trail tutorial, and never with
+    // a tutorial, whose pages wait while a popup is up: the next title opens it then.
+    publisher.christmasAutoShow = [] {
+        GUIChristmasPopup* popup = GUIChristmasPopup::Instance();
+        const GUITutorials* tutorials = GUITutorials::Instance();
+        if (tutorials && (tutorials->IsShowing() || tutorials->AutoShow())) return false;
+        return popup && platform::PlayerPrefs::GetInt(prefkeys::kIsFirstHome, 0) == 1 && popup->AutoShow();
     };
     publisher.reviveOffered = [] { return ReviveOffer::Instance() && ReviveOffer::Instance()->Offer().Popup(); };
     publisher.showRevive = [] {

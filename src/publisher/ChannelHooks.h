@@ -83,6 +83,9 @@ public:
     void ExitGameCallback(const std::string& text);
     void YYBCallBackRewards(int coins);
     bool isLenovoSendSms = false;
+    // The store activity's message was confirmed sent: the host reports no such thing here, so it
+    // stays false.
+    bool isSendSuccess = false;
     bool isUnicomWoLogin = false;
     bool m_onceExitFlag = true;
 

@@ -3,17 +3,21 @@
 #include "publisher/AdvertPanel.h"
 #include "publisher/ChannelHooks.h"
 #include "publisher/ChannelButtons.h"
+#include "publisher/Christmas2024Manager.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/FlyChest.h"
+#include "publisher/GUIChristmasPopup.h"
 #include "publisher/GUIFlyChestReward.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GuiNewYearBtn.h"
 #include "publisher/GUIPromptBoxPush.h"
 #include "publisher/GUIRedeemCode.h"
+#include "publisher/GUISocialMediaPopup.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/PayPanel.h"
 #include "publisher/UCLauncher.h"
+#include "publisher/duihuanma.h"
 #include "publisher/duihuanmares.h"
 #include "publisher/revive.h"
 #include "publisher/wdjuploadbt.h"
@@ -50,8 +54,49 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<wdjuploadbt>("wdjuploadbt");
     engine::RegisterComponent<duihuanmares>("duihuanmares");
     engine::RegisterComponent<Okpistora2window>("Okpistora2window");
+    engine::RegisterComponent<GUIMoreGames>("GUIMoreGames");
+    engine::RegisterComponent<GUIMoreGameButton>("GUIMoreGameButton");
+    engine::RegisterComponent<GUIjptjButton>("GUIjptjButton");
+    engine::RegisterComponent<GUIDuoKuGameButton>("GUIDuoKuGameButton");
+    engine::RegisterComponent<DuoKuMoreGameButton>("DuoKuMoreGameButton");
+    engine::RegisterComponent<Downfeixinbutton>("Downfeixinbutton");
+    engine::RegisterComponent<GUIktButton>("GUIktButton");
+    engine::RegisterComponent<GUITelecomLogin>("GUITelecomLogin");
+    engine::RegisterComponent<GUIGetGiftButton>("GUIGetGiftButton");
+    engine::RegisterComponent<GUIGetGoldColse>("GUIGetGoldColse");
+    engine::RegisterComponent<YYBCoinBtn>("YYBCoinBtn");
+    engine::RegisterComponent<GUIBrakka4399Button>("GUIBrakka4399Button");
+    engine::RegisterComponent<GUIActivityButton>("GUIActivityButton");
+    engine::RegisterComponent<GUIAdWallButton>("GUIAdWallButton");
+    engine::RegisterComponent<GUIPushButton>("GUIPushButton");
+    engine::RegisterComponent<YYBPushCoinBtn>("YYBPushCoinBtn");
+    engine::RegisterComponent<YYBCloseBtn>("YYBCloseBtn");
+    engine::RegisterComponent<GUIJinshanClick>("GUIJinshanClick");
+    engine::RegisterComponent<GUIJinshanActivityCloseButton>("GUIJinshanActivityCloseButton");
+    engine::RegisterComponent<GUILenovo>("GUILenovo");
+    engine::RegisterComponent<GUILenovoActivityButton>("GUILenovoActivityButton");
+    engine::RegisterComponent<GUILenovoActivityButtonUrl>("GUILenovoActivityButtonUrl");
+    engine::RegisterComponent<GUILenovoCloseButton>("GUILenovoCloseButton");
+    engine::RegisterComponent<GUIPistora2Button>("GUIPistora2Button");
+    engine::RegisterComponent<GuiPistora2ButtonRight>("GuiPistora2ButtonRight");
+    engine::RegisterComponent<Closepistora2window>("Closepistora2window");
+    engine::RegisterComponent<duihuanma>("duihuanma");
+    engine::RegisterComponent<DuihuanmaOkbutton>("DuihuanmaOkbutton");
+    engine::RegisterComponent<DuihuanmaCloseButton>("DuihuanmaCloseButton");
+    engine::RegisterComponent<GUIjihuomaButton>("GUIjihuomaButton");
     engine::RegisterComponent<GUIRedeemCode>("GUIRedeemCode");
     engine::RegisterComponent<GUIRedeemCodeInput>("GUIRedeemCodeInput");
     engine::RegisterComponent<GUIRedeemCodeButton>("GUIRedeemCodeButton");
     engine::RegisterComponent<GUIduihuanButton>("GUIduihuanButton");
+    engine::RegisterComponent<Christmas2024Manager>("Christmas2024Manager");
+    engine::RegisterComponent<GUIChristmasPopup>("GUIChristmasPopup");
+    engine::RegisterComponent<ChristmasReward>("ChristmasReward");
+    engine::RegisterComponent<GUIChristmasRewardOK>("GUIChristmasRewardOK");
+    engine::RegisterComponent<GUIChristmasExchangecodePopup>("GUIChristmasExchangecodePopup");
+    engine::RegisterComponent<GUI2022ChristmasButton>("GUI2022ChristmasButton");
+    engine::RegisterComponent<GUISocialMediaButton>("GUISocialMediaButton");
+    engine::RegisterComponent<GUISocialMediaPopup>("GUISocialMediaPopup");
+    engine::RegisterComponent<GUISocialMediaRewardOK>("GUISocialMediaRewardOK");
+    engine::RegisterComponent<GUIserviceButton>("GUIserviceButton");
+    engine::RegisterComponent<GUIserviceclosebutton>("GUIserviceclosebutton");
 }

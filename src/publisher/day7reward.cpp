@@ -4,6 +4,7 @@
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/VideoOffer.h"
+#include "publisher/duihuanma.h"
 #include "publisher/zaixianjl.h"
 
 #include "core/Launcher.h"
@@ -233,7 +234,7 @@ void day7button::Click(engine::Vector3 position) {
     const SkiGameManager* gm = SkiGameManager::Instance();
     if (gm && (gm->panduanPingbi() || gm->menuBar())) return;
     GUIButton::Click(position);
-    if (ManagerLinks::Get().screens.tutorialsShowing()) return;
+    if (ManagerLinks::Get().screens.tutorialsShowing() || duihuanma::m_isShowing) return;
     engine::Debug::Log("gggggggggggggg");
     DailyRewards* rewards = DailyRewards::Instance();
     engine::Transform* parent = GuiParent();

@@ -1,6 +1,7 @@
 #include "publisher/duihuanmares.h"
 
 #include "publisher/ChannelButtons.h"
+#include "publisher/duihuanma.h"
 #include "publisher/wdjAdManager.h"
 
 #include "core/Launcher.h"
@@ -107,6 +108,8 @@ void duihuanmares::successRes(const std::string&) {
     // The flag first, so that the grant's one save writes both.
     GameState::SetInt("DuiHuanMaflag", 1);
     shop->duihuanmaReward();
+    // The window closes when there is one; the grant does not need it.
+    if (duihuanma* window = duihuanma::Instance(); window && window->Window()) window->setHide();
 }
 
 void duihuanmares::getHasDuihuanma(const std::string& flag) { Launcher::m_JavahasDuiHuanMa = flag == "true"; }

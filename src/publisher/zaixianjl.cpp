@@ -2,6 +2,7 @@
 
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
+#include "publisher/duihuanma.h"
 
 #include "core/Launcher.h"
 #include "core/ManagerLinks.h"
@@ -148,7 +149,7 @@ void zaixianjl::setCanClick(bool canClick) {
 
 void zaixianjl::click() {
     if (!m_canClick) return;
-    if (ManagerLinks::Get().screens.tutorialsShowing() || day7reward::m_isShow) return;
+    if (ManagerLinks::Get().screens.tutorialsShowing() || day7reward::m_isShow || duihuanma::m_isShowing) return;
     zaixianjlbutton::zaixianIsShow = true;
     setCanClick(false);
     GUITransitionAnimator* box = m_zxjlkuang.Get();

@@ -21,8 +21,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "publisher.christmasAutoShow",
-    "publisher.christmasScore",
     "screens.deactivateTitle",
 };
 

@@ -9,6 +9,7 @@
 #include "items/GUIShop.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
+#include "publisher/GUIChristmasPopup.h"
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -46,6 +47,16 @@ protected:
         if (Gm().state() != State::Title) Gm().Restart(Mode::QuickTitle);
         ASSERT_TRUE(Until(State::Title));
         Frames(45);  // the title's buttons come in
+        CloseWhatOpenedByItself();
+    }
+    // While the Christmas event runs, a title opens it by itself once a day, maybe with a tutorial
+    // over it; the back key closes each, as a player would.
+    static void CloseWhatOpenedByItself() {
+        for (int i = 0; i < 10 && GUIChristmasPopup::Showing(); ++i) {
+            Press(engine::KeyCode::Escape);
+            Frames(45);
+        }
+        ASSERT_FALSE(GUIChristmasPopup::Showing());
     }
     static void ToPlaying() {
         ToTitle();
@@ -125,6 +136,7 @@ TEST_F(StateWalkTest, EveryStateLeadsBackToTheTitleOrIntoARun) {
              slopes->SetCurrentIndex(slopes->IndexOf("Slope_02"));
              ASSERT_TRUE(Until(State::Title));
              Frames(45);
+             CloseWhatOpenedByItself();
              // The button wears the slope's lock and price, and opens the shop on it.
              EXPECT_TRUE(Gm().m_jiesuosp && Gm().m_jiesuosp->activeSelf());
              EXPECT_FALSE(Gm().m_startsp && Gm().m_startsp->activeSelf());
