@@ -48,8 +48,9 @@ void RestartQuickTitle() {
 // ---------------------------------------------------------------- availability
 
 bool DebugMenu::TutorialAboutToShow() {
+    // The flag outlives the tutorial it brought: one shown and closed is no longer about to show.
     const GUITutorials* tutorials = GUITutorials::Instance();
-    return tutorials && tutorials->AutoShow();
+    return tutorials && tutorials->AutoShow() && (tutorials->IsShowing() || tutorials->IsInvoking("DoShow"));
 }
 
 bool DebugMenu::IsAvailable() const {
@@ -126,7 +127,7 @@ void DebugMenu_Cheats::Draw() {
             if (!first) ImGui::SameLine();
             first = false;
             const std::string& name = booster->gameObject().name();
-            if (Button("Give 5 " + name, 150.f)) GiveBooster(name, kBoosterGift);
+            if (Button("Give 5 " + name, 0.f)) GiveBooster(name, kBoosterGift);
         }
     }
 }

@@ -59,7 +59,11 @@ void DeveloperPages::Draw() {
         if (ImGui::BeginTabBar("pages")) {
             bool any = false;
             for (auto& page : H().pages) {
-                if (!page->IsAvailable() && !page->Active) continue;
+                // The profiles and feedback pages stay while they are shown: their own rules say so.
+                if (!page->IsAvailable()) {
+                    page->Active = false;
+                    continue;
+                }
                 any = true;
                 const bool shown = ImGui::BeginTabItem(page->Name().c_str());
                 page->Active = shown;
@@ -69,7 +73,7 @@ void DeveloperPages::Draw() {
                 }
             }
             ImGui::EndTabBar();
-            if (!any) ImGui::TextUnformatted("The pages open on the title screen.");
+            if (!any) ImGui::TextUnformatted("The pages open on the title screen, once no tutorial is showing itself.");
         }
     }
     ImGui::End();

@@ -158,6 +158,17 @@ void GUIDownloadDeveloperGift::ShowMessage(const std::string& message) {
     }
 }
 
+void GUIDownloadDeveloperGift::ShowGain(const engine::Ref<engine::GameObject>& icon, const engine::Ref<engine::TextMesh>& count,
+                                        std::string gain) {
+    SetActive(icon, true);
+    if (engine::TextMesh* text = count.Get()) {
+        text->gameObject().SetActive(true);
+        text->text = std::move(gain);
+        text->transform().SetLocalScale(engine::Vector3(1.f));
+        Punch(text->gameObject());
+    }
+}
+
 void GUIDownloadDeveloperGift::Click(engine::Vector3 position) {
     if (m_state != State::WaitingForClick) return;
     const int32_t coinsBefore = GameState::IsInstantiated() ? GameState::CoinCount() : 0;
@@ -169,24 +180,10 @@ void GUIDownloadDeveloperGift::Click(engine::Vector3 position) {
         platform::PlayerPrefs::DeleteKey(prefkeys::kGiftId);
         platform::PlayerPrefs::Save();
         GameState::Save();
-        if (const int64_t gain = int64_t(GameState::CoinCount()) - coinsBefore; gain > 0) {
-            SetActive(coinSprite, true);
-            if (engine::TextMesh* count = coinCount.Get()) {
-                count->gameObject().SetActive(true);
-                count->text = GroupedWholeNumber(double(gain));
-                count->transform().SetLocalScale(engine::Vector3(1.f));
-                Punch(count->gameObject());
-            }
-        }
-        if (const int gain = CompletedChallenges() - challengesBefore; gain > 0) {
-            SetActive(challengeSprite, true);
-            if (engine::TextMesh* count = challengeCount.Get()) {
-                count->gameObject().SetActive(true);
-                count->text = std::to_string(gain);
-                count->transform().SetLocalScale(engine::Vector3(1.f));
-                Punch(count->gameObject());
-            }
-        }
+        if (const int64_t gain = int64_t(GameState::CoinCount()) - coinsBefore; gain > 0)
+            ShowGain(coinSprite, coinCount, GroupedWholeNumber(double(gain)));
+        if (const int gain = CompletedChallenges() - challengesBefore; gain > 0)
+            ShowGain(challengeSprite, challengeCount, std::to_string(gain));
         ShowMessage("Gift received!");
         if (engine::GameObject* tick = successSprite.Get()) {
             tick->SetActive(true);

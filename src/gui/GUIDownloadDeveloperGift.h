@@ -55,6 +55,7 @@ protected:
 private:
     void UpdateLoading();
     void ShowMessage(const std::string& message);
+    static void ShowGain(const engine::Ref<engine::GameObject>& icon, const engine::Ref<engine::TextMesh>& count, std::string gain);
     static void Punch(engine::GameObject& go);
 
     State m_state = State::Disabled;

@@ -12,6 +12,7 @@
 #include "gui/GUICommentator.h"
 #include "gui/GUIContinueButton.h"
 #include "gui/GUICreditsButton.h"
+#include "gui/DebugTipsOkButton.h"
 #include "gui/GUIDownloadDeveloperGift.h"
 #include "gui/GUIEmailDeveloperButton.h"
 #include "gui/GUIProfilePopups.h"
@@ -67,6 +68,7 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIAboutPanel>("GUIAboutPanel");
     engine::RegisterComponent<GUIButton>("GUIButton");
     engine::RegisterComponent<GUICreditsButton>("GUICreditsButton");
+    engine::RegisterComponent<DebugTipsOkButton>("DebugTipsOkButton");
     engine::RegisterComponent<GUIDownloadDeveloperGift>("GUIDownloadDeveloperGift");
     engine::RegisterComponent<GUIEmailDeveloperButton>("GUIEmailDeveloperButton");
     engine::RegisterComponent<GUIProfileSyncPopup>("GUIProfileSyncPopup");

@@ -7,6 +7,7 @@
 #include "devtools/DebugMenu_Gift.h"
 #include "devtools/DeveloperPages.h"
 #include "gui/GUIDownloadDeveloperGift.h"
+#include "gui/GUITutorials.h"
 #include "gui/HttpsTestServer.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
@@ -77,6 +78,18 @@ TEST_F(DeveloperPagesTest, EachPageOpensWhereItsRuleSays) {
     EXPECT_EQ(Availability(), (std::map<std::string, bool>{{"Cheats", false}, {"Gift", false}, {"Loc", false}, {"Profiles", true},
                                                             {"Reset", false}, {"Feedback", false}}));
     FindPage<DebugMenu_Profiles>().Active = false;
+}
+
+TEST_F(DeveloperPagesTest, ATutorialShowingItselfClosesThePagesUntilItHasGone) {
+    Start(root.path());  // a first start: the general tutorial shows by itself
+    GUITutorials* tutorials = GUITutorials::Instance();
+    ASSERT_TRUE(tutorials);
+    ASSERT_TRUE(StepUntil([&] { return tutorials->IsShowing(); }));
+    EXPECT_FALSE(Availability()["Cheats"]);
+    tutorials->Hide();
+    Frames(45);
+    EXPECT_TRUE(Availability()["Cheats"]);
+    EXPECT_TRUE(Availability()["Reset"]);
 }
 
 TEST_F(DeveloperPagesTest, CoinsAndBoostersGivenOnTheCheatsPageAreKeptAfterARelaunch) {

@@ -49,7 +49,7 @@ bool DevGui::Init(SDL_Window* window, SDL_Renderer* renderer) {
         SDL_RWclose(probe);
         ImFontConfig config;
         config.OversampleH = 1;
-        io.Fonts->AddFontFromFileTTF(chineseFont, 16.f, &config, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+        io.Fonts->AddFontFromFileTTF(chineseFont, 16.f, &config, io.Fonts->GetGlyphRangesChineseFull());
     }
     if (!ImGui_ImplSDL2_InitForSDLRenderer(window) || !ImGui_ImplSDLRenderer_Init(renderer)) {
         Debug::LogError("Developer GUI: ImGui could not start on this renderer");
