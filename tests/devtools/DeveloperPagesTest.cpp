@@ -167,6 +167,12 @@ TEST_F(DeveloperPagesTest, AGiftMadeOnTheGiftPageAndServedOverHttpsMergesIntoAno
     gift.SetCoins("2500");
     EXPECT_FALSE(gift.GenerateProfile());
     EXPECT_EQ(GameState::CoinCount(), developerCoins);
+    {
+        platform_test::LogCapture log;
+        gift.UpdateProfile();  // no profile of that device here: nothing is touched
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"No profile found"});
+        EXPECT_EQ(GameState::CoinCount(), developerCoins);
+    }
 
     gift.Setup(other, "R1");
     gift.SetRank("3");
@@ -220,7 +226,9 @@ TEST_F(DeveloperPagesTest, AGiftMadeOnTheGiftPageAndServedOverHttpsMergesIntoAno
     EXPECT_EQ(GameState::CoinCount(), 2540);
     EXPECT_FALSE(PlayerPrefs::HasKey(prefkeys::kGiftId));
     EXPECT_TRUE(ItemManager::Instance()->GetItemSet("slope")->items[1]->Unlocked());
-    EXPECT_GE(AchievementManager::Instance()->CompletedAchievementCount(), std::max(challengesBefore, rankChallenges));
+    // Rank 3 with no challenge chosen: the first challenges of the list that ranks 1 and 2 need.
+    ASSERT_EQ(challengesBefore, 0);
+    EXPECT_EQ(AchievementManager::Instance()->CompletedAchievementCount(), rankChallenges);
     const auto* entries = GameState::GetHighScoreEntries(board);
     ASSERT_TRUE(entries);
     EXPECT_TRUE(std::any_of(entries->begin(), entries->end(), [](const auto& e) { return e->name == "noname" && e->score == 900.f; }));
