@@ -42,6 +42,7 @@
 #include "gui/UpdateButtonPulsing.h"
 #include "gui/GUIRatingPopup.h"
 #include "gui/TweenOnEnable.h"
+#include "gui/GUIUpdateNews.h"
 
 #include "engine/Registry.h"
 
@@ -55,6 +56,11 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<TweenShakeRotation>("TweenShakeRotation");
     engine::RegisterComponent<TweenShakeScale>("TweenShakeScale");
     engine::RegisterComponent<GUIRatingPopup>("GUIRatingPopup");
+    engine::RegisterComponent<GUIUpdateNews1>("GUIUpdateNews1");
+    engine::RegisterComponent<GUIUpdateNews2>("GUIUpdateNews2");
+    engine::RegisterComponent<GUIUpdateNews3>("GUIUpdateNews3");
+    engine::RegisterComponent<GUIUpdateNews3_1>("GUIUpdateNews3_1");
+    engine::RegisterComponent<GUIUpdateNews4>("GUIUpdateNews4");
     engine::RegisterComponent<GUIAchievementEntry>("GUIAchievementEntry");
     engine::RegisterComponent<GUIAchievementList>("GUIAchievementList");
     engine::RegisterComponent<GUIAchievementComplete>("GUIAchievementComplete");
