@@ -9,6 +9,7 @@
 #include "platform/AndroidHost.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PublisherSdk.h"
+#include "persistence/GameStateKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -59,9 +60,9 @@ void Launcher::Update() {
 }
 
 void Launcher::InitDay7Reward_zxTime(int today) {
-    m_dayCount = GameState::GetInt("day7Count", 0);
+    m_dayCount = GameState::GetInt(statekeys::kDay7Count, 0);
     engine::Debug::Log("----m_dayCount = " + std::to_string(m_dayCount));
-    m_hasday7reward = m_dayCount == 0 || today != GameState::GetInt("day7lastLogin", -1);
+    m_hasday7reward = m_dayCount == 0 || today != GameState::GetInt(statekeys::kDay7LastLogin, -1);
     m_dayCount = std::clamp(m_dayCount, 0, 7);
 }
 

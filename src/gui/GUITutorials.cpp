@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "persistence/GameState.h"
+#include "persistence/GameStateKeys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -115,7 +116,7 @@ bool GUITutorials::ShowCategoryIfNotViewed(Category category) {
 void GUITutorials::UpdateAutoShow() {
     m_autoShow = false;
     if (ShowCategoryIfNotViewed(Category::None)) {
-        GameState::SetString("last_update_version", UpdateVersion());
+        GameState::SetString(statekeys::kUpdateVersion, UpdateVersion());
         return;
     }
     auto& items = ManagerLinks::Get().items;

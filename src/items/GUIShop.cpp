@@ -3,6 +3,7 @@
 #include "items/GUIShopPopup.h"
 #include "items/ItemManager.h"
 #include "items/Slope.h"
+#include "items/Suits.h"
 
 #include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
@@ -20,6 +21,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
+#include "persistence/GameStateKeys.h"
+#include "platform/PrefKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,12 +156,12 @@ void GUIShop::BuildTabs() {
     }
     m_currentTabIndex = 0;
     // A first start gives one of each in-run booster.
-    if (GameState::IsInstantiated() && GameState::GetInt("isNewGame_360") == 0) {
-        AddToBooster(BoosterItem(kGizmosTab, 8), 1);
-        AddToBooster(BoosterItem(kGizmosTab, 9), 1);
-        GameState::SetInt("isNewGame_360", 1);
+    if (GameState::IsInstantiated() && GameState::GetInt(statekeys::kFirstBoosters) == 0) {
+        AddToBooster(BoosterItem(kGizmosTab, kBlueBoosterItem), 1);
+        AddToBooster(BoosterItem(kGizmosTab, kRocketBoosterItem), 1);
+        GameState::SetInt(statekeys::kFirstBoosters, 1);
     }
-    if (GameState::IsInstantiated()) ItemPublisherFacts::unlockAllTheProps = GameState::GetInt("UnlockAllTheProps") == 1;
+    if (GameState::IsInstantiated()) ItemPublisherFacts::unlockAllTheProps = GameState::GetInt(statekeys::kUnlockAllTheProps) == 1;
 }
 
 GUIShopTab* GUIShop::Tab(int index) const {
@@ -166,9 +169,14 @@ GUIShopTab* GUIShop::Tab(int index) const {
     return m_tabs[size_t(index)].Get();
 }
 
-Item_Booster* GUIShop::BoosterItem(int tab, int index) const {
+Item_Booster* GUIShop::BoosterItem(int tab, std::string_view name) const {
     const GUIShopTab* t = Tab(tab);
-    return t ? dynamic_cast<Item_Booster*>(t->SelectedItem_(index)) : nullptr;
+    return t ? dynamic_cast<Item_Booster*>(t->ItemNamed(name)) : nullptr;
+}
+
+void GUIShop::ReloadSecondChance(int tab, std::string_view name) const {
+    if (const GUIShopTab* t = Tab(tab))
+        if (auto* second = dynamic_cast<Item_SecondChance*>(t->ItemNamed(name))) second->Load();
 }
 
 void GUIShop::AddToBooster(Item_Booster* item, int amount) {
@@ -278,6 +286,13 @@ void GUIShop::OnPopupClosed() {
 void GUIShop::gotoItemIndex(int tabnum, int itemnum) {
     SetCurrentTabIndex(tabnum);
     if (GUIShopTab* tab = Tab(tabnum)) tab->SnapToItemIndex(itemnum);
+    UpdateItemDetails();
+}
+
+void GUIShop::gotoItem(int tabnum, std::string_view name) {
+    SetCurrentTabIndex(tabnum);
+    if (GUIShopTab* tab = Tab(tabnum))
+        if (const Item* item = tab->ItemNamed(name)) tab->SnapToItemIndex(tab->IndexOf(*item));
     UpdateItemDetails();
 }
 
@@ -489,9 +504,7 @@ void GUIShop::UpdateItemDetails() {
         for (size_t s = 0; s * 3 + 2 < suitsdetail.size(); ++s) {
             if (GameState::GetInt(suitsdetail[s * 3]) == 1 && GameState::GetInt(suitsdetail[s * 3 + 1]) == 1 &&
                 GameState::GetInt(suitsdetail[s * 3 + 2]) == 1) {
-                static const char* kSuits[] = {"Suit_Shininggold", "Suit_Dracula", "Suit_Terracotta", "Suit_Santaclaus",
-                                               "Suit_Fireball", "Suit_Ninja", "Suit_Silverwing"};
-                if (s < 7) GameState::SetInt(kSuits[s], 1);
+                if (s < kSuits.size()) GameState::SetInt(kSuits[s].name, 1);
             }
         }
         if (GameState::GetInt("Product_ThreeMap") != 1 && GameState::GetInt("Slope_China1") == 1 &&
@@ -518,9 +531,9 @@ void GUIShop::BuyItem() {
     if (!item->Unlocked() && CoinCount() >= cost) {
         m_buyingItem = item;
         // A suit bought with coins comes with its three parts, in the same save as its price.
-        if (GUIShopTab* gizmos = Tab(kGizmosTab); gizmos && m_currentTabIndex == kGizmosTab) {
+        if (m_currentTabIndex == kGizmosTab) {
             for (int s = 4; s <= 6; ++s)
-                if (gizmos->SelectedItem_(s) == item) GrantSuitParts(s, false);
+                if (item->Name() == kSuits[size_t(s)].name) GrantSuitParts(s, false);
         }
         SetState(State::Buying);
         UpdateItemDetails();
@@ -578,7 +591,7 @@ void GUIShop::EnterState(State state) {
             GameState::IncrementCoinCount(-m_costTotal);
             GameState::SaveInBackground();
             if (auto* counter = coinCount.Get()) counter->SetEnabled(false);
-            if (platform::PlayerPrefs::HasKey("coin_pack_bought")) platform::PlayerPrefs::DeleteKey("coin_pack_bought");
+            if (platform::PlayerPrefs::HasKey(prefkeys::kCoinPackBought)) platform::PlayerPrefs::DeleteKey(prefkeys::kCoinPackBought);
             break;
         }
         case State::AddingBoosterCount:

@@ -20,6 +20,7 @@
 #include "engine/render/TextMesh.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,11 @@ public:
     enum class State : int32_t {
         Hidden, Opening, Browsing, Buying, AddingBoosterCount, RefreshingBoosterItem, GivingCoins, ShowingMessage, ShowingPopup
     };
-    static constexpr int kGizmosTab = 2, kSlopesTab = 3, kProductsTab = 4;
+    static constexpr int kCostumesTab = 0, kSnowmobilesTab = 1, kGizmosTab = 2, kSlopesTab = 3, kProductsTab = 4;
+    // The items that grants and first starts find in the tabs, by name.
+    static constexpr const char* kBlueBoosterItem = "Booster_SuperBlueBoost_20";
+    static constexpr const char* kRocketBoosterItem = "Booster_PocketRocket_10";
+    static constexpr const char* kSecondChanceItem = "Gizmo_SecondChanceJetpack";
 
     struct TabButtonInfo {
         engine::Ref<GUIShopTabButton> button;
@@ -126,6 +131,10 @@ public:
     void HideBuyAndEquipButtons();
     void SetState(State state);
     void gotoItemIndex(int tabnum, int itemnum);
+    // Shows a tab on its item of that name; the tab alone without one.
+    void gotoItem(int tabnum, std::string_view name);
+    // A tab's booster item of that name; none without one.
+    Item_Booster* BoosterItem(int tab, std::string_view name) const;
     // A popup over the shop (a GUIShopPopup template); the shop browses again when it closes.
     void ShowPopup(const engine::GameObject& popupPrefab);
     void OnPopupClosed();
@@ -212,7 +221,8 @@ private:
     void SetCounterText(int coins);
     void LockCurrentTab(bool locked);
     // A booster item of a tab by index, or none.
-    Item_Booster* BoosterItem(int tab, int index) const;
+    // Reads a tab's second-chance item of that name from the profile again.
+    void ReloadSecondChance(int tab, std::string_view name) const;
     void AddToBooster(Item_Booster* item, int amount);
     engine::Ref<Item> m_selectOnOpen;
     engine::Ref<GUIShopPopup> m_popup;

@@ -179,17 +179,17 @@ void GUISuitlockBuyButton::Click(engine::Vector3 position) {
     engine::Debug::Log("444+++++" + std::to_string(shop->CurrentTabIndex()));
     const std::string& n = item->Name();
     switch (shop->CurrentTabIndex()) {
-        case 2:
+        case GUIShop::kGizmosTab:
             if (n == "Suit_Terracotta") gotoshenshou();
             if (n == "Suit_Dracula") gotomonster();
             if (n == "Suit_Santaclaus") gotobeiji();
             break;
-        case 1:
+        case GUIShop::kSnowmobilesTab:
             if (n == "Snowmobile_Qin2" || n == "Snowmobile_Qin1") gotoshenshou();
             if (n == "Snowmobile_Coffin") gotomonster();
             if (n == "Snowmobile_Sleigh") gotobeiji();
             break;
-        case 0:
+        case GUIShop::kCostumesTab:
             if (n == "Costume_China1qin" || n == "Scarf_Sweden") gotoshenshou();
             if (n == "Costume_Dracula" || n == "Scarf_Dracula") gotomonster();
             if (n == "Costume_Santa" || n == "Scarf_Santa") gotobeiji();
@@ -201,13 +201,13 @@ void GUISuitlockBuyButton::Click(engine::Vector3 position) {
 }
 
 void GUISuitlockBuyButton::gotoshenshou() {
-    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItemIndex(GUIShop::kSlopesTab, 2);
+    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItem(GUIShop::kSlopesTab, "Slope_03");
 }
 void GUISuitlockBuyButton::gotomonster() {
-    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItemIndex(GUIShop::kSlopesTab, 3);
+    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItem(GUIShop::kSlopesTab, "Product_ThreeMap");
 }
 void GUISuitlockBuyButton::gotobeiji() {
-    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItemIndex(GUIShop::kSlopesTab, 4);
+    if (GUIShop* shop = GUIShop::Instance()) shop->gotoItem(GUIShop::kSlopesTab, "Slope_China1");
 }
 
 void GUISuitskillokButton::Click(engine::Vector3 position) {

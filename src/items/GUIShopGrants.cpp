@@ -15,6 +15,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
+#include "persistence/GameStateKeys.h"
+#include "platform/PrefKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -41,12 +43,10 @@ bool IsSlopeProduct(const std::string& n) {
     return n == "Slope_02" || n == "Slope_03" || n == "Slope_04" || n == "Slope_05" || n == "Slope_China1" || n == "Slope_07";
 }
 
-bool NoviceGift() { return ManagerLinks::Get().publisher.onlineSwitch("NoviceGiftSwitch", false); }
-
 }  // namespace
 
-void GUIShop::addBlueBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 8), number); }
-void GUIShop::addRocketBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, 9), number); }
+void GUIShop::addBlueBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, kBlueBoosterItem), number); }
+void GUIShop::addRocketBooster(int number) { AddToBooster(BoosterItem(kGizmosTab, kRocketBoosterItem), number); }
 
 bool GUIShop::buyPopupItem(Item_Booster& item) {
     Booster* booster = item.booster.Get();
@@ -64,8 +64,8 @@ bool GUIShop::buyPopupItem(Item_Booster& item) {
 }
 
 void GUIShop::PopupItem_BoosterCountSUB(int rockets, int blueBoosts) {
-    Item_Booster* rocketItem = BoosterItem(kGizmosTab, 9);
-    Item_Booster* blueItem = BoosterItem(kGizmosTab, 8);
+    Item_Booster* rocketItem = BoosterItem(kGizmosTab, kRocketBoosterItem);
+    Item_Booster* blueItem = BoosterItem(kGizmosTab, kBlueBoosterItem);
     if (!rocketItem || !blueItem) return;
     for (auto [item, amount] : {std::pair{rocketItem, rockets}, std::pair{blueItem, blueBoosts}}) {
         Booster* booster = item->booster.Get();
@@ -80,21 +80,19 @@ void GUIShop::PopupItem_BoosterCountSUB(int rockets, int blueBoosts) {
 }
 
 void GUIShop::AddRevive(int number) {
-    GameState::SetInt("Gizmo_SecondChanceJetpack", number);
-    if (const GUIShopTab* gizmos = Tab(kGizmosTab))
-        if (auto* second = dynamic_cast<Item_SecondChance*>(gizmos->SelectedItem_(10))) second->Load();
+    GameState::SetInt(kSecondChanceItem, number);
+    ReloadSecondChance(kGizmosTab, kSecondChanceItem);
 }
 
 void GUIShop::get91Gift() {
-    const int a = NoviceGift() ? 7 : 6;
-    AddToBooster(BoosterItem(kProductsTab, a), 5);
-    AddToBooster(BoosterItem(kProductsTab, a + 1), 5);
+    AddToBooster(BoosterItem(kProductsTab, kBlueBoosterItem), 5);
+    AddToBooster(BoosterItem(kProductsTab, kRocketBoosterItem), 5);
 }
 
 void GUIShop::duihuanmaReward() {
     SetAll({"Slope_05", "Suit_Santaclaus", "Powerup_CabinBoosts"});
     GameState::IncrementCoinCount(3000);
-    GameState::SetInt("jihuomaReward", 1);
+    GameState::SetInt(statekeys::kRedeemReward, 1);
     GameState::SaveInBackground();
 }
 
@@ -169,13 +167,8 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
     if (gm) gm->SetPopupEnabled(false);
     LockCurrentTab(false);
     const std::string& n = product->Name();
-    const bool on = NoviceGift();
-    Item_Booster* boosterA = BoosterItem(kProductsTab, on ? 7 : 6);
-    Item_Booster* boosterB = BoosterItem(kProductsTab, on ? 8 : 7);
-    auto reloadSecondChance = [&](int tab, int index) {
-        if (const GUIShopTab* t = Tab(tab))
-            if (auto* second = dynamic_cast<Item_SecondChance*>(t->SelectedItem_(index))) second->Load();
-    };
+    Item_Booster* boosterA = BoosterItem(kProductsTab, kBlueBoosterItem);
+    Item_Booster* boosterB = BoosterItem(kProductsTab, kRocketBoosterItem);
 
     // The packages' contents.
     if (n == "Product_SlopeBigPackage") {
@@ -185,7 +178,7 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
         AddToBooster(boosterA, 10);
         AddToBooster(boosterB, 5);
         GameState::SetInt(n, 1);
-        reloadSecondChance(kProductsTab, on ? 9 : 8);
+        ReloadSecondChance(kProductsTab, kSecondChanceItem);
     } else if (n == "Product_SuitBigPackage") {
         GameState::IncrementCoinCount(10000);
         if (ItemManager* manager = ItemManager::Instance())
@@ -207,10 +200,10 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
         GameState::SetInt(n, 1);
         addBlueBooster(30);
         addRocketBooster(20);
-        GameState::SetInt("Gizmo_SecondChanceJetpack", 1);
-        reloadSecondChance(kGizmosTab, 10);
+        GameState::SetInt(kSecondChanceItem, 1);
+        ReloadSecondChance(kGizmosTab, kSecondChanceItem);
     } else if (n == "Product_Gift_B") {
-        SetAll({"Product_Gift_B", "UnlockAllTheProps"});
+        SetAll({"Product_Gift_B", statekeys::kUnlockAllTheProps});
         ItemPublisherFacts::unlockAllTheProps = true;
     } else if (n == "Product_Gift_C") {
         GameState::SetInt(n, 1);
@@ -219,8 +212,8 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
         SetAll({"Slope_China1", "Slope_02", "Slope_03", "Slope_04", "Slope_05"});
     }
     GameState::SaveInBackground();
-    if (dynamic_cast<Item_CoinPack*>(product)) platform::PlayerPrefs::SetInt("coin_pack_bought", 1);
-    if (!platform::PlayerPrefs::HasKey("coin_has_bought")) platform::PlayerPrefs::SetInt("coin_has_bought", 1);
+    if (dynamic_cast<Item_CoinPack*>(product)) platform::PlayerPrefs::SetInt(prefkeys::kCoinPackBought, 1);
+    if (!platform::PlayerPrefs::HasKey(prefkeys::kCoinHasBought)) platform::PlayerPrefs::SetInt(prefkeys::kCoinHasBought, 1);
 
     GUIShopTab* tab = CurrentTab();
     const bool selected = tab && tab->SelectedItem() == product && m_state != State::Hidden;
@@ -232,7 +225,7 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
             return;
         } else {
             if (auto* doubler = dynamic_cast<Item_CoinDoubler*>(product); doubler && doubler->productIdFree != "coindoubler")
-                GameState::SetInt("product_girl", 1);
+                GameState::SetInt(statekeys::kProductGirl, 1);
             if (GUIShopItem* tile = tab->SelectedGUIItem()) {
                 product->SetIsNew(false);
                 product->SetUnlocked(true);
@@ -272,7 +265,7 @@ void GUIShop::BuyProductRespose(Item_Product* product, bool success, const std::
     }
     if (!dynamic_cast<Item_CoinPack*>(product)) {
         if (auto* doubler = dynamic_cast<Item_CoinDoubler*>(product); doubler && doubler->productIdFree != "coindoubler")
-            GameState::SetInt("product_girl", 1);
+            GameState::SetInt(statekeys::kProductGirl, 1);
         buymap(*product);
         // A speed-up bought from outside the shop fills the products tab's booster of its kind; the
         // stock is saved with the rest of the grant below.

@@ -71,11 +71,10 @@ void GUIShopBonusPopup::Create() {
     auto add = [](const engine::Ref<Item_Booster>& item, int count) {
         if (Booster* booster = item ? item->booster.Get() : nullptr) booster->SetCurrentCount(booster->CurrentCount() + count);
     };
-    // A template names no scene items: the two boosters are the gizmos tab's items 8 and 9.
+    // A template names no scene items: the two boosters are the gizmos tab's, found by name.
     const GUIShop* shop = GUIShop::Instance();
-    const GUIShopTab* gizmos = shop ? shop->Tab(GUIShop::kGizmosTab) : nullptr;
-    if (!superBlueBoosts && gizmos) superBlueBoosts = dynamic_cast<Item_Booster*>(gizmos->SelectedItem_(8));
-    if (!pocketRockets && gizmos) pocketRockets = dynamic_cast<Item_Booster*>(gizmos->SelectedItem_(9));
+    if (!superBlueBoosts && shop) superBlueBoosts = shop->BoosterItem(GUIShop::kGizmosTab, GUIShop::kBlueBoosterItem);
+    if (!pocketRockets && shop) pocketRockets = shop->BoosterItem(GUIShop::kGizmosTab, GUIShop::kRocketBoosterItem);
     add(superBlueBoosts, bonusSuperBlueBoostCount);
     add(pocketRockets, bonusPocketRocketCount);
     // A gift is kept at once, as every grant is.

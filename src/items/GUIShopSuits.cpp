@@ -5,6 +5,7 @@
 #include "items/GUIShop.h"
 
 #include "items/ItemManager.h"
+#include "items/Suits.h"
 
 #include "core/LocaleManager.h"
 #include "core/SoundManager.h"
@@ -15,34 +16,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
-
-#include <array>
+#include "platform/PrefKeys.h"
 
 using shop::SetShown;
 
 namespace {
-
-constexpr int kCostumesTab = 0, kSnowmobilesTab = 1;
-
-struct Suit {
-    const char* name;
-    const char* costume;
-    const char* scarf;
-    const char* snowmobile;
-    const char* skill;     // "" for none
-    const char* skillSet;  // the item set that holds the skill
-    const char* message;
-};
-
-constexpr std::array<Suit, 7> kSuits = {{
-    {"Suit_Shininggold", "Costume_Gold", "Scarf_Bling", "Snowmobile_Gold", "", "", "ONSuit_Shininggold"},
-    {"Suit_Dracula", "Costume_Dracula", "Scarf_Dracula", "Snowmobile_Coffin", "Upgrade_DeepSleeper", "upgrade", "ONSuit_Dracula"},
-    {"Suit_Terracotta", "Costume_China1qin", "Scarf_Sweden", "Snowmobile_Qin2", "Powerup_Backflippers", "upgrade", "ONSuit_Terracotta"},
-    {"Suit_Santaclaus", "Costume_Santa", "Scarf_Santa", "Snowmobile_Sleigh", "Powerup_CabinBoosts", "powerup", "ONSuit_Santaclaus"},
-    {"Suit_Fireball", "Costume_China0", "Scarf_Fireball", "Snowmobile_Fireball", "Powerup_Rockets", "powerup", "ONSuit_Fireball"},
-    {"Suit_Ninja", "Costume_Ninja", "Scarf_Ninja", "Snowmobile_Ninja", "Powerup_SuperEagle", "upgrade", "ONSuit_Ninja"},
-    {"Suit_Silverwing", "Costume_Silver", "Scarf_Silver", "Snowmobile_Silver", "Upgrade_SnowmobileWings", "upgrade", "ONSuit_Silverwing"},
-}};
 
 // The tab-wide index of the item of that name within set `setIndex` of a tab, or -1.
 int IndexInSet(const GUIShopTab* tab, int setIndex, std::string_view name) {
@@ -119,7 +97,7 @@ void GUIShop::EquipItem() {
             WearPart(costumes, 1, suit.scarf);
             WearPart(costumes, 0, suit.costume);
             WearPart(snowmobiles, 0, suit.snowmobile);
-            platform::PlayerPrefs::SetString("Currentsuit", suit.skill);
+            platform::PlayerPrefs::SetString(prefkeys::kCurrentSuit, suit.skill);
             SetShown(usesuitWindow, true);
             if (auto* t = suitskillText.Get()) t->SetText(LocaleManager::Text(suit.message));
             lockshop();

@@ -148,6 +148,12 @@ int GUIShopTab::IndexOf(const Item& item) const {
     return -1;
 }
 
+Item* GUIShopTab::ItemNamed(std::string_view name) const {
+    for (const auto& ref : m_items)
+        if (Item* item = ref.Get(); item && item->Name() == name) return item;
+    return nullptr;
+}
+
 int GUIShopTab::GetFirstNewItemIndex() const {
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i] && m_items[i]->IsNew()) return int(i);

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GUIShopTab : public GUIButton {
@@ -62,6 +63,8 @@ public:
     GUIShopItem* GUIItem(int index) const;
     // Index of the item within the whole tab, or -1.
     int IndexOf(const Item& item) const;
+    // The first item of that name in the tab; none without one.
+    Item* ItemNamed(std::string_view name) const;
     // Tab-wide index of the first item of a set.
     int FirstIndexOfSet(int setIndex) const;
 

@@ -1,4 +1,5 @@
 #include "items/ItemManager.h"
+#include "items/Suits.h"
 #include "items/ItemLinks.h"
 
 #include "core/Launcher.h"
@@ -95,15 +96,10 @@ void ItemManager::Load() {
         if (set) set->Load();
 
     // The suit's skill, kept in "Currentsuit" by the shop: the item of that name in its set.
-    static const std::map<std::string, const char*, std::less<>> skills = {
-        {"Upgrade_DeepSleeper", kUpgradeSet}, {"Powerup_Backflippers", kUpgradeSet},
-        {"Powerup_SuperEagle", kUpgradeSet},  {"Upgrade_SnowmobileWings", kUpgradeSet},
-        {"Powerup_CabinBoosts", kPowerupSet}, {"Powerup_Rockets", kPowerupSet},
-    };
-    auto it = skills.find(platform::PlayerPrefs::GetString(prefkeys::kCurrentSuit));
-    if (it == skills.end()) return;
-    const ItemSet* set = FindItemSet(it->second);
-    const int index = set ? set->IndexOf(it->first) : -1;
+    const Suit* suit = SuitWithSkill(platform::PlayerPrefs::GetString(prefkeys::kCurrentSuit));
+    if (!suit) return;
+    const ItemSet* set = FindItemSet(suit->skillSet);
+    const int index = set ? set->IndexOf(suit->skill) : -1;
     if (index < 0) return;
     if (const Item* skill = set->items[size_t(index)].Get()) MakeSkillCopy(*skill);
 }

@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
+#include "persistence/GameStateKeys.h"
 
 #include <algorithm>
 #include <climits>
@@ -371,7 +372,7 @@ void GameState::Load() {
         Profile::SetDeviceProfile(profile.get());
         profile->SetString("device_model", platform::DeviceInfo::deviceModel());
         profile->MigrateLeaderboards();
-        if (profile->GetString("last_update_version") == "1.1") {
+        if (profile->GetString(statekeys::kUpdateVersion) == "1.1") {
             GameState* component = Instance();
             if ((component && component->itemManager) || ProfileLinks::Get().items.present()) {
                 RunItemMigration();

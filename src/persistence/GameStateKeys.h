@@ -10,5 +10,12 @@ inline constexpr const char* kFirstTutorial = "tut_None";          // the first 
 inline constexpr const char* kThankYouClicks = "clickthankyoucount";
 inline constexpr const char* kShiningGoldSuit = "Suit_Shininggold";
 inline constexpr const char* kNewGoldCostumes = "Costume_NewGoldAll";
+inline constexpr const char* kUpdateVersion = "last_update_version";  // the version whose tutorial was shown
+inline constexpr const char* kDay7Count = "day7Count";                // daily presents claimed, up to 7
+inline constexpr const char* kDay7LastLogin = "day7lastLogin";        // the time of the last claim
+inline constexpr const char* kFirstBoosters = "isNewGame_360";        // 1: the first start's boosters given
+inline constexpr const char* kUnlockAllTheProps = "UnlockAllTheProps";  // 1: every prop unlocked by a gift
+inline constexpr const char* kRedeemReward = "jihuomaReward";         // 1: the redeem code's reward granted
+inline constexpr const char* kProductGirl = "product_girl";           // 1: a package with the girl was bought
 
 }  // namespace statekeys

@@ -22,6 +22,8 @@ inline constexpr const char* kSocialAuthFailures = "gc_auth_fail_count";
 inline constexpr const char* kUpgradePerformed = "upgrade_performed";
 inline constexpr const char* kChallengeSkipTimes = "Times";           // challenge skips counted in the day
 inline constexpr const char* kChallengeSkipTime = "DateTimeNow";      // the last skip, ISO 8601 in UTC
+inline constexpr const char* kCoinPackBought = "coin_pack_bought";  // a coin pack bought, until the shop sees it
+inline constexpr const char* kCoinHasBought = "coin_has_bought";    // 1: any product was ever bought
 inline constexpr const char* kGiftId = "gift_id";  // the problem report's id, which names the developers' gift
 
 }  // namespace prefkeys

@@ -15,13 +15,14 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "persistence/GameStateKeys.h"
 
 #include <array>
 
 namespace {
 
-constexpr const char* kCountKey = "day7Count";
-constexpr const char* kLastKey = "day7lastLogin";
+constexpr const char* kCountKey = statekeys::kDay7Count;
+constexpr const char* kLastKey = statekeys::kDay7LastLogin;
 
 // The presents of the first seven claims, then of every later one: coins, super blue boosts, rockets.
 struct Present {
