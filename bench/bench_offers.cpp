@@ -21,6 +21,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "BenchGame.h"
 #include "CountingNew.h"
 
 #include <benchmark/benchmark.h>
@@ -35,25 +36,11 @@
 namespace {
 
 struct OfferRun {
-    std::filesystem::path folder;
+    BenchWorld world{"offers", true};
     std::FILE* quiet = nullptr;
     std::unique_ptr<app::AutoPlayer> player;
 
     OfferRun() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-offers-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        platform::Folders::Configure(folder.string());
-        engine::World::Reset();
-        platform::PlayerPrefs::ResetForTesting();
-        CloudFileManager::ResetForTesting();
-        GameState::ResetForTesting();
-        engine::Debug::SetEchoLevel(engine::LogType::Error);
-        engine::Random::InitState(7);
-        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
-        if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
-        app::DrawEachFrame();
-        engine::Time::SetFixedDeltaTime(1.f / 22.5f);
         quiet = std::fopen("/dev/null", "w");
         app::AutoPlayer::Settings settings;
         settings.runs = 0;
@@ -78,11 +65,6 @@ struct OfferRun {
     ~OfferRun() {
         player.reset();
         if (quiet) std::fclose(quiet);
-        engine::World::Reset();
-        engine::Graphics::Get().SetDevice(nullptr);
-        platform::Folders::Configure(std::nullopt);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     void Frame() {
         engine::World::Get().Step(1.f / 45.f);

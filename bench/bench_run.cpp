@@ -26,6 +26,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 
+#include "BenchGame.h"
 #include "CountingNew.h"
 
 #include <benchmark/benchmark.h>
@@ -47,25 +48,10 @@ namespace {
 
 // The game scene with a run under way; the skier taps now and then, as a player would.
 struct Run {
-    std::filesystem::path folder;
+    BenchWorld world;
     int frame = 0;
 
-    explicit Run(bool draw = false) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-run-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        platform::Folders::Configure(folder.string());
-        engine::World::Reset();
-        // A profile of its own in the fresh folder, as a first start of the game has.
-        platform::PlayerPrefs::ResetForTesting();
-        CloudFileManager::ResetForTesting();
-        GameState::ResetForTesting();
-        engine::Debug::SetEchoLevel(engine::LogType::Error);
-        engine::Random::InitState(7);
-        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, draw));
-        if (!engine::World::Get().LoadSceneNow("ski")) std::abort();
-        if (draw) app::DrawEachFrame();
-        engine::Time::SetFixedDeltaTime(1.f / 22.5f);
+    explicit Run(bool draw = false) : world("run", draw) {
         Step(1.f / 45.f, 90);  // to the title
         SkiGameManager* gm = SkiGameManager::Instance();
         if (!gm) std::abort();
@@ -137,11 +123,6 @@ struct Run {
     ~Run() {
         player.reset();
         if (quiet) std::fclose(quiet);
-        engine::World::Reset();
-        engine::Graphics::Get().SetDevice(nullptr);
-        platform::Folders::Configure(std::nullopt);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     void Step(float dt, int frames) {
         for (int i = 0; i < frames; ++i) {

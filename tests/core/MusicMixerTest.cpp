@@ -2,18 +2,7 @@
 // keep-time changes on the loop boundary, stings over the music, ducking, the playlist and the track.
 #include "core/MusicLayer.h"
 #include "core/MusicMixer.h"
-#include "core/SoundManager.h"
-
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/World.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "platform/Folders.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TempFolder.h"
-
-#include <gtest/gtest.h>
+#include "core/SoundWorldFixture.h"
 
 #include <cmath>
 #include <optional>
@@ -28,41 +17,22 @@ using State = MusicLayer::State;
 constexpr int kRate = 8000;
 constexpr int kLength = 16000;  // two seconds
 
-class MusicTest : public ::testing::Test {
+class MusicTest : public SoundWorldTest {
 protected:
-    platform_test::TempFolder root;
     std::shared_ptr<engine::AudioClip> title = Loop("title");
     std::shared_ptr<engine::AudioClip> run = Loop("run");
     std::shared_ptr<engine::AudioClip> sting = Loop("sting", 4000);
-    SoundManager* sm = nullptr;
 
-    void SetUp() override {
-        platform::Folders::Configure(root.path());
-        platform::PlayerPrefs::ResetForTesting();
-        engine::World::Reset();
-        engine::Time::SetTimeScale(1.f);
-        auto* go = GameObject::Create("SoundManager");
-        go->AddComponent<AudioSource>()->playOnAwake = false;
-        sm = go->AddComponent<SoundManager>();
-    }
-    void TearDown() override {
-        engine::World::Reset();
-        platform::PlayerPrefs::ResetForTesting();
-        platform::Folders::Configure(std::nullopt);
-    }
-
-    static std::shared_ptr<engine::AudioClip> Loop(const char* name, int frames = kLength) {
-        return engine::AudioClip::Create(name, std::vector<int16_t>(size_t(frames), int16_t(1000)), 1, kRate);
-    }
+    static std::shared_ptr<engine::AudioClip> Loop(const char* name, int frames = kLength) { return Tone(name, frames); }
     static void Step(float seconds) { engine::World::Get().Step(seconds); }
     static void Run(float seconds, float dt = 0.05f) {
         for (float t = 0.f; t < seconds - 1e-4f; t += dt) Step(dt);
     }
-    MusicLayer* Current() const { return sm->GetCurrentMusicLayer(); }
+    MusicLayer* Current() const { return sound->GetCurrentMusicLayer(); }
     static float VolumeOf(const MusicLayer* layer) { return layer->Source()->volume; }
     // A layer playing `clip` at full music volume.
     void Playing(const std::shared_ptr<engine::AudioClip>& clip) {
-        sm->PlayMusic(clip);
+        sound->PlayMusic(clip);
         Run(1.5f);
         ASSERT_EQ(Current()->GetClip(), clip);
         ASSERT_EQ(Current()->state(), State::Playing);
@@ -103,34 +73,34 @@ TEST_F(MusicTest, FadesFollowALogCurveOnRealTime) {
 }
 
 TEST_F(MusicTest, TitleAndRunMusicCrossFade) {
-    sm->PlayMusic(title);
+    sound->PlayMusic(title);
     Step(0.f);  // nothing played before: a plain fade-in from the start
     MusicLayer* first = Current();
     EXPECT_EQ(first->GetClip(), title);
     EXPECT_TRUE(first->IsFadingIn());
     EXPECT_LT(first->Source()->timeSamples(), 1900 + 10);
     Run(1.05f);
-    EXPECT_NEAR(VolumeOf(first), sm->musicVolume, 1e-5f);
+    EXPECT_NEAR(VolumeOf(first), sound->musicVolume, 1e-5f);
 
-    sm->PlayMusic(run);
+    sound->PlayMusic(run);
     Step(0.f);
     MusicLayer* second = Current();
     ASSERT_NE(second, first);
     EXPECT_EQ(second->GetClip(), run);
     EXPECT_EQ(first->state(), State::FadingOutToStop);
     Step(1.f);  // half-way through the 2 s cross-fade
-    EXPECT_NEAR(VolumeOf(second), sm->musicVolume * std::log10(5.5f), 1e-4f);
-    EXPECT_NEAR(VolumeOf(first), sm->musicVolume * (1.f - std::log10(5.5f)), 1e-4f);
+    EXPECT_NEAR(VolumeOf(second), sound->musicVolume * std::log10(5.5f), 1e-4f);
+    EXPECT_NEAR(VolumeOf(first), sound->musicVolume * (1.f - std::log10(5.5f)), 1e-4f);
     Step(1.05f);
     EXPECT_EQ(second->state(), State::Playing);
     EXPECT_EQ(first->state(), State::None);
     EXPECT_FALSE(first->Source()->isPlaying());
 
     // The same clip again only restores its volume.
-    sm->SetMusicVolumeScale(0.5f);
-    EXPECT_NEAR(VolumeOf(second), sm->musicVolume * 0.5f, 1e-5f);
-    sm->SetMusicVolumeScale(1.f);
-    sm->PlayMusic(run);
+    sound->SetMusicVolumeScale(0.5f);
+    EXPECT_NEAR(VolumeOf(second), sound->musicVolume * 0.5f, 1e-5f);
+    sound->SetMusicVolumeScale(1.f);
+    sound->PlayMusic(run);
     Step(0.f);
     EXPECT_EQ(Current(), second);
     EXPECT_EQ(second->state(), State::Playing);
@@ -140,13 +110,13 @@ TEST_F(MusicTest, AKeepTimeChangeWaitsForTheLoopAndStartsAtTheMatchingSample) {
     Playing(title);
     AudioSource* source = Current()->Source();
     source->SetTimeSamples(kLength - 2000);
-    sm->PlayMusic(run, true);
+    sound->PlayMusic(run, true);
     Step(0.f);
     EXPECT_EQ(Current()->GetClip(), title);  // more than 1,000 samples from the end: held
-    EXPECT_TRUE(sm->NextMusicLayer()->IsWaitingToPlay());
+    EXPECT_TRUE(sound->NextMusicLayer()->IsWaitingToPlay());
 
     source->SetTimeSamples(kLength - 800);
-    sm->UpdateMusicLayers();  // the manager's frame work, before the new layer's own first frame
+    sound->UpdateMusicLayers();  // the manager's frame work, before the new layer's own first frame
     MusicLayer* in = Current();
     ASSERT_EQ(in->GetClip(), run);
     EXPECT_EQ(in->Source()->timeSamples(), 1100);  // L - 800 + 1,900, wrapped
@@ -154,16 +124,16 @@ TEST_F(MusicTest, AKeepTimeChangeWaitsForTheLoopAndStartsAtTheMatchingSample) {
     Step(0.f);
     EXPECT_EQ(in->NumberOfPlays(), 1);
     EXPECT_EQ(in->state(), State::FadingIn);
-    EXPECT_EQ(sm->LastMusicLayer()->state(), State::FadingOutToStop);
+    EXPECT_EQ(sound->LastMusicLayer()->state(), State::FadingOutToStop);
 }
 
 TEST_F(MusicTest, AKeepTimeChangeHoldsUntilAClipStartedInItsSecondHalfLoops) {
     Playing(title);
-    sm->PlayMusic(run, true);
+    sound->PlayMusic(run, true);
     Run(0.5f);
     MusicLayer* a = Current();
     a->Play(0.f, kLength / 2 + 100);  // restarted in its second half: no play counted yet
-    sm->PlayMusic(run, true);
+    sound->PlayMusic(run, true);
     Run(0.5f);
     EXPECT_EQ(a->NumberOfPlays(), 0);
     EXPECT_EQ(Current(), a);
@@ -176,45 +146,45 @@ TEST_F(MusicTest, AKeepTimeChangeHoldsUntilAClipStartedInItsSecondHalfLoops) {
 TEST_F(MusicTest, AStingMutesTheMusicWhichStaysSilentUntilTheNextPlay) {
     Playing(title);
     MusicLayer* music = Current();
-    sm->PlaySting(sting);
+    sound->PlaySting(sting);
     Step(0.f);
     EXPECT_EQ(music->state(), State::Muted);
     EXPECT_FLOAT_EQ(VolumeOf(music), 0.f);
     EXPECT_TRUE(music->Source()->isPlaying());  // it plays on, unheard
     Step(0.01f);
-    EXPECT_EQ(sm->StingLayer()->state(), State::Playing);
-    EXPECT_FLOAT_EQ(VolumeOf(sm->StingLayer()), sm->stingVolume);
+    EXPECT_EQ(sound->StingLayer()->state(), State::Playing);
+    EXPECT_FLOAT_EQ(VolumeOf(sound->StingLayer()), sound->stingVolume);
 
     // A new request while the sting sounds waits for the sting to end.
     Run(1.f);
-    EXPECT_EQ(sm->StingLayer()->state(), State::None);
+    EXPECT_EQ(sound->StingLayer()->state(), State::None);
     EXPECT_EQ(music->state(), State::Muted);
     EXPECT_FLOAT_EQ(VolumeOf(music), 0.f);
-    sm->PlayMusic(title);
+    sound->PlayMusic(title);
     Step(0.f);
     EXPECT_NE(Current(), music);
     EXPECT_TRUE(Current()->IsFadingIn());
 
     // Switching the music off cuts a sting short.
-    sm->PlaySting(sting, true);
+    sound->PlaySting(sting, true);
     Run(0.1f);
-    sm->SetMusicEnabled(false);
+    sound->SetMusicEnabled(false);
     Run(1.1f);
-    EXPECT_FALSE(sm->StingLayer()->Source()->isPlaying());
+    EXPECT_FALSE(sound->StingLayer()->Source()->isPlaying());
 }
 
 TEST_F(MusicTest, DuckingLowersTheMusicHeardAndPlayingItAgainRestoresIt) {
     Playing(title);
     MusicLayer* music = Current();
-    sm->DuckMusic(0.4f);
+    sound->DuckMusic(0.4f);
     Run(1.1f);
-    EXPECT_NEAR(VolumeOf(music), sm->musicVolume * 0.4f, 1e-5f);
+    EXPECT_NEAR(VolumeOf(music), sound->musicVolume * 0.4f, 1e-5f);
     EXPECT_EQ(music->state(), State::Playing);
     Run(0.5f);
-    EXPECT_NEAR(VolumeOf(music), sm->musicVolume * 0.4f, 1e-5f);  // stays ducked, not restarted
+    EXPECT_NEAR(VolumeOf(music), sound->musicVolume * 0.4f, 1e-5f);  // stays ducked, not restarted
     EXPECT_NEAR(music->Source()->timeSamples(), (1900 + 3.05 * kRate) - kLength, 100);  // not restarted
-    sm->PlayMusic(title);
-    EXPECT_NEAR(VolumeOf(music), sm->musicVolume, 1e-5f);
+    sound->PlayMusic(title);
+    EXPECT_NEAR(VolumeOf(music), sound->musicVolume, 1e-5f);
 }
 
 TEST_F(MusicTest, APlaylistPlaysEachClipItsNumberOfTimesOnTheLoopBoundary) {

@@ -4,18 +4,7 @@
 // trails follow the ratios their drivers give.
 #include "world/PlayerEffects.h"
 
-#include "core/SoundManager.h"
-
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/World.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "platform/Folders.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TempFolder.h"
-
-#include <gtest/gtest.h>
+#include "core/SoundWorldFixture.h"
 
 #include <functional>
 #include <optional>
@@ -27,31 +16,11 @@ using engine::AudioSource;
 using engine::GameObject;
 using engine::Vector3;
 
-class PlayerEffectsTest : public ::testing::Test {
+class PlayerEffectsTest : public SoundWorldTest {
 protected:
-    platform_test::TempFolder root;
-    SoundManager* sound = nullptr;
     std::shared_ptr<engine::AudioClip> slide = Tone("slide", 8000);  // a second at 8 kHz
     std::shared_ptr<engine::AudioClip> thud = Tone("thud", 800);     // a tenth of a second
 
-    void SetUp() override {
-        platform::Folders::Configure(root.path());
-        platform::PlayerPrefs::ResetForTesting();
-        engine::World::Reset();
-        engine::Time::SetTimeScale(1.f);
-        auto* go = GameObject::Create("SoundManager");
-        go->AddComponent<AudioSource>()->playOnAwake = false;
-        sound = go->AddComponent<SoundManager>();
-    }
-    void TearDown() override {
-        engine::World::Reset();
-        platform::PlayerPrefs::ResetForTesting();
-        platform::Folders::Configure(std::nullopt);
-    }
-
-    static std::shared_ptr<engine::AudioClip> Tone(const char* name, int frames) {
-        return engine::AudioClip::Create(name, std::vector<int16_t>(size_t(frames), int16_t(1000)), 1, 8000);
-    }
     static void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) engine::World::Get().Step(dt);
     }
