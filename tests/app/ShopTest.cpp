@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,33 @@ TEST_F(ShopTest, ProductGrants) {
 
 // A bundle reads as owned once its contents are: the shop's details mark it, and items that only
 // seasons, events and gifts give are not asked for.
+// The grants find the boosters and the second chance by name: a catalog that lists them in another
+// order grants the same items.
+TEST_F(ShopTest, GrantsFindTheirItemsByNameWhateverTheCatalogsOrder) {
+    ReadTheTutorial();
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    for (const char* name : {"zgfbooster", "coinpack_karvex", "coinpack_karvex_telecom"}) {
+        ItemSet* set = ItemManager::Instance()->GetItemSet(name);
+        ASSERT_NE(set, nullptr) << name;
+        std::reverse(set->items.begin(), set->items.end());  // before the shop lays out its tabs
+    }
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+    Booster* blue = static_cast<Item_Booster&>(Find("Booster_SuperBlueBoost_20")).booster.Get();
+    Booster* rocket = static_cast<Item_Booster&>(Find("Booster_PocketRocket_10")).booster.Get();
+    ASSERT_TRUE(blue && rocket);
+    const int blues = blue->CurrentCount(), rockets = rocket->CurrentCount();
+    Shop().addBlueBooster(3);
+    Shop().addRocketBooster(2);
+    Shop().get91Gift();  // five of each, from the products tab
+    EXPECT_EQ(blue->CurrentCount() - blues, 8);
+    EXPECT_EQ(rocket->CurrentCount() - rockets, 7);
+    Shop().AddRevive(1);
+    EXPECT_NE(Gm().secondChancePlayerPrefab.Get(), nullptr) << "the second chance was read again";
+    Shop().AddRevive(0);
+    EXPECT_EQ(Gm().secondChancePlayerPrefab.Get(), nullptr);
+}
+
 TEST_F(ShopTest, TheBundlesCompleteThemselves) {
     const std::vector<const char*> slopeBundle = {"Product_ThreeMap", "Slope_05", "Slope_04", "Slope_China1", "Slope_02",
                                                   "Slope_03", "Gizmo_SecondChanceJetpack", "Product_CoinDoubler", "Gizmo_CoinMagnet"};
@@ -483,12 +511,18 @@ TEST_F(ShopTest, PayingForProducts) {
         Frames(3);
         EXPECT_FALSE(Shop().PaymentWaiting());
         EXPECT_EQ(GameState::CoinCount() - coins, c.coins);
-        if (c.owned) EXPECT_TRUE(Find(c.owned).Unlocked());
-        if (c.owned && !c.answerAfterClosing) EXPECT_FALSE(Visible(Shop().payButton)) << "an owned package is not sold again";
+        if (c.owned) {
+            EXPECT_TRUE(Find(c.owned).Unlocked());
+        }
+        if (c.owned && !c.answerAfterClosing) {
+            EXPECT_FALSE(Visible(Shop().payButton)) << "an owned package is not sold again";
+        }
         auto disk = OnDisk();
         ASSERT_TRUE(disk);
         EXPECT_EQ(disk->Coins(), GameState::PersistentProfile()->Coins()) << "the grant is saved";
-        if (c.owned) EXPECT_EQ(disk->GetInt(c.owned), 1);
+        if (c.owned) {
+            EXPECT_EQ(disk->GetInt(c.owned), 1);
+        }
         if (c.message && !c.answerAfterClosing) {
             EXPECT_EQ(Shop().state(), ShopState::ShowingMessage);
             EXPECT_EQ(Shop().messageText->Text(), LocaleManager::Text(c.message));

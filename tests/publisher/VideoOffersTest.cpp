@@ -256,7 +256,9 @@ TEST_F(ChallengeSkipOfferTest, AWatchedVideoCompletesTheNamedChallengeTwiceADay)
         SCOPED_TRACE(s.name);
         Achievement* target = Active(s.name);
         ChallengeSkipOffer::OnVideo(s.name, s.watched);
-        if (target) EXPECT_EQ(target->IsComplete(), s.completed);
+        if (target) {
+            EXPECT_EQ(target->IsComplete(), s.completed);
+        }
     }
     // A name that is no challenge used no skip: "c" was refused because "a" and "b" took the day's two.
     EXPECT_EQ(platform::PlayerPrefs::GetInt(prefkeys::kChallengeSkipTimes), 3);
