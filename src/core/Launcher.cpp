@@ -61,6 +61,7 @@ void Launcher::Update() {
 
 void Launcher::InitDay7Reward_zxTime(int today) {
     m_dayCount = GameState::GetInt(statekeys::kDay7Count, 0);
+    // Reports the daily presents claimed so far, as stored.
     engine::Debug::Log("----m_dayCount = " + std::to_string(m_dayCount));
     m_hasday7reward = m_dayCount == 0 || today != GameState::GetInt(statekeys::kDay7LastLogin, -1);
     m_dayCount = std::clamp(m_dayCount, 0, 7);

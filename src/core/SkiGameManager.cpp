@@ -242,6 +242,7 @@ void SkiGameManager::EnterActions(State state) {
             break;
         case State::Paused:
             if (CanFlyChest) links.publisher.showFlyChest(false);
+            // Reports, on pausing, whether a pause advert is due and its interval.
             engine::Debug::LogF("---State.Paused :{}  ShowAdTime :{}", adverts.isShowAD, adverts.ShowAdTime);
             adverts.OnPauseEntered();
             links.scoring.showAchievementList(true);

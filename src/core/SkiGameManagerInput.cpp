@@ -192,6 +192,7 @@ void SkiGameManager::HandleBackPress() {
             if (TouchButton* button = ref.Get();
                 button && button->clickOnBackPress && (mask & (1 << button->gameObject().layer()))) {
                 button->Click(engine::Vector3(0.f));
+                // Reports that the back key clicked a button that answers it.
                 engine::Debug::Log("--------HandleBackPress");
                 return true;
             }

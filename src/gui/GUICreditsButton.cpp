@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 
 void GUICreditsButton::Click(engine::Vector3) {
+    // Reports each click of the credits button, before the popup guard.
     engine::Debug::Log("++++++++++++++enter");
     SkiGameManager* gm = SkiGameManager::Instance();
     if (!gm || gm->panduanPingbi()) return;

@@ -26,6 +26,7 @@ void CurrMapItem::Click(engine::Vector3 position) {
             if (GUIFreeMap* panel = GUIFreeMap::Instance()) panel->EquipItem(slope);
         } else {
             ItemLinks::Get().videoToast("坏消息", "没有获得奖励", "请看完视频后领取");
+            // Reports a video that was closed before its end: nothing is granted.
             engine::Debug::Log("------------> show video unsuccess,maybe exit the video");
         }
         if (sound) sound->SetMusicEnabled(music);

@@ -111,6 +111,7 @@ void GUIBooster::UseBooster() {
     Booster* b = booster.Get();
     if (!gm || !b || gm->IsFreeMap) return;
     if (b->CurrentCount() <= 0) {
+        // Reports that the empty booster opens its buy popup.
         engine::Debug::Log("++++++++++++++++++++ show buy ui.");
         GUIPopupBuy* popup = popupBuy.Get();
         if (!popup || gm->state() != SkiGameManager::State::Playing) return;

@@ -59,6 +59,7 @@ void GUIPopupBuy::ADGetGoods() {
 
 void GUIPopupBuy::OnVideo(bool watched) {
     if (!watched) {
+        // Reports a video that was closed before its end: nothing is granted.
         engine::Debug::Log("------------> show video unsuccess,maybe exit the video");
         return;
     }

@@ -176,6 +176,7 @@ void GUISuitlockBuyButton::Click(engine::Vector3 position) {
     GUIShopTab* tab = shop ? shop->CurrentTab() : nullptr;
     const Item* item = tab ? tab->SelectedItem() : nullptr;
     if (!item) return;
+    // Reports the tab whose locked suit part sends the player to its slope.
     engine::Debug::Log("444+++++" + std::to_string(shop->CurrentTabIndex()));
     const std::string& n = item->Name();
     switch (shop->CurrentTabIndex()) {

@@ -1,3 +1,5 @@
+// The plain line set off by equals signs traces the sequel link a button opens (the game's own trace
+// text).
 #include "publisher/ChannelButtons.h"
 
 #include "publisher/ChannelHooks.h"

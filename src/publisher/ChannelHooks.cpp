@@ -1,3 +1,5 @@
+// The plain lines set off by dashes trace the calls into the channel's companion as they start and
+// end, and a companion that is missing (the game's own trace texts).
 #include "publisher/ChannelHooks.h"
 
 #include "core/Launcher.h"

@@ -1,3 +1,5 @@
+// The plain lines set off by dashes or equals signs trace a redeem-code button's click and a code
+// sent, by its length only (the game's own trace texts).
 #include "publisher/GUIRedeemCode.h"
 
 #include "publisher/KarvexSDKManager.h"

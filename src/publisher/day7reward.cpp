@@ -1,3 +1,5 @@
+// The plain lines set off by dashes trace the daily presents' window as it opens, and each of its
+// buttons as it is clicked (the game's own trace texts).
 #include "publisher/day7reward.h"
 
 #include "publisher/ChannelHooks.h"

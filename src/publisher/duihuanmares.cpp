@@ -1,3 +1,5 @@
+// The plain lines set off by dashes or equals signs trace each host message as it arrives and what
+// it changed (the game's own trace texts).
 #include "publisher/duihuanmares.h"
 
 #include "publisher/ChannelButtons.h"

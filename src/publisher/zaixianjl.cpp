@@ -1,3 +1,5 @@
+// The plain lines set off by dashes trace each click of the online reward's buttons (the game's own
+// trace texts).
 #include "publisher/zaixianjl.h"
 
 #include "publisher/DailyRewards.h"
