@@ -251,6 +251,10 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          },
          1, {}, {}, true, [] { Frames(45 * 5); }},
         {"the catch", [] { ToPlaying(); Gm().toFinish(); Frames(45); }, 45, {}, {"CaughtPanel"}},
+        {"the results", [] { Gm().SetState(State::ShowingLeaderboard); Frames(45 * 2); }, 1,
+         {{"LeaderboardPanel", "ResultsShopPanel"}, {"LeaderboardPanel", "ResultsPanel"}, {"LeaderboardPanel", "CaughtPanel"},
+          {"ResultsShopPanel", "ResultsPanel"}},
+         {"LeaderboardPanel", "ResultsShopPanel", "ResultsPanel"}},
     };
     ReadTheTutorial();
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{480, 700}}) {
