@@ -14,6 +14,7 @@
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUITitleSign.h"
+#include "platform/DateTime.h"
 #include "publisher/AdvertPanel.h"
 #include "publisher/revive.h"
 #include "scoring/AchievementManager.h"
@@ -222,6 +223,17 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
         {"the title's settings", [] { ToTitle(); Gm().SetShowSettingsGUI(true); Frames(45); }, 1,
          {{"SettingsPanel", "TitlePanel"}, {"SettingsPanel", "StartPanel"}}, {"SettingsPanel"}, false,
          [] { Gm().SetShowSettingsGUI(false); Frames(45); }},
+        {"the title's menu in the Christmas event",
+         [] {
+             ToTitle();
+             EXPECT_NE(engine::GameObject::Find("/GUI/ChristmasButtonPanel/ChristmasButton"), nullptr);
+         },
+         1,
+         {{"ChristmasButtonPanel", "ChallengesButtonPanel"}, {"ChristmasButtonPanel", "LeaderboardButtonPanel"},
+          {"ChristmasButtonPanel", "CoinButtonPanel"}, {"ChristmasButtonPanel", "CreditsButtonPanel"},
+          {"ChristmasButtonPanel", "sign"}, {"ChristmasButtonPanel", "TitlePanel"}, {"ChristmasButtonPanel", "StartPanel"},
+          {"RedeemButtonPanel", "StartPanel"}, {"RedeemButtonPanel", "Day7ButtonPanel"}},
+         {"ChristmasButtonPanel"}},
         {"the hand-over to a run", [] { ToTitle(); Gm().StartSkiing(); }, 45 * 5,
          {{"AvalancheWarning", "sign"}, {"AvalancheWarning", "AchievementList"}},
          {"AvalancheWarning", "DistancePanel", "ScorePanel", "CoinPanel"}, false, {},
@@ -257,6 +269,8 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          {"LeaderboardPanel", "ResultsShopPanel", "ResultsPanel"}},
     };
     ReadTheTutorial();
+    // A day inside the Christmas event that data/publisher gives, so that its menu button shows.
+    platform::DateTime::SetNowForTesting(platform::DateTime(2026, 12, 20, 12, 0, 0, 0, platform::DateTimeKind::Local));
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{480, 700}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
@@ -298,6 +312,7 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
         engine::World::Shutdown();
         Forget();
     }
+    platform::DateTime::SetNowForTesting(std::nullopt);
 }
 
 }  // namespace
