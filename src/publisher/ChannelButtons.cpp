@@ -256,17 +256,6 @@ void GUILenovo::Update() {
     if (engine::GameObject* o = obj.Get()) o->SetActive(false);
 }
 
-namespace {
-
-void PressPistora2(GUIButton& button, engine::Vector3 position) {
-    button.GUIButton::Click(position);
-    ++GUIPistora2Button::clickCount;
-    CountEvent("click_Pistora2Btn_Count", GUIPistora2Button::clickCount);
-    if (ChannelHooks* hooks = Hooks()) hooks->showPistora2Pushhod();
-}
-
-}  // namespace
-
 void GUIPistora2Button::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("m_scaleNode", m_scaleNode);
@@ -274,18 +263,16 @@ void GUIPistora2Button::Fields(engine::FieldVisitor& f) {
 
 void GUIPistora2Button::Click(engine::Vector3 position) {
     if (Guarded()) return;
-    PressPistora2(*this, position);
-}
-
-void GuiPistora2ButtonRight::Fields(engine::FieldVisitor& f) {
-    GUIButton::Fields(f);
-    f("m_scaleNode", m_scaleNode);
+    GUIButton::Click(position);
+    ++clickCount;
+    CountEvent("click_Pistora2Btn_Count", clickCount);
+    if (ChannelHooks* hooks = Hooks()) hooks->showPistora2Pushhod();
 }
 
 void GuiPistora2ButtonRight::Click(engine::Vector3 position) {
     if (Guarded()) return;
-    PressPistora2(*this, position);
-    engine::Debug::LogF("click_Pistora2Btn_Count:{}", GUIPistora2Button::clickCount);
+    GUIPistora2Button::Click(position);
+    engine::Debug::LogF("click_Pistora2Btn_Count:{}", clickCount);
 }
 
 void Closepistora2window::Click(engine::Vector3 position) {

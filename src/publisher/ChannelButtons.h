@@ -150,10 +150,9 @@ public:
     void Click(engine::Vector3 position) override;
 };
 
-class GuiPistora2ButtonRight : public GUIButton {
+// The same press, then a log line with the count.
+class GuiPistora2ButtonRight : public GUIPistora2Button {
 public:
-    engine::Ref<engine::GameObject> m_scaleNode;
-    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };
 
