@@ -397,6 +397,16 @@ void WireItems(ManagerLinks::Items& items, ProfileLinks::Items& profileItems) {
                 if (const Item* current = s->CurrentItem(); current && current->Name() == itemName) return true;
         return false;
     };
+    items.itemChangedEvent = [] { return &GUIShop::OnItemChanged; };
+    items.suitTabSetIndex = []() -> std::optional<int> {
+        const GUIShop* shop = GUIShop::Instance();
+        const ItemManager* manager = ItemManager::Instance();
+        if (!shop || shop->TabCount() < 3 || !manager || !manager->SkillCopy()) return std::nullopt;
+        const GUIShopTab* suits = shop->Tab(2);
+        const ItemSet* set = suits ? suits->ItemSetAt(0) : nullptr;
+        if (!set) return std::nullopt;
+        return set->CurrentIndex();
+    };
 }
 
 // ---------------------------------------------------------------- the publisher layer

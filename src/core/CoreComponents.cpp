@@ -8,6 +8,7 @@
 #include "core/LocaleManager.h"
 #include "core/MusicLayer.h"
 #include "core/MusicMixer.h"
+#include "core/PlatformManager.h"
 #include "core/Pool.h"
 #include "core/ShakeEmitter.h"
 #include "core/SkiGameManager.h"
@@ -22,6 +23,7 @@ void RegisterCoreComponents() {
     engine::RegisterComponent<FXCameraShake>("FXCameraShake");
     engine::RegisterComponent<FollowCamera>("FollowCamera");
     engine::RegisterComponent<Launcher>("Launcher");
+    engine::RegisterComponent<PlatformManager>("PlatformManager");
     engine::RegisterComponent<Pool>("Pool");
     engine::RegisterComponent<ShakeEmitter>("ShakeEmitter");
     engine::RegisterComponent<SkiGameManager>("SkiGameManager");

@@ -9,6 +9,7 @@
 // AchievementManager::Screens (scoring/AchievementManager.h: what the challenges ask of their screens).
 #include "core/CommentatorMessage.h"
 
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Link.h"
 #include "engine/Math.h"
@@ -132,6 +133,11 @@ struct ManagerLinks {
         engine::Link<bool()> dragonSnowmobileEquipped{"items.dragonSnowmobileEquipped", false};
         // The named item is the one its set has equipped.
         engine::Link<bool(const std::string& itemName)> itemEquipped{"items.itemEquipped", false};
+        // Raised when the shop buys, equips or takes off an item.
+        engine::Link<engine::Event<>*()> itemChangedEvent{"items.itemChangedEvent", nullptr};
+        // While a suit's skill is worn: the current index of the first set of the shop's third tab
+        // (the suits); none without one, or before the shop has three tabs.
+        engine::Link<std::optional<int>()> suitTabSetIndex{"items.suitTabSetIndex"};
         // Every slope's board, and the index of the equipped slope among them.
         engine::Link<std::vector<SlopeBoardInfo>()> slopeBoards{"items.slopeBoards"};
         engine::Link<int()> currentSlopeIndex{"items.currentSlopeIndex", 0};

@@ -29,14 +29,18 @@ namespace m = engine::math;
 namespace {
 const Quaternion kNoRotation(1.f, 0.f, 0.f, 0.f);
 
+void BackToPool(engine::GameObject* go) { Pool::Despawn(go); }
+void DestroyObject(engine::GameObject* go) { engine::Destroy(go); }
+
 // An entry whose object is gone or out of range leaves the list: the last entry takes its place and
-// the same index is looked at again. Out-of-range objects go back to the pool.
-void CullPlaced(std::vector<engine::Ref<engine::GameObject>>& placed, const std::function<bool(const Vector3&)>& outOfRange) {
+// the same index is looked at again. Out-of-range objects go back to the pool, or are destroyed.
+void CullPlaced(std::vector<engine::Ref<engine::GameObject>>& placed, const std::function<bool(const Vector3&)>& outOfRange,
+                void (*dispose)(engine::GameObject*) = &BackToPool) {
     for (size_t i = 0; i < placed.size();) {
         engine::GameObject* go = placed[i].Get();
         const bool gone = !go || !go->activeInHierarchy();
         if (gone || outOfRange(go->transform().position())) {
-            if (!gone) Pool::Despawn(go);
+            if (!gone) dispose(go);
             placed[i] = placed.back();
             placed.pop_back();
         } else {
@@ -175,6 +179,70 @@ void TerrainObjectSpawner::Update() {
         }
         m_lastPos = x;
     }
+}
+
+// ---------------------------------------------------------------- CollectableSpawner
+
+void CollectableSpawner::Fields(engine::FieldVisitor& f) {
+    f("collectablePrefab", collectablePrefab);
+    f("maxCollectables", maxCollectables);
+    f("cullDistance", cullDistance);
+    f("minSpawnDistance", minSpawnDistance);
+    f("maxSpawnDistance", maxSpawnDistance);
+    f("groupChance", groupChance);
+    f("groupSeparation", groupSeparation);
+    f("minSeparation", minSeparation);
+    f("maxSeparation", maxSeparation);
+    f("minHeightOffset", minHeightOffset);
+    f("maxHeightOffset", maxHeightOffset);
+    f("terrainLayer", terrainLayer);
+    f("minHeightAboveTerrain", minHeightAboveTerrain);
+}
+
+void CollectableSpawner::Validate(engine::FieldErrors& e) const {
+    e.Require(maxCollectables >= 0, "maxCollectables", "must not be negative");
+    e.Require(bool(collectablePrefab) || maxCollectables == 0, "collectablePrefab", "a trail needs a template");
+    e.Require(groupSeparation > 0.f && minSeparation > 0.f && maxSeparation >= minSeparation, "minSeparation",
+              "separations must be above 0, the largest at least the smallest");
+    e.Require(maxHeightOffset >= minHeightOffset, "maxHeightOffset", "must be at least minHeightOffset");
+}
+
+void CollectableSpawner::Update() {
+    const PlayerForm* player = PlayerForm::Current();
+    if (!player) return;
+    const Vector3 P = player->transform().position();
+    CullPlaced(m_collectables, [&](const Vector3& p) { return P.x - p.x > cullDistance; }, &DestroyObject);
+    engine::GameObject* prefab = collectablePrefab.Get();
+    if (!prefab) return;
+    m_lastCollectablePosX = std::max(m_lastCollectablePosX, P.x + minSpawnDistance);
+    const float low = P.y + minHeightOffset, high = P.y + maxHeightOffset;
+    const Terrain* terrain = Terrain::GetTerrainForLayer(terrainLayer);
+    while (int(m_collectables.size()) < maxCollectables) {
+        float x = m_lastCollectablePosX, y = m_lastCollectablePosY;
+        if (engine::Random::value() <= groupChance) {
+            x += groupSeparation;
+        } else {
+            x += engine::Random::Range(minSeparation, maxSeparation);
+            y = std::clamp(y + engine::Random::Range(minHeightOffset, maxHeightOffset), low, high);
+        }
+        if (terrain) {
+            float ground = 0.f;
+            if (!terrain->GetHeight(x, ground)) break;
+            y = ground + minHeightAboveTerrain;
+        }
+        m_collectables.emplace_back(engine::Instantiate(*prefab, Vector3(x, y, 0.f), kNoRotation));
+        m_lastCollectablePosX = x;
+        m_lastCollectablePosY = y;
+        if (x - P.x >= maxSpawnDistance) break;
+    }
+}
+
+void CollectableSpawner::OnDisable() {
+    // A pooled owner comes back elsewhere, or in another run: its old trail would only be in the way.
+    for (const auto& ref : m_collectables)
+        if (engine::GameObject* go = ref.Get()) engine::Destroy(go);
+    m_collectables.clear();
+    m_lastCollectablePosX = m_lastCollectablePosY = 0.f;
 }
 
 // ---------------------------------------------------------------- TrajectorySpawner and RandomSpawner
@@ -374,4 +442,45 @@ void DistanceSign::OnEnable() {
 void DistanceSign::SetDistance(int distance) {
     m_distance = distance;
     if (engine::TextMesh* text = textMesh.Get()) text->text = fmt::format("{}m", distance);
+}
+
+// ---------------------------------------------------------------- UnlockableObject
+
+void UnlockableObject::Fields(engine::FieldVisitor& f) {
+    f("requiredItem", requiredItem);
+    f("chance", chance);
+    f("unlockedObject", unlockedObject);
+    f("lockedObject", lockedObject);
+}
+
+void UnlockableObject::Validate(engine::FieldErrors& e) const {
+    e.Require(!requiredItem.empty(), "requiredItem", "names the shop item that unlocks the prop");
+    e.Require(bool(unlockedObject), "unlockedObject", "the prop needs something to show");
+}
+
+void UnlockableObject::OnEnable() {
+    Refresh();
+    if (!m_itemChanged) m_itemChanged = ManagerLinks::Get().items.itemChangedEvent();
+    if (m_itemChanged) m_itemChanged->Add(this, &UnlockableObject::Refresh);
+}
+
+void UnlockableObject::OnDisable() {
+    if (m_itemChanged) m_itemChanged->Remove(this, &UnlockableObject::Refresh);
+}
+
+void UnlockableObject::Refresh() {
+    const auto& items = ManagerLinks::Get().items;
+    m_unlocked = (items.itemEquipped(requiredItem) || hasSuit()) && transform().position().x > 0.f &&
+                 engine::Random::value() <= chance;
+    if (engine::GameObject* shown = unlockedObject.Get(); shown && shown->activeSelf() != m_unlocked) shown->SetActive(m_unlocked);
+    if (engine::GameObject* locked = lockedObject.Get(); locked && locked->activeSelf() == m_unlocked) locked->SetActive(!m_unlocked);
+}
+
+// Two suits bring a powerup as their skill: the festive one the cabin boosts, the fiery one the rockets.
+bool UnlockableObject::hasSuit() const {
+    const std::optional<int> suit = ManagerLinks::Get().items.suitTabSetIndex();
+    if (!suit) return false;
+    if (requiredItem == "Powerup_CabinBoosts") return *suit == 3;
+    if (requiredItem == "Powerup_Rockets") return *suit == 4;
+    return false;
 }

@@ -1,15 +1,19 @@
 #pragma once
 // Small spawners besides the per-layer spawn managers: free objects in a box ahead of the player,
-// objects standing on a layer where its slope fits, a row of objects by chance, one object chosen by
-// weight, a sign every interval metres, and the end credits along the slope. Signs show distances.
+// objects standing on a layer where its slope fits, a trail of pick-ups above the slope, a row of
+// objects by chance, one object chosen by weight, a sign every interval metres, and the end credits
+// along the slope. Signs show distances; unlockable props show while a shop item is in use.
 #include "world/SpawnManager.h"
 #include "world/SpawnParams.h"
 #include "world/TerrainLayer.h"
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 class Spawner : public engine::Behaviour {
@@ -65,6 +69,39 @@ private:
     float m_lastPos = 0.f;
 };
 ENGINE_ENUM(TerrainObjectSpawner::Prerequisite, None, SnowballMode)
+
+// A trail of pick-ups over the slope ahead of the player: runs of evenly spaced ones, with gaps
+// between runs. The trail's pick-ups are its own: made from the template, destroyed once the player
+// has left them behind, and when the spawner is disabled.
+class CollectableSpawner : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> collectablePrefab;  // a template with a Collectable
+    int maxCollectables = 20;
+    float cullDistance = 50.f;
+    float minSpawnDistance = 20.f;
+    float maxSpawnDistance = 50.f;
+    float groupChance = 0.5f;
+    float groupSeparation = 3.f;
+    float minSeparation = 5.f;
+    float maxSeparation = 15.f;
+    float minHeightOffset = -10.f;
+    float maxHeightOffset = 10.f;
+    TerrainLayer terrainLayer = TerrainLayer::Game;
+    float minHeightAboveTerrain = 3.f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::FieldErrors& e) const override;
+    const std::vector<engine::Ref<engine::GameObject>>& Collectables() const { return m_collectables; }
+
+protected:
+    void Start() override { m_collectables.reserve(size_t(std::max(0, maxCollectables))); }
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> m_collectables;
+    float m_lastCollectablePosX = 0.f, m_lastCollectablePosY = 0.f;
+};
 
 class TrajectorySpawner : public engine::Behaviour {
 public:
@@ -213,4 +250,28 @@ protected:
 
 private:
     int m_distance = 0;
+};
+
+// A prop that shows, by chance, only while a shop item is in use (or worn as a suit's skill); its
+// locked look, if it has one, shows otherwise. The start area always shows the locked look.
+class UnlockableObject : public engine::Behaviour {
+public:
+    std::string requiredItem;  // the shop item's name
+    float chance = 0.5f;
+    engine::Ref<engine::GameObject> unlockedObject;
+    engine::Ref<engine::GameObject> lockedObject;  // may be absent
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::FieldErrors& e) const override;
+    void Refresh();
+    bool hasSuit() const;
+    bool Unlocked() const { return m_unlocked; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool m_unlocked = false;
+    engine::Event<>* m_itemChanged = nullptr;
 };

@@ -54,11 +54,13 @@ void RegisterWorldComponents() {
     engine::RegisterComponent<FXBackflipEffect>("FXBackflipEffect");
     engine::RegisterComponent<Spawner>("Spawner");
     engine::RegisterComponent<TerrainObjectSpawner>("TerrainObjectSpawner");
+    engine::RegisterComponent<CollectableSpawner>("CollectableSpawner");
     engine::RegisterComponent<TrajectorySpawner>("TrajectorySpawner");
     engine::RegisterComponent<RandomSpawner>("RandomSpawner");
     engine::RegisterComponent<DistanceSpawner>("DistanceSpawner");
     engine::RegisterComponent<CreditsSpawner>("CreditsSpawner");
     engine::RegisterComponent<DistanceSign>("DistanceSign");
+    engine::RegisterComponent<UnlockableObject>("UnlockableObject");
     engine::RegisterComponent<CircleSprite>("CircleSprite");
     engine::RegisterComponent<RingSprite>("RingSprite");
     engine::RegisterComponent<WindowSprite>("WindowSprite");

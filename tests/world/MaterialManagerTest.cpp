@@ -248,4 +248,30 @@ TEST_F(MaterialManagerTest, LoadersHoldTheirTexturesOnlyWhileEnabled) {
     EXPECT_TRUE(other->isLoaded());
 }
 
+TEST_F(MaterialManagerTest, ThePlatformImageHoldsTheStorePictureWhileEnabled) {
+    MaterialManager* m = Start();
+    auto other = m->LoadTexture("ice");
+    struct Case {
+        const char* storeImage;  // the picture named for the store the desktop stands in for
+        const char* held;        // what the material shows while enabled
+    };
+    for (Case c : {Case{"rock", "rock"}, Case{"", "ice"}}) {
+        auto badge = engine::Material::Create("badge", other);
+        auto* go = engine::GameObject::Create("Badge");
+        go->SetActive(false);
+        auto* image = go->AddComponent<PlatformImage>();
+        image->material = engine::MaterialRef(badge);
+        image->googlePlayImageName = c.storeImage;
+        image->testImageName = image->iOSImageName = "snow";
+        go->SetActive(true);
+        ASSERT_NE(badge->mainTexture(), nullptr) << c.storeImage;
+        EXPECT_EQ(badge->mainTexture()->name(), c.held);
+        go->SetActive(false);
+        // Only what it took goes back: with no picture of its own the material keeps the other's.
+        EXPECT_EQ(badge->mainTexture() == nullptr, *c.storeImage != 0) << c.storeImage;
+        EXPECT_EQ(m->ReferencedTextures().at("ice").refCount, 1);
+        EXPECT_EQ(m->ReferencedTextures().count("rock") ? m->ReferencedTextures().at("rock").refCount : 0, 0);
+    }
+}
+
 }  // namespace
