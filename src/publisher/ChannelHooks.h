@@ -58,7 +58,7 @@ public:
     void showPistora2Pushhod();
     void showYYBPushhod();
     void ShowNewYearPushhod();
-    // The activity panels take the rollout menu's place while they show.
+    // The activity panels of single stores; this edition has no rolling menu for them to stand in for.
     void SetShowActivity(Panel panel, bool show);
 
     // ---- menu buttons
