@@ -3,10 +3,14 @@
 // days, the exchange code and the main-menu button.
 #include "AppFixture.h"
 
+#include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUITutorials.h"
 #include "persistence/GameState.h"
 #include "platform/DateTime.h"
 #include "platform/FakePublisherSdk.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefKeys.h"
 #include "publisher/Christmas2024Manager.h"
 #include "publisher/GUIChristmasPopup.h"
 
@@ -195,6 +199,28 @@ TEST_F(ChristmasEventTest, ThePopupShowsByItselfOnceADayAndCountsEachDayOnce) {
         Popup().Hide();
         Frames(30);
     }
+}
+
+// A tutorial's pages wait while a popup is up, so the event never opens by itself over one: the next
+// title opens it.
+TEST_F(ChristmasEventTest, TheTitleOpensItByItselfOnlyWhenNoTutorialShowsOrIsDue) {
+    StartOnTitle();
+    Popup().Hide();
+    Frames(30);
+    GameState::DeleteKey("christmasSignData");
+    platform::PlayerPrefs::SetInt(prefkeys::kIsFirstHome, 1);
+    GUITutorials* tutorials = GUITutorials::Instance();
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->ShowChangeSlope();
+    Frames(45);
+    ASSERT_TRUE(tutorials->IsShowing());
+    EXPECT_FALSE(ManagerLinks::Get().publisher.christmasAutoShow());
+    EXPECT_FALSE(GUIChristmasPopup::Showing());
+    tutorials->Hide();
+    Frames(45);
+    ASSERT_FALSE(tutorials->IsShowing());
+    EXPECT_TRUE(ManagerLinks::Get().publisher.christmasAutoShow());
+    EXPECT_TRUE(GUIChristmasPopup::Showing());
 }
 
 TEST_F(ChristmasEventTest, TheExchangeCodeTakesOnlyItsThreeFormsAndLeavesTierFour) {
