@@ -57,7 +57,9 @@ protected:
 TEST_F(UpdateNewsTest, APopupOpensAfterFourSecondsWhileTheGameStartsAndAfterOneOnceTheTitleIsUp) {
     for (bool titleUp : {false, true}) {
         SCOPED_TRACE(titleUp);
-        if (titleUp) ASSERT_TRUE(RunUntil(State::Title));
+        if (titleUp) {
+            ASSERT_TRUE(RunUntil(State::Title));
+        }
         GUIUpdateNews3* news = Make<GUIUpdateNews3>();
         const float opensAfter = titleUp ? 1.f : 4.f;
         Run(opensAfter - 0.1f);

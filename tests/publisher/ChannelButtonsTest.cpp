@@ -217,7 +217,7 @@ TEST_F(ChannelPanelButtonsTest, EachPanelButtonClosesWhatItsNamePicksAndTheClose
         std::function<void()> press;
         std::vector<Panel> open, closed;
         bool leavesPopupMode;
-        std::vector<std::string> events;
+        std::vector<std::string> events = {};
     };
     const std::vector<Case> cases = {
         {"sequel push 1", [&] { Press<Closepistora2window>("push1CloseButton"); }, {Panel::Pistora2Push1}, {Panel::Pistora2Push1}, true},
