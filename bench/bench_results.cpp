@@ -46,15 +46,19 @@ void BM_ResultsFrameWithRunSummary(benchmark::State& state) {
     engine::World::Get().Step(1.f / 45.f);
     auto& device = static_cast<engine::NullDevice&>(engine::Graphics::Get().device());
     const uint64_t batchesBefore = device.batches();
-    long frameBatches = 0;
+    long frameBatches = 0, frames = 0, reused = 0;
     for (auto _ : state) {
         engine::World::Get().Step(1.f / 45.f);
         frameBatches += engine::Graphics::Get().stats().batches;
+        reused += engine::Graphics::Get().stats().reusedDraws;
+        ++frames;
     }
     const SkiGameManager* gm = SkiGameManager::Instance();
     state.counters["on_results"] = gm && gm->state() == SkiGameManager::State::ShowingLeaderboard ? 1 : 0;
     state.counters["summary_entries"] = double(GUIStatSummary::Instance()->Entries().size());
     state.counters["batches"] = engine::Graphics::Get().stats().batches;
+    // Draws a frame took from the frames before, unchanged.
+    state.counters["reused_draws"] = frames ? double(reused) / double(frames) : 0.0;
     // 1 when each timed frame was drawn once: the batches the device was handed over those of the frames.
     state.counters["draws_per_frame"] = frameBatches ? double(device.batches() - batchesBefore) / double(frameBatches) : 0.0;
 }

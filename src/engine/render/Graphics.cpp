@@ -125,7 +125,10 @@ public:
         m_sideTop = float(clip.y) - 1.f - m_cy;
         m_sideBottom = float(clip.y + clip.h) + 1.f - m_cy;
         m_hideCovered = m_g.m_device->ReadsPixels();
+        ++m_cameraIndex;
     }
+    // A new frame: cameras are counted from the first again.
+    void BeginFrame() { m_cameraIndex = 0; }
 
     const Camera& camera() const override { return *m_cam; }
     bool OffView(const Bounds& worldBox) const override { return OutsideView(worldBox, m_worldToView); }
@@ -166,8 +169,44 @@ public:
         if (blend == BlendMode::Normal && tex && !hasColor && base.a >= 1.f && m_g.m_device->ReadsPixels() && tex->IsOpaque())
             drawnBlend = BlendMode::Opaque;
 
+        // A draw made as in the frames before (the same arrays unchanged, seen the same way) is
+        // taken from what they made of it.
+        Memo* memo = nullptr;
+        if (src.contentVersion) {
+            DrawKey key;
+            std::memset(static_cast<void*>(&key), 0, sizeof key);  // compared bytewise, padding included
+            key.positions = src.positions.data();
+            key.uvs = src.uvs.data();
+            key.colors = src.colors.data();
+            key.triangles = src.triangles.data();
+            key.counts[0] = n, key.counts[1] = src.uvs.size(), key.counts[2] = src.colors.size(), key.counts[3] = src.triangles.size();
+            key.version = src.contentVersion;
+            key.firstIndex = src.firstIndex;
+            key.texture = texId;
+            key.blend = drawnBlend;
+            key.matrix = m;
+            key.base = base;
+            key.uvScale = uvScale;
+            key.uvOffset = uvOffset;
+            key.rect[0] = m_rect.u, key.rect[1] = m_rect.v, key.rect[2] = m_rect.w, key.rect[3] = m_rect.h;
+            key.view[0] = m_cx, key.view[1] = m_cy, key.view[2] = m_scaleX, key.view[3] = m_scaleY, key.view[4] = m_near,
+            key.view[5] = m_far;
+            key.clip = m_clip;
+            key.ortho = m_ortho;
+            key.hideCovered = m_hideCovered;
+            memo = &MemoFor();
+            if (std::memcmp(&memo->key, &key, sizeof key) == 0) {
+                if (memo->kept) return Replay(*memo, src);
+                memo->keep = true;  // seen twice alike: what this one makes is kept
+                memo->covers = false;
+            } else {
+                memo->key = key;
+                memo->kept = memo->keep = memo->covers = false;
+            }
+        }
         Batch& b = BatchFor(texId, drawnBlend);
         const size_t verticesBefore = m_vertices.size(), indicesBefore = m_indices.size();
+        const MemoRecorder record{*this, memo, b, verticesBefore, indicesBefore};
         m_flags.resize(n);
         // Every vertex as it is drawn within the first texture cell; triangles that reach past that
         // cell get vertices of their own below.
@@ -275,13 +314,19 @@ public:
         if (m_indices.size() > indicesBefore) {
             m_drew = true;
             m_g.m_stats.triangles += int(m_indices.size() - indicesBefore) / 3;
-            if (m_hideCovered && drawnBlend == BlendMode::Opaque && allInDepth && src.filledColumns.stride > 0)
+            if (m_hideCovered && drawnBlend == BlendMode::Opaque && allInDepth && src.filledColumns.stride > 0) {
                 AddCover(src.filledColumns, m_vertices.data() + verticesBefore, n, src.firstIndex);
+                if (memo) memo->covers = true;
+            }
         }
     }
 
-    // Starts counting whether the next renderer drew anything.
-    void BeginRenderer() { m_drew = false; }
+    // Starts counting whether the next renderer drew anything, and its draws.
+    void BeginRenderer(const Renderer* r) {
+        m_drew = false;
+        m_renderer = r;
+        m_draw = 0;
+    }
     bool Drew() const { return m_drew; }
 
     void Flush() {
@@ -814,8 +859,84 @@ private:
             }
     }
 
+    // What identifies a draw's vertices and indices as made: its arrays, their version, how it is
+    // drawn and the camera's view.
+    struct DrawKey {
+        const void *positions, *uvs, *colors, *triangles;
+        size_t counts[4];
+        uint64_t version;
+        int firstIndex;
+        uint32_t texture;
+        BlendMode blend;
+        bool ortho, hideCovered;
+        Matrix4 matrix;
+        Color base;
+        Vector2 uvScale, uvOffset;
+        float rect[4], view[6];
+        PixelRect clip;
+    };
+    // A draw of a renderer as last seen, and what it made once seen twice alike: its vertices, and
+    // its indices as they were, its first vertex then `first` in its batch.
+    struct Memo {
+        DrawKey key{};
+        bool keep = false, kept = false, covers = false;
+        int first = 0;
+        std::vector<DeviceVertex> vertices;
+        std::vector<int> indices;
+    };
+    // Keeps what a draw that `memo` waits for made, whichever way it ends.
+    struct MemoRecorder {
+        Frame& f;
+        Memo* memo;
+        const Batch& batch;
+        size_t verticesBefore, indicesBefore;
+        ~MemoRecorder() {
+            if (!memo || !memo->keep) return;
+            const size_t vertices = f.m_vertices.size() > verticesBefore ? f.m_vertices.size() - verticesBefore : 0;
+            const size_t indices = f.m_indices.size() - indicesBefore;
+            memo->vertices.assign(f.m_vertices.data() + verticesBefore, f.m_vertices.data() + verticesBefore + vertices);
+            memo->indices.assign(f.m_indices.data() + indicesBefore, f.m_indices.data() + indicesBefore + indices);
+            // Nothing was kept of a dropped batch, and then nothing was drawn.
+            memo->first = indices ? int(verticesBefore) - int(batch.firstVertex) : 0;
+            memo->kept = true;
+            memo->keep = false;
+        }
+    };
+    static constexpr size_t kMemos = 1024;
+    Memo& MemoFor() {
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(m_renderer)) * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t(m_draw++) << 8 | uint64_t(m_cameraIndex)) * 0xC2B2AE3D27D4EB4Full;
+        if (m_memos.empty()) m_memos.resize(kMemos);
+        return m_memos[size_t(h >> 54) % kMemos];
+    }
+    void Replay(const Memo& memo, const DrawSource& src) {
+        Batch& b = BatchFor(memo.key.texture, memo.key.blend);
+        const size_t verticesBefore = m_vertices.size(), indicesBefore = m_indices.size();
+        const size_t nv = memo.vertices.size(), ni = memo.indices.size();
+        m_vertices.resize(verticesBefore + nv);
+        if (nv) std::memcpy(static_cast<void*>(m_vertices.data() + verticesBefore), memo.vertices.data(), nv * sizeof(DeviceVertex));
+        m_indices.resize(indicesBefore + ni);
+        // Mostly at the same place in its batch as when it was kept.
+        const int shift = int(verticesBefore) - int(b.firstVertex) - memo.first;
+        int* out = m_indices.data() + indicesBefore;
+        if (shift == 0) {
+            if (ni) std::memcpy(out, memo.indices.data(), ni * sizeof(int));
+        } else {
+            for (size_t i = 0; i < ni; ++i) out[i] = memo.indices[i] + shift;
+        }
+        FinishBatch(b);
+        ++m_g.m_stats.reusedDraws;
+        if (ni == 0) return;
+        m_drew = true;
+        m_g.m_stats.triangles += int(ni / 3);
+        if (m_hideCovered && memo.covers) AddCover(src.filledColumns, m_vertices.data() + verticesBefore, src.positions.size(), src.firstIndex);
+    }
+
     Graphics& m_g;
     const Camera* m_cam = nullptr;
+    const Renderer* m_renderer = nullptr;
+    int m_draw = 0, m_cameraIndex = 0;
+    std::vector<Memo> m_memos;
     PixelRect m_clip;
     bool m_ortho = true;
     Matrix4 m_worldToView{1.f};
@@ -929,6 +1050,7 @@ void Graphics::RenderFrame() {
     };
     auto& items = m_sortScratch;
     Frame& frame = *m_scratch;
+    frame.BeginFrame();
     for (Camera* cam : cameras) {
         // The camera's rect in device pixels, y down.
         const Vector4& r = cam->rect;
@@ -955,7 +1077,7 @@ void Graphics::RenderFrame() {
         }
         std::sort(items.begin(), items.end());
         for (auto& [key, rd] : items) {
-            frame.BeginRenderer();
+            frame.BeginRenderer(rd);
             rd->Draw(frame);
             if (frame.Drew()) ++m_stats.renderers;
         }

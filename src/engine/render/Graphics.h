@@ -31,6 +31,10 @@ struct DrawSource {
     int firstIndex = 0;                  // the number the triangles give positions[0]
     Color tint{1.f};                     // multiplies the material's colour
     FilledColumns filledColumns;         // the columns of positions it fills, counted from firstIndex 0
+    // Changes whenever the arrays' contents may have, to a value never used before (a mesh's
+    // version): the same draw seen the same way as in the frames before is then drawn from what they
+    // made of it. 0: unknown, made afresh every frame.
+    uint64_t contentVersion = 0;
 };
 
 // What a renderer draws into during a frame.
@@ -54,6 +58,7 @@ struct FrameStats {
     int renderers = 0;   // drawn, after culling
     int batches = 0;     // device calls
     int triangles = 0;
+    int reusedDraws = 0;  // draws taken whole from an earlier frame, the same mesh seen the same way
     // Pixels the batches cover, summed (each triangle clipped to its camera's rect), while fill is
     // measured: over the screen's pixels, the frame's overdraw.
     double filledPixels = 0;

@@ -1,9 +1,15 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <limits>
 #include <span>
 
 namespace engine {
+
+uint64_t Mesh::NextVersion() {
+    static std::atomic<uint64_t> last{0};  // meshes may be made off the main thread
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::shared_ptr<Mesh> Mesh::Create(std::string name) {
     auto m = std::make_shared<Mesh>();
@@ -28,35 +34,35 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
 
 void Mesh::SetVertices(std::vector<Vector3>&& v) {
     m_vertices = std::move(v);
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetVertices(const std::vector<Vector3>& v) {
     m_vertices.assign(v.begin(), v.end());
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetUV(std::vector<Vector2>&& uv) {
     m_uv = std::move(uv);
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetUV(const std::vector<Vector2>& uv) {
     m_uv.assign(uv.begin(), uv.end());
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetColors(std::vector<Color>&& c) {
     m_colors = std::move(c);
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetColors(const std::vector<Color>& c) {
     m_colors.assign(c.begin(), c.end());
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetTriangles(std::vector<int>&& t) {
     m_triangles = std::move(t);
-    ++m_version;
+    m_version = NextVersion();
 }
 void Mesh::SetTriangles(const std::vector<int>& t) {
     m_triangles.assign(t.begin(), t.end());
-    ++m_version;
+    m_version = NextVersion();
 }
 
 namespace {

@@ -49,7 +49,7 @@ public:
     std::vector<Vector2>& EditUV() { return m_uv; }
     std::vector<Color>& EditColors() { return m_colors; }
     std::vector<int>& EditTriangles() { return m_triangles; }
-    void MarkChanged() { ++m_version; }
+    void MarkChanged() { m_version = NextVersion(); }
 
     // Bounds as last recalculated (the game decides when, as the engines it was made on do).
     const Bounds& bounds() const { return m_bounds; }
@@ -66,7 +66,7 @@ public:
     // RecalculateBounds. 0, the default: the mesh is drawn whole.
     void SetCullingSections(int trianglesPerSection) {
         m_sectionTriangles = std::max(0, trianglesPerSection);
-        ++m_version;
+        m_version = NextVersion();
     }
     int trianglesPerSection() const { return m_sectionTriangles; }
     struct Section {
@@ -83,9 +83,12 @@ public:
     void SetFilledColumns(FilledColumns c) { m_columns = c; }
     const FilledColumns& filledColumns() const { return m_columns; }
 
-    uint32_t version() const { return m_version; }
+    // Changes whenever the arrays may have, to a value no other mesh has had (a copy shares it
+    // until either changes), so that what was drawn of it can be kept while it stays.
+    uint64_t version() const { return m_version; }
 
 private:
+    static uint64_t NextVersion();
     std::string m_name;
     std::vector<Vector3> m_vertices;
     std::vector<Vector2> m_uv;
@@ -95,8 +98,8 @@ private:
     int m_sectionTriangles = 0;
     std::vector<Section> m_sections;
     FilledColumns m_columns;
-    uint32_t m_version = 1;
-    uint32_t m_boundsVersion = 0;
+    uint64_t m_version = NextVersion();
+    uint64_t m_boundsVersion = 0;
 };
 
 }  // namespace engine

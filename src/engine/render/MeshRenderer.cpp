@@ -97,6 +97,7 @@ void MeshRenderer::Draw(DrawList& out) {
     s.colors = m->colors();
     s.triangles = m->triangles();
     s.filledColumns = m->filledColumns();
+    s.contentVersion = m->version();
     const std::vector<Mesh::Section>& sections = m->sections();
     if (sections.size() < 2 || m_drawFont || !m->boundsCurrent()) {
         out.Submit(s);

@@ -13,7 +13,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -539,6 +541,53 @@ TEST_F(DrawingTest, PicturesInAnAtlasAreFoundByNameAndDrawnFromTheirPage) {
 
     engine::Resources::SetAssetFolders(folders);
     engine::Texture::ClearCache();
+}
+
+// A mesh drawn alike frame after frame is taken from what the earlier frames made of it: the same
+// picture to the byte, until anything it is drawn from changes, which the next frame shows.
+TEST_F(DrawingTest, WhatStaysAlikeIsDrawnFromTheFramesBeforeUntilItChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::GameObject&, engine::Material&, engine::Mesh&)> change;
+        int x, y;  // a pixel that shows the change
+        RGB expected;
+    };
+    const Case cases[] = {
+        {"the material's colour", [](auto&, auto& m, auto&) { m.SetColor({0, 0, 1, 1}); }, 100, 50, {0, 0, 255}},
+        {"the object moved", [](auto& go, auto&, auto&) { go.transform().SetPosition({6, 0, 0}); }, 160, 50, {255, 255, 255}},
+        {"the camera moved", [this](auto&, auto&, auto&) { camera->transform().SetPosition({-6, 0, -10}); }, 160, 50,
+         {255, 255, 255}},
+        {"the mesh's colours edited in place",
+         [](auto&, auto&, auto& mesh) {
+             std::fill(mesh.EditColors().begin(), mesh.EditColors().end(), Color(0, 1, 0, 1));
+             mesh.MarkChanged();
+         },
+         100, 50, {0, 255, 0}},
+        {"the texture's offset", [](auto&, auto& m, auto&) { m.SetMainTextureOffset({0.5f, 0.f}); }, 100, 50, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Reset();
+        camera = MakeCamera("Camera", 5, {0, 0, -10});
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        // Left half white, right half red, through vertices of white.
+        auto material = engine::Material::Create("halves", Picture(2, 1, {{255, 255, 255, 255}, {255, 0, 0, 255}}));
+        material->SetMainTextureScale({0.5f, 1.f});  // the white half only
+        engine::GameObject* go = Quad({0, 0, 0}, 4, material);
+        auto mesh = go->GetComponent<engine::MeshFilter>()->mesh();
+        mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color(1, 1, 1, 1)));
+        mesh->RecalculateBounds();
+        Draw();
+        const std::vector<uint8_t> first = pixels;
+        Draw();
+        Draw();
+        EXPECT_EQ(engine::Graphics::Get().stats().reusedDraws, 1);
+        EXPECT_EQ(pixels, first);
+        c.change(*go, *material, *mesh);
+        Draw();
+        ExpectColor(At(c.x, c.y), c.expected, c.what);
+        EXPECT_EQ(engine::Graphics::Get().stats().reusedDraws, 0);
+    }
 }
 
 }  // namespace
