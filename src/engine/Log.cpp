@@ -68,8 +68,12 @@ void Debug::Write(LogType type, std::string_view text, std::string_view trace) {
     // A receiver that logs must not recurse into the receivers.
     if (g_writing) return;
     g_writing = true;
-    auto snapshot = Receivers();
-    for (auto& r : snapshot) r.fn(text, trace, type);
+    // Called from a copy, as a receiver may add or remove receivers; writing does not recurse, so
+    // one copy serves every line and keeps its storage.
+    static auto* snapshot = new std::vector<ReceiverSlot>();
+    snapshot->assign(Receivers().begin(), Receivers().end());
+    for (auto& r : *snapshot) r.fn(text, trace, type);
+    snapshot->clear();
     g_writing = false;
 }
 

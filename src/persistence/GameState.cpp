@@ -200,7 +200,10 @@ void GameState::DeleteKey(std::string_view key) {
 }
 
 void GameState::IncrementCoinCount(int32_t amount) {
-    engine::Debug::Log("Saving my coin count: " + std::to_string(amount));
+    // Written on the stack: coins are counted many times a run.
+    char line[48];
+    const auto written = fmt::format_to_n(line, sizeof line, "Saving my coin count: {}", amount);
+    engine::Debug::Log(std::string_view(line, std::min(written.size, sizeof line)));
     if (!Loaded("IncrementCoinCount")) return;
     Profile& p = *S().persistent;
     p.SetCoins(AddSaturated(p.Coins(), amount));

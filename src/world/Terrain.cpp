@@ -109,6 +109,7 @@ void Terrain::CreateChunk() {
     const int columns = n * sub;  // drawn columns 0..columns; column i * sub is collision point i
     auto chunk = std::make_unique<ChunkInfo>();
     chunk->points.assign(size_t(n + 1), Vector3(0.f));
+    chunk->curveMarkers.reserve(4);  // the curves a chunk starts, kept from one use to the next
     chunk->normals.assign(size_t(n + 1), Vector3(0.f));
 
     // Texture u runs forward and back once per textureScale segments; the step turns when u leaves 0..1.
