@@ -98,7 +98,6 @@ struct ManagerLinks {
         engine::Link<void(int)> showAddedCoinCount{"screens.showAddedCoinCount"};
         engine::Link<void()> titleFadeIn{"screens.titleFadeIn"};
         engine::Link<bool()> titleFinishedTransition{"screens.titleFinishedTransition", true};
-        engine::Link<void()> deactivateTitle{"screens.deactivateTitle"};
         // The world was built again for a newly equipped slope: the logo clears once more.
         engine::Link<void()> showTitleErode{"screens.showTitleErode"};
         // The tutorials show, or are about to show themselves.

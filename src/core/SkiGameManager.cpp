@@ -367,7 +367,11 @@ void SkiGameManager::StateFrameWork(float delta) {
             break;
         case State::FreeMapSpawning:
             if (PlayerForm::Current()) {
-                links.screens.deactivateTitle();
+                // The title goes inactive for the free-slope run, marked hidden so that showing it brings it back.
+                if (auto* title = titleAnimator.Get()) {
+                    title->disallowDeactivate = false;
+                    title->SnapHide();
+                }
                 IsFreeMap = true;
                 SetState(State::Playing);
                 RunStartSettings();

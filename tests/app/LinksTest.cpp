@@ -20,9 +20,7 @@
 
 namespace {
 
-const std::set<std::string> kNotBuiltYet = {
-    "screens.deactivateTitle",
-};
+const std::set<std::string> kNotBuiltYet = {};
 
 using LinksTest = apptest::GameTest;
 

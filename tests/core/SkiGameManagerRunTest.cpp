@@ -3,6 +3,7 @@
 #include "SkiGameManagerFixture.h"
 
 #include "engine/input/Input.h"
+#include "gui/GUITransitionAnimator.h"
 
 #include "engine/render/MeshRenderer.h"
 
@@ -121,6 +122,17 @@ TEST_F(GameManagerTest, AFreeSlopeRunHasNoStartingAnimal) {
     ASSERT_TRUE(RunUntil(State::Playing));
     EXPECT_TRUE(gm->IsFreeMap);
     EXPECT_EQ(engine::GameObject::Find("/Penguin"), nullptr);
+}
+
+TEST_F(GameManagerTest, AFreeSlopeRunTakesTheTitleOffUntilTheTitleShowsAgain) {
+    auto* title = engine::GameObject::Create("Title")->AddComponent<GUITransitionAnimator>();
+    MakeManager([&](SkiGameManager& m) { m.titleAnimator = title; });
+    ASSERT_TRUE(RunUntil(State::Title));
+    gm->ADStartSkiing(0);
+    ASSERT_TRUE(RunUntil(State::Playing));
+    EXPECT_FALSE(title->gameObject().activeSelf());
+    title->Show();
+    EXPECT_TRUE(title->gameObject().activeSelf());
 }
 
 TEST_F(GameManagerTest, TheAvalancheIsPlacedBehindTheStartOnTheTerrain) {
