@@ -164,9 +164,12 @@ bool SkiGameManager::TestButtonCollision(const engine::Ray& ray, const TouchButt
         distance = d * std::sin(std::acos(cosine));
         return button.radius >= distance;
     }
-    const float h = button.height > 0.f ? button.height : button.radius;
+    // A panel scaled to fit a narrow screen scales its buttons' touch areas with it.
+    const engine::Vector3 scale = button.transform().lossyScale();
+    const float w = button.radius * std::fabs(scale.x);
+    const float h = (button.height > 0.f ? button.height : button.radius) * std::fabs(scale.y);
     distance = std::min(std::fabs(v.x), std::fabs(v.y));
-    return -button.radius < v.x && v.x < button.radius && -h < v.y && v.y < h;
+    return -w < v.x && v.x < w && -h < v.y && v.y < h;
 }
 
 void SkiGameManager::HandleDrag(int finger, const engine::Vector3& screenPosition) {

@@ -100,7 +100,11 @@ void GUIAvalancheWarning::Update() {
     if (dt == 0.f || CreditsSpawner::Spawning()) return;
     if (m_toggleCooldownTimer > 0.f) m_toggleCooldownTimer -= dt;
     const Avalanche* avalanche = Avalanche::Instance();
-    if (!avalanche) return;
+    if (!avalanche) {
+        // The run it warned of is gone (left through the pause's main menu, say).
+        if (m_visible) Hide();
+        return;
+    }
 
     Vector3 target = m_lastTargetPos;
     if (const PlayerForm* player = PlayerForm::Current()) {

@@ -48,6 +48,11 @@ engine::Vector3 GUIScreenLayout::Place(const engine::Camera& camera, const engin
     return camera.ViewportToWorldPoint(at);
 }
 
+bool GUIScreenLayout::Narrow(const engine::Camera& camera) {
+    const auto* layout = camera.GetComponent<GUIScreenLayout>();
+    return layout && layout->m_baseSize > 0.f && camera.orthographicSize > layout->m_baseSize * 1.01f;
+}
+
 void GUIScreenLayout::Awake() {
     if (const auto* camera = GetComponent<engine::Camera>()) m_baseSize = camera->orthographicSize;
 }

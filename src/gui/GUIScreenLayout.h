@@ -32,6 +32,9 @@ public:
     // The world point of a layout position (viewport coordinates, depth in z) on this camera: anchored
     // on a narrow screen when the camera keeps a layout, the plain viewport point otherwise.
     static engine::Vector3 Place(const engine::Camera& camera, const engine::Vector3& viewport);
+    // Whether the camera keeps a layout and the screen is so narrow that the camera shows more height
+    // than the layout (a portrait window): panels may have a place of their own there.
+    static bool Narrow(const engine::Camera& camera);
 
 protected:
     void Awake() override;

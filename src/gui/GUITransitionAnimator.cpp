@@ -6,7 +6,10 @@
 #include "gui/GUIScreenLayout.h"
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+
+#include <algorithm>
 
 void GUITransitionAnimator::revives::Fields(engine::FieldVisitor& f) {
     f("reviveOkButton", reviveOkButton);
@@ -43,6 +46,8 @@ void GUITransitionAnimator::zxjlkuangs::Fields(engine::FieldVisitor& f) {
 void GUITransitionAnimator::Fields(engine::FieldVisitor& f) {
     f("onScreenPos", onScreenPos);
     f("offScreenPos", offScreenPos);
+    f("narrowOnScreenPos", narrowOnScreenPos);
+    f("width", width);
     f("transitionInTime", transitionInTime);
     f("transitionOutTime", transitionOutTime);
     f("transitionInSound", transitionInSound);
@@ -75,12 +80,32 @@ std::optional<engine::Vector3> GUITransitionAnimator::WorldPoint(const engine::V
     return GUIScreenLayout::Place(*camera, viewport);
 }
 
-void GUITransitionAnimator::SlideTo(const engine::Vector3& viewport, float time) {
-    if (auto world = WorldPoint(viewport)) engine::Tween::MoveTo(gameObject(), *world, time);
+engine::Vector3 GUITransitionAnimator::OnScreenPoint(const engine::Camera& camera) const {
+    if (narrowOnScreenPos.x >= 0.f && GUIScreenLayout::Narrow(camera)) return camera.ViewportToWorldPoint(narrowOnScreenPos);
+    return GUIScreenLayout::Place(camera, onScreenPos);
 }
 
-void GUITransitionAnimator::PlaceAt(const engine::Vector3& viewport) {
-    if (auto world = WorldPoint(viewport)) transform().SetPosition(*world);
+std::optional<engine::Vector3> GUITransitionAnimator::PointFor(const engine::Vector3& viewport, bool shown) {
+    SkiGameManager* gm = SkiGameManager::Instance();
+    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    if (!camera) return std::nullopt;
+    if (width > 0.f) {
+        if (!m_baseScaleKept) {
+            m_baseScale = transform().localScale();
+            m_baseScaleKept = true;
+        }
+        const float across = 2.f * camera->orthographicSize * camera->aspect() - 0.4f;  // a margin each side
+        transform().SetLocalScale(m_baseScale * (across < width ? std::max(0.1f, across / width) : 1.f));
+    }
+    return shown ? OnScreenPoint(*camera) : GUIScreenLayout::Place(*camera, viewport);
+}
+
+void GUITransitionAnimator::SlideTo(const engine::Vector3& viewport, float time, bool shown) {
+    if (auto world = PointFor(viewport, shown)) engine::Tween::MoveTo(gameObject(), *world, time);
+}
+
+void GUITransitionAnimator::PlaceAt(const engine::Vector3& viewport, bool shown) {
+    if (auto world = PointFor(viewport, shown)) transform().SetPosition(*world);
 }
 
 void GUITransitionAnimator::PlayTransitionSound(const engine::AudioClipRef& clip) {
@@ -97,7 +122,7 @@ void GUITransitionAnimator::Show() {
             if (initialState != InitialState::Visible) PlaceAt(offScreenPos);
         }
         engine::Tween::Stop(gameObject());
-        SlideTo(onScreenPos, transitionInTime);
+        SlideTo(onScreenPos, transitionInTime, true);
         CancelInvoke("Deactivate");
         m_showing = true;
     }
@@ -124,7 +149,7 @@ void GUITransitionAnimator::SnapShow() {
         if (!gameObject().activeInHierarchy()) gameObject().SetActive(true);
         CancelInvoke("Deactivate");
         engine::Tween::Stop(gameObject());
-        PlaceAt(onScreenPos);
+        PlaceAt(onScreenPos, true);
         m_showing = true;
     }
     if (!umengConfigValue) gameObject().SetActive(false);
@@ -164,12 +189,12 @@ void GUITransitionAnimator::Initialise() {
             break;
         case InitialState::Visible:
             engine::Tween::Stop(gameObject());
-            PlaceAt(onScreenPos);
+            PlaceAt(onScreenPos, true);
             m_showing = true;
             break;
         case InitialState::TransitionIn:
             PlaceAt(offScreenPos);
-            SlideTo(onScreenPos, transitionInTime);
+            SlideTo(onScreenPos, transitionInTime, true);
             m_showing = true;
             break;
     }
@@ -178,11 +203,11 @@ void GUITransitionAnimator::Initialise() {
 void GUITransitionAnimator::Relayout() {
     if (!gameObject().activeInHierarchy()) return;
     engine::Tween::Stop(gameObject());
-    PlaceAt(m_showing ? onScreenPos : offScreenPos);
+    PlaceAt(m_showing ? onScreenPos : offScreenPos, m_showing);
 }
 
 void GUITransitionAnimator::DebugSnap() {
-    if (m_showing) PlaceAt(onScreenPos);
+    if (m_showing) PlaceAt(onScreenPos, true);
 }
 
 void GUITransitionAnimator::OnEnable() {

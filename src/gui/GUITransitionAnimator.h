@@ -15,6 +15,10 @@
 
 class GUIButton;
 
+namespace engine {
+class Camera;
+}
+
 class GUITransitionAnimator : public TransitionPanel {
 public:
     enum class InitialState : int32_t { Hidden = 0, Visible = 1, TransitionIn = 2 };
@@ -52,6 +56,11 @@ public:
 
     engine::Vector3 onScreenPos{0.f};
     engine::Vector3 offScreenPos{0.f};
+    // A narrow screen's own place for the panel, as a viewport position of that screen (x below 0:
+    // none, the layout's place is anchored), and the panel's width in units: on a narrow screen that
+    // shows less, the panel is scaled down to fit across it.
+    engine::Vector3 narrowOnScreenPos{-1.f, 0.f, 0.f};
+    float width = 0.f;
     float transitionInTime = 1.f;
     float transitionOutTime = 1.f;
     engine::AudioClipRef transitionInSound;
@@ -86,6 +95,8 @@ public:
     // The screen changed size: the panel goes at once to where it is showing or hiding for the new size.
     void Relayout();
 
+    // Where the panel stands when shown, on this camera: the narrow screen's own place if it has one.
+    engine::Vector3 OnScreenPoint(const engine::Camera& camera) const;
     // The world point of a viewport position of the game manager's GUI camera; none without one.
     static std::optional<engine::Vector3> WorldPoint(const engine::Vector3& viewport);
 
@@ -98,8 +109,13 @@ private:
     bool m_showing = false;
     bool m_initialising = true;
 
-    void SlideTo(const engine::Vector3& viewport, float time);
-    void PlaceAt(const engine::Vector3& viewport);
+    engine::Vector3 m_baseScale{1.f};
+    bool m_baseScaleKept = false;
+
+    // `shown`: the panel's own on-screen place, which a narrow screen may have apart.
+    std::optional<engine::Vector3> PointFor(const engine::Vector3& viewport, bool shown);
+    void SlideTo(const engine::Vector3& viewport, float time, bool shown = false);
+    void PlaceAt(const engine::Vector3& viewport, bool shown = false);
 };
 
 ENGINE_ENUM(GUITransitionAnimator::InitialState, Hidden, Visible, TransitionIn)

@@ -238,7 +238,12 @@ void GUITutorials::Hide() {
         }
         return;
     }
-    if (m_currentCategory != Category::None) UpdateAutoShow();
+    // Closing a tutorial that came by itself ends its turn: the title's menu comes back unless the
+    // next one in the chain follows.
+    if (m_currentCategory != Category::None)
+        UpdateAutoShow();
+    else
+        m_autoShow = false;
     if (auto* text = thankYouTextObject.Get()) text->SetActive(false);
     if (auto* decoration = thankYouObject.Get()) decoration->SetActive(false);
     if (auto* animator = transitionAnimator.Get()) animator->Hide();

@@ -180,9 +180,9 @@ TEST_F(ScreenTest, ScreensFollowTheScreensSizeAndTheSkierStaysOnScreenAtAnyShape
             if (!panel->gameObject().activeInHierarchy() || !panel->IsShowing()) continue;
             ++panels;
             // At its place for this shape: the viewport position itself on a wide screen, anchored to
-            // the nearer edges on a narrow one.
+            // the nearer edges on a narrow one, or the narrow screen's own place where it has one.
             const Vector3 at = gui->WorldToViewportPoint(panel->transform().position());
-            const Vector3 place = gui->WorldToViewportPoint(GUIScreenLayout::Place(*gui, panel->onScreenPos));
+            const Vector3 place = gui->WorldToViewportPoint(panel->OnScreenPoint(*gui));
             EXPECT_NEAR(at.x, place.x, 0.02f) << panel->gameObject().name();
             EXPECT_NEAR(at.y, place.y, 0.02f) << panel->gameObject().name();
             if (size.width * 9 >= size.height * 16) {
