@@ -19,6 +19,7 @@ void SkiGameManager::Finger::Press(TouchButton& button, const engine::Vector3& s
     m_camera = &camera;
     const float depth = button.transform().position().z - camera.transform().position().z;
     m_lastWorldPos = camera.ScreenToWorldPoint(engine::Vector3(screenPosition.x, screenPosition.y, depth));
+    button.SetPressed(true);
     button.Click(m_lastWorldPos);
 }
 
@@ -34,7 +35,9 @@ void SkiGameManager::Finger::Drag(const engine::Vector3& screenPosition) {
 void SkiGameManager::Finger::Release() {
     TouchButton* button = m_button.Get();
     m_button.Reset();
-    if (button) button->Release();
+    if (!button) return;
+    button->SetPressed(false);
+    button->Release();
 }
 
 // ---------------------------------------------------------------- the active buttons

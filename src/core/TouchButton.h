@@ -15,4 +15,6 @@ public:
     virtual void Click(engine::Vector3 position) = 0;
     virtual void Drag(engine::Vector3 positionDelta) = 0;
     virtual void Release() = 0;
+    // A finger has come down on the widget (true) or left it (false): the widget shows it pressed.
+    virtual void SetPressed(bool) {}
 };

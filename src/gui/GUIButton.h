@@ -6,6 +6,9 @@
 
 #include "engine/Event.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Material.h"
+
+#include <memory>
 
 class GUIButton : public TouchButton {
 public:
@@ -20,6 +23,10 @@ public:
     void Click(engine::Vector3 position) override;
     void Drag(engine::Vector3) override {}
     void Release() override {}
+    // Pressed, the button's face (its child "Back") is drawn darker, on a material of its own until
+    // the finger lifts.
+    void SetPressed(bool pressed) override;
+    bool Pressed() const { return m_pressed; }
     virtual void OnActivate();
     virtual void OnDeactivate();
 
@@ -34,4 +41,6 @@ protected:
 
 private:
     bool m_active = false;
+    bool m_pressed = false;
+    std::shared_ptr<engine::Material> m_restMaterial, m_pressedMaterial;
 };

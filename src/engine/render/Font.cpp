@@ -12,6 +12,8 @@
 
 namespace engine {
 namespace {
+constexpr std::uintmax_t kStreamedFontBytes = 8u << 20;
+
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
     return cache;
@@ -21,7 +23,8 @@ std::optional<std::string> FontFile(std::string_view name) {
     if (auto f = Resources::FindFile("fonts/" + std::string(name), {".ttf", ".ttc", ".otf"})) return f;
     if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) return std::nullopt;
     std::error_code ec;
-    for (const char* dir : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype", "/usr/share/fonts/opentype"})
+    for (const char* dir : {"/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/lxgw-wenkai", "/usr/share/fonts/truetype",
+                            "/usr/share/fonts/opentype"})
         for (const char* ext : {".ttc", ".ttf", ".otf"}) {
             std::string path = std::string(dir) + "/" + std::string(name) + ext;
             if (std::filesystem::is_regular_file(path, ec)) return path;
@@ -57,9 +60,17 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     }
     std::shared_ptr<Font> f(new Font());
     f->m_name = std::string(name);
-    if (auto bytes = Resources::ReadFile(*file)) f->m_file = std::move(*bytes);
-    if (!f->m_file.empty())
-        f->m_font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(f->m_file.data(), int(f->m_file.size())), 1, kAtlasSize, 0);
+    // A small font is read in one go; a big one (a display face with every Chinese glyph) is read from
+    // its file as glyphs are first drawn, so that it costs neither the start nor the memory.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*file, ec);
+    if (!ec && size > kStreamedFontBytes) {
+        f->m_font = TTF_OpenFontIndexRW(SDL_RWFromFile(file->c_str(), "rb"), 1, kAtlasSize, 0);
+    } else {
+        if (auto bytes = Resources::ReadFile(*file)) f->m_file = std::move(*bytes);
+        if (!f->m_file.empty())
+            f->m_font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(f->m_file.data(), int(f->m_file.size())), 1, kAtlasSize, 0);
+    }
     if (!f->m_font) {
         Resources::WarnOnce(fmt::format("Font '{}' ({}) could not be read: {}", name, *file, TTF_GetError()));
         return nullptr;
