@@ -3,7 +3,12 @@
 #include "core/ManagerLinks.h"
 #include "core/OnlineNumbers.h"
 
+#include "persistence/GameState.h"
+#include "persistence/Profile.h"
+#include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"
+
+#include "engine/Log.h"
 
 #include <sstream>
 
@@ -40,10 +45,10 @@ void AdvertSchedule::Read(const std::string& publishChannel) {
         ShowAdReward_Look = ShowAdReward_LookALL;
         ShowAdCount_LookALL = OnlineInt(OnlineNumbers::SHOWADCOUNTLOOK_ALL);
         ShowAdCount_Look = ShowAdCount_LookALL;
-        isShowAd_Look = isShowAd_LookALL;
     }
     // The channels listed here get no adverts; the switches themselves keep what the server said.
     const bool closed = ListHolds(OnlineText("CLOSECHANNELADLIST"), publishChannel);
+    isShowAd_Look = isShowAd_LookALL && !closed;
 
     isShowAd_7dayALL = OnlineSwitch("SHOWAD7DAY_ALL", false);
     isShowAd_7day = isShowAd_7dayALL && !closed;
@@ -60,6 +65,35 @@ void AdvertSchedule::Read(const std::string& publishChannel) {
     m_isShowAd_end = isShowAd_endALL && !closed;
     isShowAD_ExitALL = OnlineSwitch("SHOWADEXIT_ALL", false);
     m_isShowAd_Exit = isShowAD_ExitALL && !closed;
+}
+
+bool AdvertSchedule::RollLookDay(const platform::DateTime& localNow) {
+    using platform::DateTime;
+    const auto dayOf = [](const DateTime& d) { return d.Year() * 10000 + d.Month() * 100 + d.Day(); };
+    const std::optional<std::string>& stored = Profile::ShowAdDate();
+    std::optional<DateTime> day;
+    if (stored && !stored->empty()) {
+        day = DateTime::ParseShortString(*stored, platform::DateTimeKind::Local);
+        if (!day)
+            engine::Debug::LogWarningF(
+                "AdvertSchedule: the stored advert date \"{}\" is no date; today's count of coin videos goes on from {}",
+                *stored, Profile::Count_look());
+    }
+    if (day && dayOf(localNow) < dayOf(*day)) {
+        engine::Debug::LogWarningF("AdvertSchedule: the clock ({}) is behind the advert date ({}); that day's count stays",
+                                   localNow.ToShortString(), *stored);
+        return false;
+    }
+    const bool newDay = day && dayOf(localNow) > dayOf(*day);
+    if (newDay && Profile::Count_look() != 0) {
+        Profile::SetCount_look(0);
+        if (GameState::IsInstantiated()) {
+            if (const auto& profile = GameState::PersistentProfile()) profile->m_modifications++;
+            GameState::Save();
+        }
+    }
+    Profile::SetShowAdDate(localNow.ToShortString());
+    return newDay;
 }
 
 // Every n-th read answers true, n read once from the online values (default 2); n <= 0 never does.

@@ -7,6 +7,9 @@
 #include <string>
 
 struct OnlineNumber;
+namespace platform {
+class DateTime;
+}
 
 class AdvertSchedule {
 public:
@@ -29,6 +32,12 @@ public:
 
     // Reads every switch and value; the channels of "CLOSECHANNELADLIST" get no adverts.
     void Read(const std::string& publishChannel);
+
+    // The day the profile's count of watched coin videos belongs to is its advert date. A later
+    // calendar day (the year counts) starts the count afresh and moves the date on. A date ahead of
+    // the clock, one set back, keeps both, so no setting of the clock grants a day's videos twice; a
+    // stored date that is no date keeps the count and starts from today. True when the count was reset.
+    static bool RollLookDay(const platform::DateTime& localNow);
 
     // Entering the results screen: its interstitial when the switch, the lock and the gate allow.
     // True when one was shown.

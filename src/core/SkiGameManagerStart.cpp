@@ -77,7 +77,7 @@ void SkiGameManager::Start() {
     ReadPublishChannel();
     adverts.Read(m_publishChannelname);
     IsCloseVideoAD = false;
-    Profile::SetShowAdDate(platform::DateTime::Now().ToShortString());
+    AdvertSchedule::RollLookDay(platform::DateTime::Now());
 
     if (auto unlocked = links.items.slopeUnlocked())
         SetStartButtonState(*unlocked);

@@ -1,12 +1,11 @@
 #include "gui/ChallengeSkip.h"
 
+#include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PrefKeys.h"
 
 #include "engine/Log.h"
 
-#include <charconv>
-#include <fmt/format.h>
 
 namespace ChallengeSkip {
 
@@ -15,22 +14,14 @@ namespace {
 using platform::DateTime;
 using platform::PlayerPrefs;
 
-bool Digits(std::string_view text, size_t at, size_t count, int& value) {
-    if (at + count > text.size()) return false;
-    for (size_t i = at; i < at + count; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    std::from_chars(text.data() + at, text.data() + at + count, value);
-    return true;
-}
-
 // The time of the last skip; a stored text that is no time is replaced by now, which only ever
 // shortens the player's skips, never adds one.
 DateTime LastSkip(const DateTime& now) {
     const std::string text = PlayerPrefs::GetString(prefkeys::kChallengeSkipTime, "");
-    if (std::optional<DateTime> last = ParseIso8601(text)) return *last;
+    if (std::optional<DateTime> last = DateTime::ParseIso8601(text)) return *last;
     engine::Debug::LogWarningF("ChallengeSkip: the stored skip time \"{}\" is not an ISO 8601 time; the day starts now",
                                text);
-    PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, FormatIso8601(now));
+    PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, now.ToIso8601());
     return now;
 }
 
@@ -44,29 +35,9 @@ int TimesNow(const DateTime& now) {
 
 }  // namespace
 
-std::string FormatIso8601(const DateTime& utc) {
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.Year(), utc.Month(), utc.Day(), utc.Hour(),
-                       utc.Minute(), utc.Second());
-}
-
-std::optional<DateTime> ParseIso8601(std::string_view text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text[19] != 'Z')
-        return std::nullopt;
-    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
-        !Digits(text, 14, 2, mi) || !Digits(text, 17, 2, s))
-        return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    const DateTime value(y, mo, d, h, mi, s);
-    // A day the month does not have (31 April) is no time, not the 30th.
-    if (value.Day() != d) return std::nullopt;
-    return value;
-}
-
 void EnsureKeys() {
     if (!PlayerPrefs::HasKey(prefkeys::kChallengeSkipTime))
-        PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, FormatIso8601(DateTime::UtcNow()));
+        PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, DateTime::UtcNow().ToIso8601());
     if (!PlayerPrefs::HasKey(prefkeys::kChallengeSkipTimes)) PlayerPrefs::SetInt(prefkeys::kChallengeSkipTimes, 1);
 }
 
@@ -77,7 +48,7 @@ bool Record() {
     const int times = TimesNow(now);
     if (times > kSkipsPerDay) return false;
     PlayerPrefs::SetInt(prefkeys::kChallengeSkipTimes, times + 1);
-    PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, FormatIso8601(now));
+    PlayerPrefs::SetString(prefkeys::kChallengeSkipTime, now.ToIso8601());
     return true;
 }
 

@@ -3,11 +3,6 @@
 // passed since the last one. The count and the time of the last skip live in the device
 // preferences; the time is kept in UTC as ISO 8601 ("2026-01-15T12:00:00Z"), which no change of
 // the device's language or region can misread.
-#include "platform/DateTime.h"
-
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace ChallengeSkip {
 
@@ -19,9 +14,5 @@ void EnsureKeys();
 bool Allowed();
 // Counts a skip now. False, and nothing counted, when none is allowed.
 bool Record();
-
-// The ISO 8601 form written, and its strict reading (none for anything else).
-std::string FormatIso8601(const platform::DateTime& utc);
-std::optional<platform::DateTime> ParseIso8601(std::string_view text);
 
 }  // namespace ChallengeSkip

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -125,6 +126,52 @@ int DateTime::Millisecond() const { return int(m_ticks / TicksPerMillisecond % 1
 std::string DateTime::ToShortString() const {
     const Civil c = CivilOf(m_ticks);
     return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", c.year, c.month, c.day, Hour(), Minute());
+}
+
+namespace {
+
+bool Digits(std::string_view text, size_t at, size_t count, int& value) {
+    if (at + count > text.size()) return false;
+    for (size_t i = at; i < at + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    std::from_chars(text.data() + at, text.data() + at + count, value);
+    return true;
+}
+
+// The parts as read, or none when one is out of its range or the day is not in the month.
+std::optional<DateTime> FromParts(int y, int mo, int d, int h, int mi, int s, DateTimeKind kind) {
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    const DateTime value(y, mo, d, h, mi, s, 0, kind);
+    if (value.Day() != d) return std::nullopt;  // 31 April is no time, not the 30th
+    return value;
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::ParseShortString(std::string_view text, DateTimeKind kind) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    if (text.size() != 16 || text[4] != '/' || text[7] != '/' || text[10] != ' ' || text[13] != ':') return std::nullopt;
+    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
+        !Digits(text, 14, 2, mi))
+        return std::nullopt;
+    return FromParts(y, mo, d, h, mi, 0, kind);
+}
+
+std::string DateTime::ToIso8601() const {
+    const DateTime utc = ToUniversalTime();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.Year(), utc.Month(), utc.Day(), utc.Hour(),
+                       utc.Minute(), utc.Second());
+}
+
+std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || text[19] != 'Z')
+        return std::nullopt;
+    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
+        !Digits(text, 14, 2, mi) || !Digits(text, 17, 2, s))
+        return std::nullopt;
+    return FromParts(y, mo, d, h, mi, s, DateTimeKind::Utc);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -65,8 +66,14 @@ public:
     int Second() const;
     int Millisecond() const;
 
-    // The device's general short form, "2026/12/27 13:05", in this value's own kind.
+    // The device's general short form, "2026/12/27 13:05", in this value's own kind, and its strict
+    // reading (none for anything else, a day the month does not have included).
     std::string ToShortString() const;
+    static std::optional<DateTime> ParseShortString(std::string_view text, DateTimeKind kind);
+    // ISO 8601 to the second in UTC ("2026-01-15T12:00:00Z"), which no change of the device's language
+    // or region can misread, and its strict reading.
+    std::string ToIso8601() const;
+    static std::optional<DateTime> ParseIso8601(std::string_view text);
 
     // Instants compare by ticks alone, whatever their kind.
     friend bool operator==(const DateTime& a, const DateTime& b) { return a.m_ticks == b.m_ticks; }

@@ -25,5 +25,6 @@ inline constexpr const char* kChallengeSkipTime = "DateTimeNow";      // the las
 inline constexpr const char* kCoinPackBought = "coin_pack_bought";  // a coin pack bought, until the shop sees it
 inline constexpr const char* kCoinHasBought = "coin_has_bought";    // 1: any product was ever bought
 inline constexpr const char* kGiftId = "gift_id";  // the problem report's id, which names the developers' gift
+inline constexpr const char* kLookAdTime = "LookAdTime";              // the last watched coin video, ISO 8601 in UTC
 
 }  // namespace prefkeys

@@ -8,6 +8,7 @@
 #include "publisher/FlyChest.h"
 #include "publisher/GUIChristmasPopup.h"
 #include "publisher/GUIFlyChestReward.h"
+#include "publisher/GUILookAdButton.h"
 #include "publisher/GUIMultipleRewards.h"
 #include "publisher/GUIPlayingBUFF.h"
 #include "publisher/GuiNewYearBtn.h"
@@ -52,6 +53,8 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<FlyChest>("FlyChest");
     engine::RegisterComponent<GUIFlyChestReward>("GUIFlyChestReward");
     engine::RegisterComponent<wdjuploadbt>("wdjuploadbt");
+    engine::RegisterComponent<GUILookAdButton>("GUILookAdButton");
+    engine::RegisterComponent<GUIShowAdReward>("GUIShowAdReward");
     engine::RegisterComponent<duihuanmares>("duihuanmares");
     engine::RegisterComponent<Okpistora2window>("Okpistora2window");
     engine::RegisterComponent<GUIMoreGames>("GUIMoreGames");

@@ -221,7 +221,7 @@ TEST_F(ChallengeScreenTest, ARowOffersItsSkipOnlyForAnOpenChallengeSeenBeforeWhi
         gm->IsCloseVideoAD = c.closeVideo;
         platform::PlayerPrefs::SetInt(prefkeys::kChallengeSkipTimes, 1 + c.skipsUsed);
         platform::PlayerPrefs::SetString(prefkeys::kChallengeSkipTime,
-                                         ChallengeSkip::FormatIso8601(platform::DateTime::UtcNow()));
+                                         platform::DateTime::UtcNow().ToIso8601());
         for (const auto& a : manager->ActiveAchievements()) a->SetIsNew(!c.seenBefore);
         list->Hide(true);
         RunFor(0.6f);

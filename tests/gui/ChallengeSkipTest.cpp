@@ -76,10 +76,10 @@ TEST_F(ChallengeSkipTest, TheTimeIsStoredInIso8601AndOnlyThatIsRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ChallengeSkip::ParseIso8601(c.text).has_value(), c.valid);
+        EXPECT_EQ(DateTime::ParseIso8601(c.text).has_value(), c.valid);
     }
-    const DateTime parsed = *ChallengeSkip::ParseIso8601("2024-02-29T23:59:59Z");
-    EXPECT_EQ(ChallengeSkip::FormatIso8601(parsed), "2024-02-29T23:59:59Z");
+    const DateTime parsed = *DateTime::ParseIso8601("2024-02-29T23:59:59Z");
+    EXPECT_EQ(parsed.ToIso8601(), "2024-02-29T23:59:59Z");
 }
 
 TEST_F(ChallengeSkipTest, AStoredTimeThatIsNoTimeStartsTheDayNowAndFreesNoSkip) {

@@ -125,6 +125,30 @@ TEST(DateTimeText, ShortString) {
     for (const auto& c : cases) EXPECT_EQ(c.date.ToShortString(), c.text);
 }
 
+TEST(DateTimeText, ShortStringIsReadBackStrictly) {
+    struct Case {
+        const char* text;
+        std::optional<DateTime> date;
+    } cases[] = {
+        {"2026/12/27 13:05", DateTime(2026, 12, 27, 13, 5)},
+        {"2024/02/29 00:00", DateTime(2024, 2, 29)},
+        {"2025/02/29 00:00", std::nullopt},
+        {"2026/12/27 24:00", std::nullopt},
+        {"2026/12/27", std::nullopt},
+        {"2026-12-27 13:05", std::nullopt},
+        {"2026/1/27 13:05 ", std::nullopt},
+        {"other day", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DateTime::ParseShortString(c.text, DateTimeKind::Local), c.date);
+    }
+    const DateTime back = *DateTime::ParseShortString("2026/12/27 13:05", DateTimeKind::Local);
+    EXPECT_EQ(back.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(back.ToShortString(), "2026/12/27 13:05");
+}
+
 // Puts the process in a fixed time zone for one test; POSIX zone strings need no zone database.
 class DateTimeZone : public ::testing::Test {
 protected:

@@ -147,7 +147,7 @@ TEST_F(OnlineSwitchTest, TheAdvertSwitchTable) {
         {"an absurd advert lock keeps the default", with({{"SHOWADTIEM_ALL", "1e30"}}), "",
          {true, true, true, true, true, true, 10.f, 30, 500, 5}, true},
         {"a list holding the channel code closes its adverts", with({{"CLOSECHANNELADLIST", "CU,CMCC,CT"}}), "CMCC",
-         {false, false, false, false, false, true, 2.5f, 30, 500, 5}, true},
+         {false, false, false, false, false, false, 2.5f, 30, 500, 5}, true},
         {"a list without the code", with({{"CLOSECHANNELADLIST", "CU,CT"}}), "CMCC",
          {true, true, true, true, true, true, 2.5f, 30, 500, 5}, true},
         {"no channel code matches no entry", with({{"CLOSECHANNELADLIST", "CU,,CT"}}), "",
