@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 #include "publisher/KarvexSDKManager.h"
+#include "publisher/UCLauncher.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -106,6 +107,11 @@ StartupFigures StartToTitle() {
     if (!world.LoadSceneNow(world.SceneNameAt(0).value_or("start"))) return figures;
     int frames = 0;
     for (; frames < 45 * 10; ++frames) {
+        // A returning player, who agreed to the documents at an earlier start, presses start.
+        if (UCLauncher* screen = UCLauncher::Instance(); screen && screen->LoginsAsked() == 0) {
+            platform::PlayerPrefs::SetInt(UCLauncher::ReadPolicyAndTermsStateKey, 1);
+            screen->StartGameButtonDelegate();
+        }
         const SkiGameManager* gm = SkiGameManager::Instance();
         if (gm && gm->state() == SkiGameManager::State::Title) break;
         world.Step(kStep);

@@ -4,6 +4,7 @@
 #include "core/SkiGameManager.h"
 #include "player/Player.h"
 #include "publisher/GUIPlayingBUFF.h"
+#include "publisher/UCLauncher.h"
 #include "world/SpawnManager.h"
 #include "items/ItemManager.h"
 #include "items/ItemSet.h"
@@ -350,7 +351,14 @@ void AutoPlayer::OnFrame() {
         engine::Application::Quit();
         return;
     }
-    if (!gm) return;
+    if (!gm) {
+        // The start screen: the automatic player agrees to the documents, as a player would, and starts.
+        if (UCLauncher* start = UCLauncher::Instance(); start && start->LoginsAsked() == 0) {
+            if (!UCLauncher::IsReadPolicyAndTerms()) start->OnToggleValueChange(true);
+            start->StartGameButtonDelegate();
+        }
+        return;
+    }
     const double now = engine::Time::time();
     const State state = gm->state();
     // The buff offer stops the run at its start; the automatic player skis on without it.

@@ -28,6 +28,8 @@
 void RegisterPublisherComponents() {
     engine::RegisterComponent<KarvexSDKManager>("KarvexSDKManager");
     engine::RegisterComponent<UCLauncher>("UCLauncher");
+    engine::RegisterComponent<UCAgreementToggle>("UCAgreementToggle");
+    engine::RegisterComponent<AgreementTipsCtrl>("AgreementTipsCtrl");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<GUIPromptBoxPush>("GUIPromptBoxPush");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");

@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/TempFolder.h"
+#include "publisher/UCLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,13 @@ protected:
             engine::World::Get().Step(1.f / 45.f);
         }
         return done();
+    }
+    // On the start screen: agrees to the documents and presses start, as a player does.
+    static bool PassTheStartScreen() {
+        if (!StepUntil([] { return UCLauncher::Instance() != nullptr; }, 45)) return false;
+        UCLauncher::Instance()->OnToggleValueChange(true);
+        UCLauncher::Instance()->StartGameButtonDelegate();
+        return true;
     }
     // A player who has read the general tutorial: the first title then shows none by itself.
     void ReadTheTutorial() const {

@@ -52,6 +52,7 @@ protected:
         options.scene.reset();
         std::string error;
         ASSERT_TRUE(app::StartGame(options, error)) << error;
+        ASSERT_TRUE(PassTheStartScreen());
         ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance() && SkiGameManager::Instance()->state() == State::Title; },
                               45 * 60));
         Frames(45);

@@ -44,6 +44,7 @@ protected:
         options.scene.reset();  // through the start scene, which brings the publisher bridge
         std::string error;
         ASSERT_TRUE(app::StartGame(options, error)) << error;
+        ASSERT_TRUE(PassTheStartScreen());
         ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance() && SkiGameManager::Instance()->state() == State::Title; },
                               45 * 60));
         Frames(45);

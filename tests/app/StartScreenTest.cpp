@@ -1,0 +1,159 @@
+// The start screen of the real first scene: a first start asks for the agreement before the login
+// and reminds a player who presses start without it; the consent is kept, so a second start goes
+// straight on; the documents open as web links; the back key leaves the game.
+#include "AppFixture.h"
+
+#include "publisher/KarvexSDKManager.h"
+#include "publisher/UCLauncher.h"
+
+#include "platform/PlayerPrefs.h"
+#include "platform/UrlOpener.h"
+
+#include "engine/Application.h"
+#include "engine/render/Camera.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class StartScreenTest : public apptest::GameTest {
+protected:
+    std::vector<std::string> opened;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        KarvexSDKManager::ResetForTesting();  // no login answer left from an earlier test
+        platform::UrlOpener::Install([this](const std::string& url) { opened.push_back(url); });
+    }
+    void TearDown() override {
+        platform::UrlOpener::Install(nullptr);
+        GameTest::TearDown();
+        KarvexSDKManager::ResetForTesting();
+    }
+    app::Options StartOptions() const {
+        app::Options options = GameOptions();
+        options.scene.reset();  // the first scene of the list
+        return options;
+    }
+    // A fresh process on the same data folder, on its start screen.
+    UCLauncher& Launch() {
+        Forget();
+        std::string error;
+        EXPECT_TRUE(app::StartGame(StartOptions(), error)) << error;
+        EXPECT_TRUE(StepUntil([] { return UCLauncher::Instance() != nullptr; }, 45 * 3))
+            << "in scene " << engine::World::Get().ActiveSceneName();
+        Frames(3);
+        UCLauncher* screen = UCLauncher::Instance();
+        return *screen;
+    }
+    // A touch on the control, where it shows on the screen.
+    static void Tap(UCLauncher& screen, const engine::Ref<GUIButton>& control) {
+        ASSERT_TRUE(control.Get());
+        const engine::Vector3 at = screen.guiCamera->WorldToScreenPoint(control->transform().position());
+        engine::Input::PointerDown(1, engine::Vector2(at.x, at.y));
+        Frames(1);
+        engine::Input::PointerUp(1, engine::Vector2(at.x, at.y));
+        Frames(1);
+    }
+    static void TapCheckMark(UCLauncher& screen) { Tap(screen, engine::Ref<GUIButton>(screen.tog_CheckMark.Get())); }
+    static bool TipsShowing(UCLauncher& screen) { return screen.tips_ctrl->gameObject().activeSelf(); }
+    static bool Ticked(UCLauncher& screen) { return screen.tog_CheckMark->activeSprite->activeSelf(); }
+};
+
+TEST_F(StartScreenTest, AFirstStartAsksOnceAndASecondGoesStraightOn) {
+    UCLauncher& first = Launch();
+    EXPECT_FALSE(Ticked(first));
+    EXPECT_FALSE(TipsShowing(first));
+
+    Tap(first, first.btn_StartGame);
+    EXPECT_EQ(first.LoginsAsked(), 0);
+    EXPECT_TRUE(TipsShowing(first));
+    // The toast rises as it fades in; a second press while it shows does not start it again.
+    Frames(10);
+    const float risen = first.tips_ctrl->transform().localPosition().y;
+    Tap(first, first.btn_StartGame);
+    EXPECT_GE(first.tips_ctrl->transform().localPosition().y, risen);
+    EXPECT_EQ(first.LoginsAsked(), 0);
+
+    // Ticking hides the toast at once and keeps the consent.
+    TapCheckMark(first);
+    EXPECT_TRUE(Ticked(first));
+    EXPECT_FALSE(TipsShowing(first));
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(UCLauncher::ReadPolicyAndTermsStateKey, 0), 1);
+    Tap(first, first.btn_StartGame);
+    EXPECT_EQ(first.LoginsAsked(), 1);
+    EXPECT_TRUE(StepUntil([] { return SkiGameManager::Instance() != nullptr; }, 45 * 10)) << "the login goes on to the game";
+
+    UCLauncher& second = Launch();
+    EXPECT_TRUE(Ticked(second));
+    Tap(second, second.btn_StartGame);
+    EXPECT_EQ(second.LoginsAsked(), 1);
+    EXPECT_FALSE(TipsShowing(second));
+}
+
+TEST_F(StartScreenTest, TheToastRisesStandsAndRisesAwayAsItFades) {
+    UCLauncher& screen = Launch();
+    AgreementTipsCtrl& tips = *screen.tips_ctrl;
+    const float rest = tips.transform().localPosition().y;
+    EXPECT_LT(rest, -5.f) << "the toast rests low on the screen, below the start button";
+    Tap(screen, screen.btn_StartGame);
+    ASSERT_TRUE(StepUntil([&] { return !tips.isStartShow; }, 45 * 5));
+    EXPECT_FLOAT_EQ(tips.Opacity(), 1.f);
+    EXPECT_NEAR(tips.transform().localPosition().y, rest + tips.desLocation, 0.05f);
+    Frames(20);  // the toast stands
+    EXPECT_TRUE(TipsShowing(screen));
+    EXPECT_FLOAT_EQ(tips.Opacity(), 1.f);
+    ASSERT_TRUE(StepUntil([&] { return !TipsShowing(screen); }, 45 * 5));
+    EXPECT_FLOAT_EQ(tips.transform().localPosition().y, rest);  // back at rest for the next time
+    EXPECT_EQ(screen.LoginsAsked(), 0);
+}
+
+TEST_F(StartScreenTest, ConsentCanBeWithdrawnByTheCheckMarkOrANewVersionOfTheDocuments) {
+    UCLauncher& screen = Launch();
+    TapCheckMark(screen);
+    TapCheckMark(screen);
+    EXPECT_FALSE(UCLauncher::IsReadPolicyAndTerms());
+    EXPECT_FALSE(Ticked(screen));
+
+    TapCheckMark(screen);
+    screen.AgreementUpdate(false);
+    EXPECT_TRUE(UCLauncher::IsReadPolicyAndTerms());
+    screen.AgreementUpdate(true);
+    EXPECT_FALSE(UCLauncher::IsReadPolicyAndTerms());
+    EXPECT_FALSE(Ticked(screen));
+    Tap(screen, screen.btn_StartGame);
+    EXPECT_EQ(screen.LoginsAsked(), 0);
+}
+
+TEST_F(StartScreenTest, TheDocumentsOpenAsWebLinksAndTheBackKeyLeaves) {
+    UCLauncher& screen = Launch();
+    Tap(screen, screen.btn_Terms);
+    Tap(screen, screen.btn_Policy);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0], opened[1]);
+    EXPECT_EQ(screen.LoginsAsked(), 0);
+
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
+    EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(StartScreenTest, AMessengerStoreShowsItsTwoLoginsInPlaceOfStart) {
+    UCLauncher& screen = Launch();
+    struct Case {
+        const char* channel;
+        bool messengers;
+    };
+    for (const Case c : {Case{"TXWX", true}, Case{"OPPO", false}, Case{"TXYYB", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.channel);
+        screen.SetTencentUI(c.channel);
+        EXPECT_EQ(screen.btn_WeChat->gameObject().activeSelf(), c.messengers);
+        EXPECT_EQ(screen.btn_QQ->gameObject().activeSelf(), c.messengers);
+        EXPECT_EQ(screen.btn_StartGame->gameObject().activeSelf(), !c.messengers);
+    }
+}
+
+}  // namespace
