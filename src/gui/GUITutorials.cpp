@@ -37,6 +37,12 @@ void GUITutorials::Fields(engine::FieldVisitor& f) {
     f("how2_window", how2_window);
     f("thankYouTextObject", thankYouTextObject);
     f("thankYouObject", thankYouObject);
+    f("updateNewsList", updateNewsList);
+}
+
+std::string GUITutorials::UpdateVersion() const {
+    const GUIUpdateNews* last = updateNewsList.empty() ? nullptr : updateNewsList.back().Get();
+    return last ? last->version : "1.0";
 }
 
 void GUITutorials::Methods(engine::MethodTable& m) {

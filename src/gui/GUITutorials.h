@@ -9,6 +9,7 @@
 #include "gui/GUIDropShadowText.h"
 #include "gui/GUISmallWidgets.h"
 #include "gui/GUITransitionAnimator.h"
+#include "gui/GUIUpdateNews.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -49,6 +50,7 @@ public:
     float autoShowDelay = 5.f;  // an automatic tutorial's delay while the game is still starting
     engine::Ref<engine::GameObject> how2_window;
     engine::Ref<engine::GameObject> thankYouTextObject, thankYouObject;
+    std::vector<engine::Ref<GUIUpdateNews>> updateNewsList;  // the last one's version is the current update
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;
@@ -59,8 +61,8 @@ public:
 
     bool IsShowing() const;
     bool AutoShow() const { return m_autoShow; }
-    // This build shows no update news: its version is the first.
-    static std::string UpdateVersion() { return "1.0"; }
+    // The version of the last update news listed; "1.0" before any.
+    std::string UpdateVersion() const;
 
     // The general tutorial, from the help toggle.
     void Show();

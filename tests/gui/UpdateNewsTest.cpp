@@ -5,6 +5,7 @@
 
 #include "gui/GUIContinueButton.h"
 #include "gui/GUITransitionAnimator.h"
+#include "gui/GUITutorials.h"
 #include "gui/GUIUpdateNews.h"
 
 #include "persistence/GameState.h"
@@ -139,3 +140,12 @@ TEST_F(UpdateNewsTest, TheGiftVariantsIgnoreTheirCloseButtonAndGrantOnceAfterThe
 }
 
 }  // namespace
+
+TEST_F(UpdateNewsTest, TheTutorialsTakeTheCurrentUpdateVersionFromTheLastNewsTheyList) {
+    auto* tutorials = engine::GameObject::Create("Tutorials")->AddComponent<GUITutorials>();
+    EXPECT_EQ(tutorials->UpdateVersion(), "1.0") << "no news listed";
+    GUIUpdateNews3* older = Make<GUIUpdateNews3>([](auto& n, auto&) { n.version = "1.2"; });
+    GUIUpdateNews3* newer = Make<GUIUpdateNews3>([](auto& n, auto&) { n.version = "1.3"; });
+    tutorials->updateNewsList = {older, newer};
+    EXPECT_EQ(tutorials->UpdateVersion(), "1.3");
+}
