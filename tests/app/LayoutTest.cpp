@@ -234,7 +234,7 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
           {"ChristmasButtonPanel", "sign"}, {"ChristmasButtonPanel", "TitlePanel"}, {"ChristmasButtonPanel", "StartPanel"},
           {"RedeemButtonPanel", "StartPanel"}, {"RedeemButtonPanel", "Day7ButtonPanel"},
           {"LookAdButtonPanel", "CreditsButtonPanel"}, {"LookAdButtonPanel", "StartPanel"}, {"LookAdButtonPanel", "sign"},
-          {"CreditsButtonPanel", "StartPanel"}},
+          {"CreditsButtonPanel", "StartPanel"}, {"RedeemButtonPanel", "ShopButtonPanel"}},
          {"ChristmasButtonPanel"}},
         {"the hand-over to a run", [] { ToTitle(); Gm().StartSkiing(); }, 45 * 5,
          {{"AvalancheWarning", "sign"}, {"AvalancheWarning", "AchievementList"}},
