@@ -51,6 +51,12 @@ protected:
             engine::Input::BeginFrame();
         }
     }
+    // The back key pressed for one frame and let go, as a player taps it.
+    static void PressBack() {
+        engine::Input::KeyDown(engine::KeyCode::Escape);
+        Frames(1);
+        engine::Input::KeyUp(engine::KeyCode::Escape);
+    }
     // Steps the started game at 45 frames a second under the automatic player until it is done or
     // the frames run out.
     static void PlayUntilDone(app::AutoPlayer& player, int maxFrames) {

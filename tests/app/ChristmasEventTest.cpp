@@ -284,9 +284,7 @@ TEST_F(ChristmasEventTest, TheMenuButtonIsThereOnlyWhileTheEventIsOpenAndEscapeC
     button->GetComponent<GUI2022ChristmasButton>()->Click(engine::Vector3(0.f));
     Frames(30);
     EXPECT_TRUE(GUIChristmasPopup::Showing());
-    engine::Input::KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::KeyUp(engine::KeyCode::Escape);
+    PressBack();
     Frames(60);
     EXPECT_FALSE(GUIChristmasPopup::Showing());
     EXPECT_FALSE(SkiGameManager::Instance()->panduanPingbi());

@@ -53,9 +53,7 @@ TEST_F(LeaderboardButtonTest, TheMenuOpensTheBoardWithoutItsOnlinePanelAndTheRes
     // The back key closes a board opened from the menu too.
     Touch(button);
     Frames(45);
-    engine::Input::KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::KeyUp(engine::KeyCode::Escape);
+    PressBack();
     Frames(45);
     EXPECT_FALSE(Gm().ShowLeaderboardGUI());
     EXPECT_EQ(Gm().state(), State::Title);

@@ -33,9 +33,7 @@ protected:
         Frames(20);
     }
     static void Back() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        Frames(1);
-        engine::Input::KeyUp(engine::KeyCode::Escape);
+        PressBack();
         Frames(20);
     }
     static const Closepistora2window* CloseButton() {

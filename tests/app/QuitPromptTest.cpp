@@ -15,9 +15,7 @@ using State = SkiGameManager::State;
 class QuitPromptTest : public apptest::GameTest {
 protected:
     static void Back() {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        Frames(1);
-        engine::Input::KeyUp(engine::KeyCode::Escape);
+        PressBack();
         Frames(20);
     }
     static void Touch(const char* name) {

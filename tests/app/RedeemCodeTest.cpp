@@ -174,9 +174,7 @@ TEST_F(RedeemCodeTest, ACodeIsShownFilteredButSentAsTypedWithoutWhatTheFontCanno
 
 TEST_F(RedeemCodeTest, EscapeClosesThePanelAndTheMenuAnswersAgain) {
     StartOnTitle();
-    engine::Input::KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::KeyUp(engine::KeyCode::Escape);
+    PressBack();
     Frames(60);
     EXPECT_FALSE(GUIRedeemCode::Showing());
     EXPECT_FALSE(SkiGameManager::Instance()->panduanPingbi());

@@ -549,10 +549,7 @@ TEST_F(ShopTest, TheDesktopPaymentPanelPaysOrCancels) {
     Frames(2);
     ASSERT_NE(panel(), nullptr) << "the panel asks the player";
     EXPECT_NE(panel()->messageText->text.find("¥6"), std::string::npos);
-    engine::Input::KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::BeginFrame();
-    engine::Input::KeyUp(engine::KeyCode::Escape);
+    PressBack();
     Frames(3);
     engine::Input::BeginFrame();
     EXPECT_EQ(panel(), nullptr) << "escape cancels";
@@ -591,10 +588,7 @@ TEST_F(ShopTest, PopupsShowTheirOkayButtonLateAndCloseBackIntoTheShop) {
     Booster* rocket = static_cast<Item_Booster&>(Find("Booster_PocketRocket_10")).booster.Get();
     ASSERT_TRUE(blue && rocket);
     auto back = [] {
-        engine::Input::KeyDown(engine::KeyCode::Escape);
-        Frames(1);
-        engine::Input::BeginFrame();
-        engine::Input::KeyUp(engine::KeyCode::Escape);
+        PressBack();
         Frames(1);
         engine::Input::BeginFrame();
     };

@@ -135,9 +135,7 @@ TEST_F(StartScreenTest, TheDocumentsOpenAsWebLinksAndTheBackKeyLeaves) {
     EXPECT_NE(opened[0], opened[1]);
     EXPECT_EQ(screen.LoginsAsked(), 0);
 
-    engine::Input::KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::KeyUp(engine::KeyCode::Escape);
+    PressBack();
     EXPECT_TRUE(engine::Application::QuitRequested());
 }
 

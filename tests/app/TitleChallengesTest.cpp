@@ -58,9 +58,7 @@ TEST_F(TitleChallengesTest, TheButtonOpensTheScreenOverTheTitleAndTheButtonOrThe
         if (way == Way::Button) {
             button.Click(engine::Vector3(0.f));
         } else {
-            engine::Input::KeyDown(engine::KeyCode::Escape);
-            Frames(1);
-            engine::Input::KeyUp(engine::KeyCode::Escape);
+            PressBack();
         }
         Frames(2);
         EXPECT_FALSE(screen.IsShowing());
