@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/UrlOpener.h"
 
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -115,8 +116,11 @@ void LocalPublisherSdk::ShowExitFlow() {
 
 void LocalPublisherSdk::ShowMoreGames() { engine::Debug::Log("Publisher SDK: the more-games page has nothing to show here"); }
 
+// A desktop has no web view to lay over the game: the page opens in the player's browser, which has
+// its own way back, and the dialog options have nothing to act on.
 void LocalPublisherSdk::OpenWebPage(const std::string& url, const Pairs&) {
     engine::Debug::LogF("Publisher SDK: web page {}", url);
+    UrlOpener::Open(url);
 }
 
 // The desktop's redeem service answers from a file of the game data: each code with the rewards it

@@ -30,6 +30,7 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<UCLauncher>("UCLauncher");
     engine::RegisterComponent<UCAgreementToggle>("UCAgreementToggle");
     engine::RegisterComponent<AgreementTipsCtrl>("AgreementTipsCtrl");
+    engine::RegisterComponent<ShiLingTip>("ShiLingTip");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<GUIPromptBoxPush>("GUIPromptBoxPush");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // ---------------------------------------------------------------- the reminder toast
 
@@ -90,6 +91,33 @@ void AgreementTipsCtrl::FixedUpdate() {
     }
 }
 
+// ---------------------------------------------------------------- the age-rating badge
+
+void ShiLingTip::Fields(engine::FieldVisitor& f) {
+    f("Btn_8", Btn_8);
+    f("Btn_8Panel", Btn_8Panel);
+    f("Btn_8PanelClose", Btn_8PanelClose);
+}
+
+void ShiLingTip::Start() {
+    HidePanel();
+    if (GUIButton* b = Btn_8.Get()) b->OnClick.Add(this, &ShiLingTip::ShowPanel);
+    if (GUIButton* b = Btn_8PanelClose.Get()) b->OnClick.Add(this, &ShiLingTip::HidePanel);
+}
+
+void ShiLingTip::ShowPanel() {
+    if (engine::GameObject* panel = Btn_8Panel.Get()) panel->SetActive(true);
+}
+
+void ShiLingTip::HidePanel() {
+    if (engine::GameObject* panel = Btn_8Panel.Get()) panel->SetActive(false);
+}
+
+bool ShiLingTip::PanelShowing() const {
+    const engine::GameObject* panel = Btn_8Panel.Get();
+    return panel && panel->activeInHierarchy();
+}
+
 // ---------------------------------------------------------------- the check mark
 
 void UCAgreementToggle::Fields(engine::FieldVisitor& f) {
@@ -118,6 +146,10 @@ void UCLauncher::Fields(engine::FieldVisitor& f) {
     f("tips_ctrl", tips_ctrl);
     f("btn_Terms", btn_Terms);
     f("btn_Policy", btn_Policy);
+    f("ageTip", ageTip);
+    f("storeFooterNotice", storeFooterNotice);
+    f("btn_ICP", btn_ICP);
+    f("icpLookupLink", icpLookupLink);
 }
 
 void UCLauncher::Methods(engine::MethodTable& m) { m("GameContinue", &UCLauncher::GameContinue); }
@@ -134,8 +166,9 @@ void UCLauncher::Awake() {
     if (GUIButton* b = btn_StartGame.Get()) b->OnClick.Add(this, &UCLauncher::StartGameButtonDelegate);
     if (GUIButton* b = btn_WeChat.Get()) b->OnClick.Add(this, [this] { GameButtonDelegate(weChatLoginType); });
     if (GUIButton* b = btn_QQ.Get()) b->OnClick.Add(this, [this] { GameButtonDelegate(qqLoginType); });
-    if (GUIButton* b = btn_Terms.Get()) b->OnClick.Add(this, &UCLauncher::TermsLinkButtonDelegate);
-    if (GUIButton* b = btn_Policy.Get()) b->OnClick.Add(this, &UCLauncher::PolicyLinkButtonDelegate);
+    if (GUIButton* b = btn_Terms.Get()) b->OnClick.Add(this, &UCLauncher::OnTermsClick);
+    if (GUIButton* b = btn_Policy.Get()) b->OnClick.Add(this, &UCLauncher::OnPolicyClick);
+    if (GUIButton* b = btn_ICP.Get()) b->OnClick.Add(this, &UCLauncher::ICPWebsiteLink);
 }
 
 void UCLauncher::OnDestroy() {
@@ -150,7 +183,13 @@ void UCLauncher::Start() {
     const std::string channel = KarvexSDKManager::getChannelName();
     engine::Debug::LogF("UCLauncher: channel {}", channel);
     SetTencentUI(channel);
+    const bool notice = ShowsStoreNotice(channel);
+    if (notice)
+        if (engine::TextMesh* footer = BotText.Get()) footer->text = storeFooterNotice;
+    if (GUIButton* b = btn_ICP.Get()) b->gameObject().SetActive(notice);
 }
+
+bool UCLauncher::ShowsStoreNotice(std::string_view channelCode) { return channelCode == "HW" || channelCode == "Honor"; }
 
 void UCLauncher::Login(std::optional<std::string> type) {
     if (!IsReadPolicyAndTerms()) {
@@ -197,6 +236,27 @@ void UCLauncher::SetStartGameButtonState(bool state) {
 void UCLauncher::GameContinue() { engine::World::Get().LoadScene(1); }
 
 // The bridge hands out only web links; the opener refuses anything else as well.
+void UCLauncher::OpenInSdkPage(const std::string& url, const engine::Ref<GUIButton>& hyperlink) {
+    if (url.empty()) {
+        const GUIButton* b = hyperlink.Get();
+        engine::Debug::LogErrorF("URL adress on hyperlink {} is nor assigned", b ? b->gameObject().name() : gameObject().name());
+        return;
+    }
+    if (KarvexSDKManager* bridge = KarvexSDKManager::Instance()) bridge->OpenWebPage(url);
+}
+
+void UCLauncher::OnTermsClick() {
+    const KarvexSDKManager* bridge = KarvexSDKManager::Instance();
+    OpenInSdkPage(bridge ? bridge->GetTermsLink() : std::string(), btn_Terms);
+}
+
+void UCLauncher::OnPolicyClick() {
+    const KarvexSDKManager* bridge = KarvexSDKManager::Instance();
+    OpenInSdkPage(bridge ? bridge->GetPolicyLink() : std::string(), btn_Policy);
+}
+
+void UCLauncher::ICPWebsiteLink() { platform::UrlOpener::Open(icpLookupLink); }
+
 void UCLauncher::TermsLinkButtonDelegate() {
     const KarvexSDKManager* bridge = KarvexSDKManager::Instance();
     platform::UrlOpener::Open(bridge ? bridge->GetTermsLink() : std::string());
@@ -210,29 +270,41 @@ void UCLauncher::PolicyLinkButtonDelegate() {
 // ---------------------------------------------------------------- touches
 
 void UCLauncher::Update() {
+    ShiLingTip* age = ageTip.Get();
+    const bool agePanel = age && age->PanelShowing();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && agePanel) {
+        age->HidePanel();
+        return;
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         engine::Debug::Log("UCLauncher: the back key leaves the game");
         engine::Application::Quit();
         return;
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return)) StartGameButtonDelegate();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return) && !agePanel) StartGameButtonDelegate();
     for (int i = 0, n = engine::Input::touchCount(); i < n; ++i) {
         const engine::Touch touch = engine::Input::GetTouch(i);
         if (touch.phase == engine::TouchPhase::Began) {
-            Press(engine::Vector3(touch.position.x, touch.position.y, 0.f));
+            Press(engine::Vector3(touch.position.x, touch.position.y, 0.f), agePanel ? age : nullptr);
             return;  // one press a frame, as in the game
         }
     }
 }
 
-// The nearest active control under the press gets the click.
-void UCLauncher::Press(const engine::Vector3& screenPosition) {
+// The nearest active control under the press gets the click; the open rating panel takes every
+// press, so only its close button answers.
+void UCLauncher::Press(const engine::Vector3& screenPosition, const ShiLingTip* openPanel) {
     engine::Camera* camera = guiCamera.Get();
     if (!camera) return;
     const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
+    const ShiLingTip* age = ageTip.Get();
+    const std::initializer_list<GUIButton*> screen = {static_cast<GUIButton*>(tog_CheckMark.Get()),
+                                                      btn_StartGame.Get(), btn_WeChat.Get(), btn_QQ.Get(),
+                                                      btn_Terms.Get(), btn_Policy.Get(), btn_ICP.Get(),
+                                                      age ? age->Btn_8.Get() : nullptr};
+    const std::initializer_list<GUIButton*> panel = {openPanel ? openPanel->Btn_8PanelClose.Get() : nullptr};
     GUIButton* hit = nullptr;
-    for (GUIButton* b : {static_cast<GUIButton*>(tog_CheckMark.Get()), btn_StartGame.Get(), btn_WeChat.Get(),
-                         btn_QQ.Get(), btn_Terms.Get(), btn_Policy.Get()}) {
+    for (GUIButton* b : openPanel ? panel : screen) {
         if (!b || !b->enabled() || !b->gameObject().activeInHierarchy()) continue;
         float distance = 0.f;
         if (!SkiGameManager::TestButtonCollision(ray, *b, *camera, distance)) continue;

@@ -2,8 +2,9 @@
 // The start screen of the first scene: the player accepts the user agreement and the privacy policy
 // with a check mark before the publisher's device login; the consent is kept in the device
 // preferences, so a second start asks nothing again. Start without consent only raises a reminder.
-// The documents open in the browser (web links only). The scene has no game manager, so the screen
-// routes its own touches to its few controls; the back key leaves the game.
+// The documents open in the publisher's page for them (web links only); an age-rating badge opens a
+// panel that explains the rating. The scene has no game manager, so the screen routes its own touches
+// to its few controls; the back key closes the rating panel, or else leaves the game.
 #include "gui/GUIButton.h"
 #include "gui/GUIToggleButton.h"
 
@@ -49,6 +50,23 @@ private:
     void SetOpacity(float opacity);
 };
 
+// The age-rating badge: it opens a panel that explains the rating, whose close button shuts it.
+class ShiLingTip : public engine::Behaviour {
+public:
+    engine::Ref<GUIButton> Btn_8;
+    engine::Ref<engine::GameObject> Btn_8Panel;
+    engine::Ref<GUIButton> Btn_8PanelClose;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+    void ShowPanel();
+    void HidePanel();
+    bool PanelShowing() const;
+
+protected:
+    void Start() override;
+};
+
 class UCLauncher;
 
 // The consent check mark: its two looks follow the stored consent.
@@ -76,6 +94,12 @@ public:
     engine::Ref<UCAgreementToggle> tog_CheckMark;
     engine::Ref<AgreementTipsCtrl> tips_ctrl;
     engine::Ref<GUIButton> btn_Terms, btn_Policy;
+    engine::Ref<ShiLingTip> ageTip;
+    // The store whose channels carry its publication notice in the footer, and the registration line
+    // under it, which opens the national site-registration lookup page.
+    std::string storeFooterNotice;
+    engine::Ref<GUIButton> btn_ICP;
+    std::string icpLookupLink;
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;
@@ -94,8 +118,15 @@ public:
     void SetTencentUI(const std::string& channelCode);
     void SetStartGameButtonState(bool state);
     void GameContinue();
-    void TermsLinkButtonDelegate();
-    void PolicyLinkButtonDelegate();
+    // The documents in the desktop's browser, as the game's own document buttons open them.
+    static void TermsLinkButtonDelegate();
+    static void PolicyLinkButtonDelegate();
+    // The documents in the publisher's page for them; an empty link logs an error and opens nothing.
+    void OnTermsClick();
+    void OnPolicyClick();
+    void ICPWebsiteLink();
+    // The channels of the store whose footer carries its publication notice.
+    static bool ShowsStoreNotice(std::string_view channelCode);
     // Logins asked for on this screen.
     int LoginsAsked() const { return m_loginsAsked; }
 
@@ -110,5 +141,6 @@ private:
     int m_loginsAsked = 0;
 
     void Login(std::optional<std::string> type);
-    void Press(const engine::Vector3& screenPosition);
+    void OpenInSdkPage(const std::string& url, const engine::Ref<GUIButton>& hyperlink);
+    void Press(const engine::Vector3& screenPosition, const ShiLingTip* openPanel);
 };

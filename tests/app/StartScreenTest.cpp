@@ -1,13 +1,17 @@
 // The start screen of the real first scene: a first start asks for the agreement before the login
 // and reminds a player who presses start without it; the consent is kept, so a second start goes
-// straight on; the documents open as web links; the back key leaves the game.
+// straight on; the documents open as web links in the publisher's page; the rating badge's panel
+// holds the screen until closed; the store's channels carry its notice; the back key leaves the game.
 #include "AppFixture.h"
 
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/UCLauncher.h"
 
+#include "platform/FakePublisherSdk.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/UrlOpener.h"
+
+#include "../platform/LogCapture.h"
 
 #include "engine/Application.h"
 #include "engine/render/Camera.h"
@@ -28,6 +32,7 @@ protected:
     }
     void TearDown() override {
         platform::UrlOpener::Install(nullptr);
+        platform::PublisherSdk::Install(nullptr);
         GameTest::TearDown();
         KarvexSDKManager::ResetForTesting();
     }
@@ -37,8 +42,9 @@ protected:
         return options;
     }
     // A fresh process on the same data folder, on its start screen.
-    UCLauncher& Launch() {
+    UCLauncher& Launch(std::shared_ptr<platform::FakePublisherSdk> sdk = nullptr) {
         Forget();
+        platform::PublisherSdk::Install(sdk);
         std::string error;
         EXPECT_TRUE(app::StartGame(StartOptions(), error)) << error;
         EXPECT_TRUE(StepUntil([] { return UCLauncher::Instance() != nullptr; }, 45 * 3))
@@ -137,6 +143,77 @@ TEST_F(StartScreenTest, TheDocumentsOpenAsWebLinksAndTheBackKeyLeaves) {
 
     PressBack();
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(StartScreenTest, TheAgeBadgeOpensItsPanelWhichHoldsTheScreenUntilClosed) {
+    UCLauncher& screen = Launch();
+    ShiLingTip& age = *screen.ageTip;
+    EXPECT_FALSE(age.PanelShowing());
+    Tap(screen, age.Btn_8);
+    ASSERT_TRUE(age.PanelShowing());
+    // Under the panel the screen's controls do not answer, nor does the enter key.
+    TapCheckMark(screen);
+    Tap(screen, screen.btn_StartGame);
+    EXPECT_FALSE(UCLauncher::IsReadPolicyAndTerms());
+    EXPECT_FALSE(TipsShowing(screen));
+    EXPECT_TRUE(age.PanelShowing());
+    // The back key closes the panel instead of leaving the game; the close button closes it too.
+    PressBack();
+    EXPECT_FALSE(age.PanelShowing());
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    Tap(screen, age.Btn_8);
+    Tap(screen, age.Btn_8PanelClose);
+    EXPECT_FALSE(age.PanelShowing());
+    TapCheckMark(screen);
+    EXPECT_TRUE(UCLauncher::IsReadPolicyAndTerms());
+}
+
+TEST_F(StartScreenTest, TheDocumentsOpenInThePublishersPageAndAMissingLinkOpensNothing) {
+    struct Case {
+        const char* terms;
+        const char* policy;
+    };
+    for (const Case c : {Case{"https://example.invalid/t", "http://example.invalid/p"}, Case{"", "file:///etc/passwd"}}) {
+        SCOPED_TRACE(c.terms);
+        auto sdk = std::make_shared<platform::FakePublisherSdk>();
+        sdk->termsLink = c.terms;
+        sdk->policyLink = c.policy;
+        UCLauncher& screen = Launch(sdk);
+        platform_test::LogCapture log;
+        Tap(screen, screen.btn_Terms);
+        Tap(screen, screen.btn_Policy);
+        std::vector<std::string> pages;
+        for (const std::string& link : {std::string(c.terms), std::string(c.policy)})
+            if (platform::UrlOpener::IsWebLink(link)) pages.push_back(link);
+        EXPECT_EQ(sdk->Count("OpenWebPage"), int(pages.size()));
+        if (!pages.empty()) EXPECT_EQ(sdk->lastWebPage, pages.back());
+        const std::vector<std::string> errors = log.Errors();
+        EXPECT_EQ(errors.size(), 2 - pages.size());
+        if (!errors.empty()) EXPECT_EQ(errors.front(), "URL adress on hyperlink TermsButton is nor assigned");
+        EXPECT_TRUE(opened.empty()) << "the page is the publisher's, not the browser's";
+    }
+}
+
+TEST_F(StartScreenTest, TheStoreChannelsCarryItsPublicationNoticeAndRegistrationLink) {
+    struct Case {
+        const char* channel;
+        bool notice;
+    };
+    for (const Case c : {Case{"HW", true}, Case{"Honor", true}, Case{"OPPO", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.channel);
+        auto sdk = std::make_shared<platform::FakePublisherSdk>();
+        sdk->channel = c.channel;
+        UCLauncher& screen = Launch(sdk);
+        EXPECT_EQ(screen.BotText->text == screen.storeFooterNotice, c.notice);
+        EXPECT_FALSE(screen.BotText->text.empty());
+        EXPECT_EQ(screen.btn_ICP->gameObject().activeInHierarchy(), c.notice);
+        opened.clear();
+        if (c.notice) {
+            Tap(screen, screen.btn_ICP);
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], screen.icpLookupLink);
+        }
+    }
 }
 
 TEST_F(StartScreenTest, AMessengerStoreShowsItsTwoLoginsInPlaceOfStart) {
