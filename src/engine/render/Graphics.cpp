@@ -30,10 +30,40 @@ static_assert(sizeof(DeviceVertex) == 20 && offsetof(DeviceVertex, r) == 8 && of
                   offsetof(DeviceVertex, v) == 16,
               "device vertices are written as five packed 32-bit words");
 
-// A vertex on its way to the device: screen position, colour and texture coordinates (v up).
-struct ClipVertex {
-    float x, y, u, v;
+// A vertex on its way through the cut along texture cells: where its screen point comes from (a
+// slot: a drawn vertex, or a point between two slots), its texture coordinates (v up), its colour.
+struct CutVertex {
+    int slot;
+    float u, v;
     Color c;
+};
+
+// How a draw reaching past its texture's first cell is cut along the cells. It follows from the
+// draw's texture coordinates, colours and triangles alone, so it holds while only the camera moves:
+// each frame it takes the drawn vertices' screen points and adds the points and vertices it names.
+struct CutPlan {
+    // Slot `drawn + k`: the point from slot a's toward slot b's by t.
+    struct Between {
+        int a, b;
+        float t;
+    };
+    size_t drawn = 0;
+    std::vector<Between> between;
+    std::vector<int> addedSlot;       // per vertex added after the drawn ones: its screen point
+    std::vector<DeviceVertex> added;  // their colours and texture coordinates, as drawn
+    std::vector<int> indices;         // counted from the draw's first drawn vertex
+
+    void Clear(size_t n) {
+        drawn = n;
+        between.clear();
+        addedSlot.clear();
+        added.clear();
+        indices.clear();
+    }
+    CutVertex Mix(const CutVertex& a, const CutVertex& b, float t) {
+        between.push_back({a.slot, b.slot, t});
+        return {int(drawn + between.size() - 1), a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, a.c + (b.c - a.c) * t};
+    }
 };
 
 // A frame's scratch array: grows to the largest frame seen and keeps that capacity, and adds
@@ -85,20 +115,16 @@ int CeilInt(float x) {
     return i + int(float(i) < x);
 }
 
-ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, a.c + (b.c - a.c) * t};
-}
-
 // Keeps the part of a convex polygon where (u or v) * sign >= limit * sign.
-int ClipPolygon(const ClipVertex* in, int n, ClipVertex* out, bool useU, float limit, float sign) {
+int ClipPolygon(CutPlan& plan, const CutVertex* in, int n, CutVertex* out, bool useU, float limit, float sign) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
-        const ClipVertex& a = in[i];
-        const ClipVertex& b = in[(i + 1) % n];
+        const CutVertex& a = in[i];
+        const CutVertex& b = in[(i + 1) % n];
         float da = ((useU ? a.u : a.v) - limit) * sign;
         float db = ((useU ? b.u : b.v) - limit) * sign;
         if (da >= 0.f) out[m++] = a;
-        if ((da >= 0.f) != (db >= 0.f)) out[m++] = Mix(a, b, da / (da - db));
+        if ((da >= 0.f) != (db >= 0.f)) out[m++] = plan.Mix(a, b, da / (da - db));
     }
     return m;
 }
@@ -172,23 +198,16 @@ public:
         // A draw made as in the frames before (the same arrays unchanged, seen the same way) is
         // taken from what they made of it.
         Memo* memo = nullptr;
+        ContentKey content;
         if (src.contentVersion) {
+            FillContentKey(content, src, base, uvScale, uvOffset);
             DrawKey key;
             std::memset(static_cast<void*>(&key), 0, sizeof key);  // compared bytewise, padding included
+            std::memcpy(static_cast<void*>(&key.content), &content, sizeof content);
             key.positions = src.positions.data();
-            key.uvs = src.uvs.data();
-            key.colors = src.colors.data();
-            key.triangles = src.triangles.data();
-            key.counts[0] = n, key.counts[1] = src.uvs.size(), key.counts[2] = src.colors.size(), key.counts[3] = src.triangles.size();
-            key.version = src.contentVersion;
-            key.firstIndex = src.firstIndex;
             key.texture = texId;
             key.blend = drawnBlend;
             key.matrix = m;
-            key.base = base;
-            key.uvScale = uvScale;
-            key.uvOffset = uvOffset;
-            key.rect[0] = m_rect.u, key.rect[1] = m_rect.v, key.rect[2] = m_rect.w, key.rect[3] = m_rect.h;
             key.view[0] = m_cx, key.view[1] = m_cy, key.view[2] = m_scaleX, key.view[3] = m_scaleY, key.view[4] = m_near,
             key.view[5] = m_far;
             key.clip = m_clip;
@@ -254,61 +273,7 @@ public:
                 m_indices.resize(size_t(idx - m_indices.data()));
             }
         } else {
-            // What cutting along the cells needs of a vertex: its screen position, its coordinates
-            // as they are, its colour.
-            const DeviceVertex* drawnVertices = m_vertices.data() + verticesBefore;
-            m_uniformColour = !hasColor;
-            m_baseBytes = {ToByte(base.r), ToByte(base.g), ToByte(base.b), ToByte(base.a)};
-            auto cutVertex = [&](int i) {
-                const size_t k = size_t(i);
-                const Vector2 uv = hasUv ? src.uvs[k] * uvScale + uvOffset : uvOffset;
-                return ClipVertex{drawnVertices[k].x, drawnVertices[k].y, uv.x, uv.y, hasColor ? src.colors[k] * base : base};
-            };
-            auto uvAt = [&](int i) { return hasUv ? src.uvs[size_t(i)] * uvScale + uvOffset : uvOffset; };
-            // A triangle within one cell past the first is drawn from copies of its vertices moved
-            // into that cell: one copy per vertex and cell, shared by the triangles beside it.
-            m_cellKey.resize(n);
-            std::fill_n(m_cellKey.data(), n, kNoCell);
-            m_cellIndex.resize(n);
-            const int batchFirst = int(b.firstVertex);
-            auto inCell = [&](int i, int cu, int cv) {
-                const uint64_t key = CellKey(cu, cv);
-                if (m_cellKey[size_t(i)] != key) {
-                    m_cellKey[size_t(i)] = key;
-                    m_cellIndex[size_t(i)] = int(m_vertices.size()) - batchFirst;
-                    Emit(cutVertex(i), float(cu), float(cv));
-                    drawnVertices = m_vertices.data() + verticesBefore;
-                }
-                return m_cellIndex[size_t(i)];
-            };
-            for (size_t t = 0; t < triangleCount; ++t) {
-                const int a = tris[3 * t] - firstIndex, c1 = tris[3 * t + 1] - firstIndex, c2 = tris[3 * t + 2] - firstIndex;
-                if (!keep(a, c1, c2)) continue;
-                // Past the first cell the texture repeats: the triangle is cut along whole cells,
-                // each piece drawn with its cell's coordinates. The pieces' vertices go after the
-                // drawn ones, whose array may move.
-                if (!(flags[a] & flags[c1] & flags[c2] & kInFirstCell)) {
-                    const Vector2 ua = uvAt(a), ub = uvAt(c1), uc = uvAt(c2);
-                    const CellSpan cells = CellsOf(ua, ub, uc);
-                    if (cells.Single()) {
-                        if (cells.u0 != 0 || cells.v0 != 0) {
-                            const int ia = inCell(a, cells.u0, cells.v0), ib = inCell(c1, cells.u0, cells.v0);
-                            const int ic = inCell(c2, cells.u0, cells.v0);
-                            m_indices.push_back(ia);
-                            m_indices.push_back(ib);
-                            m_indices.push_back(ic);
-                            continue;
-                        }
-                    } else {
-                        EmitWrapped(cutVertex(a), cutVertex(c1), cutVertex(c2), cells);
-                        drawnVertices = m_vertices.data() + verticesBefore;
-                        continue;
-                    }
-                }
-                m_indices.push_back(first + a);
-                m_indices.push_back(first + c1);
-                m_indices.push_back(first + c2);
-            }
+            RunCut(CutFor(src.contentVersion ? &content : nullptr, src, uvScale, uvOffset, base, allInDepth), verticesBefore, first);
         }
         FinishBatch(b);
         if (m_indices.size() > indicesBefore) {
@@ -803,11 +768,13 @@ private:
         return m_batches.back();
     }
 
-    void Emit(const ClipVertex& c, float du, float dv) {
+    // A vertex the cut adds, as drawn in cell (du, dv).
+    void Emit(CutPlan& plan, const CutVertex& c, float du, float dv) {
         // A mesh of one colour keeps it through the cut: the mix of equal colours is that colour.
         const std::array<uint8_t, 4> rgba =
             m_uniformColour ? m_baseBytes : std::array<uint8_t, 4>{ToByte(c.c.r), ToByte(c.c.g), ToByte(c.c.b), ToByte(c.c.a)};
-        m_vertices.push_back({c.x, c.y, rgba[0], rgba[1], rgba[2], rgba[3], m_rect.u + m_rect.w * math::Clamp01(c.u - du),
+        plan.addedSlot.push_back(c.slot);
+        plan.added.push_back({0.f, 0.f, rgba[0], rgba[1], rgba[2], rgba[3], m_rect.u + m_rect.w * math::Clamp01(c.u - du),
                               m_rect.v + m_rect.h * (1.f - math::Clamp01(c.v - dv))});
     }
 
@@ -830,49 +797,178 @@ private:
     }
 
     // A triangle reaching over several cells, cut along them into pieces of their own.
-    void EmitWrapped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const CellSpan& cells) {
+    void EmitWrapped(CutPlan& plan, const CutVertex& a, const CutVertex& b, const CutVertex& c, const CellSpan& cells) {
         const int u0 = cells.u0, u1 = cells.u1, v0 = cells.v0, v1 = cells.v1;
         // A texture repeated across a huge span is drawn as its first cells only.
         if ((u1 - u0 + 1) * (v1 - v0 + 1) > 256) return;
-        Batch& batch = m_batches.back();
         for (int cu = u0; cu <= u1; ++cu)
             for (int cv = v0; cv <= v1; ++cv) {
-                ClipVertex p0[8], p1[8];
+                CutVertex p0[8], p1[8];
                 p0[0] = a, p0[1] = b, p0[2] = c;
                 int k = 3;
                 if (u0 != u1) {
-                    k = ClipPolygon(p0, k, p1, true, float(cu), 1.f);
-                    k = ClipPolygon(p1, k, p0, true, float(cu + 1), -1.f);
+                    k = ClipPolygon(plan, p0, k, p1, true, float(cu), 1.f);
+                    k = ClipPolygon(plan, p1, k, p0, true, float(cu + 1), -1.f);
                 }
                 if (v0 != v1) {
-                    k = ClipPolygon(p0, k, p1, false, float(cv), 1.f);
-                    k = ClipPolygon(p1, k, p0, false, float(cv + 1), -1.f);
+                    k = ClipPolygon(plan, p0, k, p1, false, float(cv), 1.f);
+                    k = ClipPolygon(plan, p1, k, p0, false, float(cv + 1), -1.f);
                 }
                 if (k < 3) continue;
-                const int first = int(m_vertices.size() - batch.firstVertex);
-                for (int i = 0; i < k; ++i) Emit(p0[i], float(cu), float(cv));
+                const int first = int(plan.drawn + plan.added.size());
+                for (int i = 0; i < k; ++i) Emit(plan, p0[i], float(cu), float(cv));
                 for (int i = 1; i + 1 < k; ++i) {
-                    m_indices.push_back(first);
-                    m_indices.push_back(first + i);
-                    m_indices.push_back(first + i + 1);
+                    plan.indices.push_back(first);
+                    plan.indices.push_back(first + i);
+                    plan.indices.push_back(first + i + 1);
                 }
             }
+    }
+
+    // What a draw is made from besides its positions and the camera: its coordinates, colours
+    // and triangles, and how its texture and colour are taken.
+    struct ContentKey {
+        const void *uvs, *colors, *triangles;
+        size_t counts[4];
+        uint64_t version;
+        int firstIndex;
+        Color base;
+        Vector2 uvScale, uvOffset;
+        float rect[4];
+    };
+    void FillContentKey(ContentKey& key, const DrawSource& src, const Color& base, const Vector2& uvScale, const Vector2& uvOffset) const {
+        std::memset(static_cast<void*>(&key), 0, sizeof key);  // compared bytewise, padding included
+        key.uvs = src.uvs.data();
+        key.colors = src.colors.data();
+        key.triangles = src.triangles.data();
+        key.counts[0] = src.positions.size(), key.counts[1] = src.uvs.size(), key.counts[2] = src.colors.size(),
+        key.counts[3] = src.triangles.size();
+        key.version = src.contentVersion;
+        key.firstIndex = src.firstIndex;
+        key.base = base;
+        key.uvScale = uvScale;
+        key.uvOffset = uvOffset;
+        key.rect[0] = m_rect.u, key.rect[1] = m_rect.v, key.rect[2] = m_rect.w, key.rect[3] = m_rect.h;
+    }
+    struct CachedCut {
+        ContentKey key{};
+        CutPlan plan;
+    };
+    static constexpr size_t kCuts = 256;
+
+    // The cut of a draw whose vertices all lie between the near and far planes is kept for the
+    // frames after, while its key stays; any other is made afresh (which triangles it keeps then
+    // depends on the camera).
+    // `content`: null for a draw whose content may change unseen.
+    const CutPlan& CutFor(const ContentKey* content, const DrawSource& src, const Vector2& uvScale, const Vector2& uvOffset,
+                          const Color& base, bool allInDepth) {
+        if (!content || !allInDepth) {
+            MakeCut(m_freshCut, src, uvScale, uvOffset, base, allInDepth);
+            return m_freshCut;
+        }
+        if (m_cuts.empty()) m_cuts.resize(kCuts);
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(content->triangles)) * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t(uint32_t(content->firstIndex)) << 20 ^ uint64_t(reinterpret_cast<uintptr_t>(content->uvs))) * 0xC2B2AE3D27D4EB4Full;
+        CachedCut& cached = m_cuts[size_t(h >> 56) % kCuts];
+        if (std::memcmp(&cached.key, content, sizeof *content) == 0) {
+            ++m_g.m_stats.reusedCuts;
+            return cached.plan;
+        }
+        std::memcpy(static_cast<void*>(&cached.key), content, sizeof *content);
+        MakeCut(cached.plan, src, uvScale, uvOffset, base, true);
+        return cached.plan;
+    }
+
+    // Each triangle within the first cell as it is; one within another single cell from copies of
+    // its vertices moved into that cell (one copy per vertex and cell, shared by the triangles
+    // beside it); one over several cells cut along them, each piece drawn with its cell's
+    // coordinates.
+    void MakeCut(CutPlan& plan, const DrawSource& src, const Vector2& uvScale, const Vector2& uvOffset, const Color& base, bool allInDepth) {
+        const size_t n = src.positions.size();
+        plan.Clear(n);
+        const bool hasUv = src.uvs.size() == n, hasColor = src.colors.size() == n;
+        m_uniformColour = !hasColor;
+        m_baseBytes = {ToByte(base.r), ToByte(base.g), ToByte(base.b), ToByte(base.a)};
+        auto uvAt = [&](int i) { return hasUv ? src.uvs[size_t(i)] * uvScale + uvOffset : uvOffset; };
+        auto cutVertex = [&](int i) {
+            const Vector2 uv = uvAt(i);
+            return CutVertex{i, uv.x, uv.y, hasColor ? src.colors[size_t(i)] * base : base};
+        };
+        m_cellKey.resize(n);
+        std::fill_n(m_cellKey.data(), n, kNoCell);
+        m_cellIndex.resize(n);
+        auto inCell = [&](int i, int cu, int cv) {
+            const uint64_t key = CellKey(cu, cv);
+            if (m_cellKey[size_t(i)] != key) {
+                m_cellKey[size_t(i)] = key;
+                m_cellIndex[size_t(i)] = int(n + plan.added.size());
+                Emit(plan, cutVertex(i), float(cu), float(cv));
+            }
+            return m_cellIndex[size_t(i)];
+        };
+        const uint8_t* flags = m_flags.data();
+        const std::span<const int> tris = src.triangles;
+        const int firstIndex = src.firstIndex;
+        for (size_t t = 0; t < tris.size() / 3; ++t) {
+            const int a = tris[3 * t] - firstIndex, c1 = tris[3 * t + 1] - firstIndex, c2 = tris[3 * t + 2] - firstIndex;
+            // Indices past the vertices, and triangles reaching before the near or past the far
+            // plane, are not drawn.
+            if (size_t(unsigned(a)) >= n || size_t(unsigned(c1)) >= n || size_t(unsigned(c2)) >= n) continue;
+            if (!allInDepth && !(flags[a] & flags[c1] & flags[c2] & kInDepth)) continue;
+            if (!(flags[a] & flags[c1] & flags[c2] & kInFirstCell)) {
+                const CellSpan cells = CellsOf(uvAt(a), uvAt(c1), uvAt(c2));
+                if (!cells.Single()) {
+                    EmitWrapped(plan, cutVertex(a), cutVertex(c1), cutVertex(c2), cells);
+                    continue;
+                }
+                if (cells.u0 != 0 || cells.v0 != 0) {
+                    const int ia = inCell(a, cells.u0, cells.v0), ib = inCell(c1, cells.u0, cells.v0);
+                    const int ic = inCell(c2, cells.u0, cells.v0);
+                    plan.indices.insert(plan.indices.end(), {ia, ib, ic});
+                    continue;
+                }
+            }
+            plan.indices.insert(plan.indices.end(), {a, c1, c2});
+        }
+    }
+
+    // A cut drawn with the screen points of the vertices just drawn (from `verticesBefore`, the
+    // first of them `first` in its batch).
+    void RunCut(const CutPlan& plan, size_t verticesBefore, int first) {
+        const size_t n = plan.drawn, nb = plan.between.size(), na = plan.added.size(), ni = plan.indices.size();
+        m_points.resize(n + nb);
+        std::array<float, 2>* points = m_points.data();
+        const DeviceVertex* drawn = m_vertices.data() + verticesBefore;
+        for (size_t i = 0; i < n; ++i) points[i] = {drawn[i].x, drawn[i].y};
+        for (size_t k = 0; k < nb; ++k) {
+            const CutPlan::Between& w = plan.between[k];
+            const std::array<float, 2> a = points[w.a], b = points[w.b];
+            points[n + k] = {a[0] + (b[0] - a[0]) * w.t, a[1] + (b[1] - a[1]) * w.t};
+        }
+        m_vertices.resize(verticesBefore + n + na);
+        DeviceVertex* out = m_vertices.data() + verticesBefore + n;
+        for (size_t j = 0; j < na; ++j) {
+            DeviceVertex d = plan.added[j];
+            const std::array<float, 2>& p = points[plan.addedSlot[j]];
+            d.x = p[0], d.y = p[1];
+            out[j] = d;
+        }
+        const size_t indicesBefore = m_indices.size();
+        m_indices.resize(indicesBefore + ni);
+        int* idx = m_indices.data() + indicesBefore;
+        for (size_t i = 0; i < ni; ++i) idx[i] = plan.indices[i] + first;
     }
 
     // What identifies a draw's vertices and indices as made: its arrays, their version, how it is
     // drawn and the camera's view.
     struct DrawKey {
-        const void *positions, *uvs, *colors, *triangles;
-        size_t counts[4];
-        uint64_t version;
-        int firstIndex;
+        ContentKey content;
+        const void* positions;
         uint32_t texture;
         BlendMode blend;
         bool ortho, hideCovered;
         Matrix4 matrix;
-        Color base;
-        Vector2 uvScale, uvOffset;
-        float rect[4], view[6];
+        float view[6];
         PixelRect clip;
     };
     // A draw of a renderer as last seen, and what it made once seen twice alike: its vertices, and
@@ -961,9 +1057,13 @@ private:
     Scratch<size_t> m_coverBatch;
     Scratch<float> m_coverTop, m_batchCover;
     Scratch<int> m_runIndices, m_wholeIndices, m_cutIndices;
-    // Per vertex of the current draw: the cell its copy was made for, and where that copy is.
+    // Per vertex of the cut being made: the cell its copy was made for, and where that copy is.
     Scratch<uint64_t> m_cellKey;
     Scratch<int> m_cellIndex;
+    // Cuts kept from frame to frame, one made for this frame only, and the screen points of a cut.
+    std::vector<CachedCut> m_cuts;
+    CutPlan m_freshCut;
+    Scratch<std::array<float, 2>> m_points;
 };
 
 Graphics& Graphics::Get() {

@@ -59,6 +59,7 @@ struct FrameStats {
     int batches = 0;     // device calls
     int triangles = 0;
     int reusedDraws = 0;  // draws taken whole from an earlier frame, the same mesh seen the same way
+    int reusedCuts = 0;   // draws cut along their texture's cells as in an earlier frame
     // Pixels the batches cover, summed (each triangle clipped to its camera's rect), while fill is
     // measured: over the screen's pixels, the frame's overdraw.
     double filledPixels = 0;

@@ -590,4 +590,87 @@ TEST_F(DrawingTest, WhatStaysAlikeIsDrawnFromTheFramesBeforeUntilItChanges) {
     }
 }
 
+// A mesh whose texture repeats is cut along the texture's cells once and drawn from that cut while
+// only the camera moves: the same picture to the byte as a cut made afresh; anything it is cut from
+// changed shows the next frame.
+TEST_F(DrawingTest, AMeshCutAlongItsTextureKeepsItsCutWhileOnlyTheCameraMoves) {
+    struct Scene {
+        engine::GameObject* go;
+        std::shared_ptr<engine::Material> material;
+        std::shared_ptr<engine::Mesh> mesh;
+    };
+    // Red then white along u, over u 0 to 2: triangles within the first cell, within the second
+    // and across the cut at u = 1.
+    auto build = [this](float cameraX) {
+        engine::World::Reset();
+        camera = MakeCamera("Camera", 5, {cameraX, 0, -10});
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        auto material = engine::Material::Create("striped", Picture(4, 1, {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}));
+        engine::GameObject* go = Quad({0, 0, 0}, 16, material);
+        auto mesh = go->GetComponent<engine::MeshFilter>()->mesh();
+        mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.125f, -0.5f, 0}, {0.125f, -0.5f, 0}, {0.5f, -0.5f, 0},
+                           {-0.5f, 0.5f, 0}, {-0.125f, 0.5f, 0}, {0.125f, 0.5f, 0}, {0.5f, 0.5f, 0}});
+        mesh->SetUV({{0, 0}, {0.75f, 0}, {1.25f, 0}, {2, 0}, {0, 1}, {0.75f, 1}, {1.25f, 1}, {2, 1}});
+        mesh->SetColors(std::vector<Color>(8, Color(1, 1, 1, 1)));
+        mesh->SetTriangles({0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7});
+        mesh->RecalculateBounds();
+        return Scene{go, material, mesh};
+    };
+    auto& stats = engine::Graphics::Get().stats();
+
+    build(0.f);
+    Draw();
+    EXPECT_EQ(stats.reusedCuts, 0);
+    Draw();
+    EXPECT_EQ(stats.reusedCuts, 1);
+    for (const float x : {1.5f, -2.25f, 0.7f}) {
+        SCOPED_TRACE(x);
+        camera->transform().SetPosition({x, 0.f, -10.f});
+        Draw();
+        EXPECT_EQ(stats.reusedCuts, 1);
+        const std::vector<uint8_t> kept = pixels;
+        build(x);
+        Draw();
+        EXPECT_EQ(stats.reusedCuts, 0);
+        EXPECT_EQ(kept, pixels) << "the kept cut draws as a fresh one";
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        int x, y;  // a pixel that shows the change
+        RGB expected;
+    };
+    const Case cases[] = {
+        {"the coordinates edited in place",
+         [](Scene& s) {
+             for (auto& uv : s.mesh->EditUV()) uv.x += 0.5f;
+             s.mesh->MarkChanged();
+         },
+         30, 50, {255, 255, 255}},
+        {"the colours edited in place",
+         [](Scene& s) {
+             std::fill(s.mesh->EditColors().begin(), s.mesh->EditColors().end(), Color(0, 1, 0, 1));
+             s.mesh->MarkChanged();
+         },
+         170, 50, {0, 255, 0}},
+        {"the material's colour", [](Scene& s) { s.material->SetColor({0, 0, 1, 1}); }, 170, 50, {0, 0, 255}},
+        {"the texture's offset", [](Scene& s) { s.material->SetMainTextureOffset({0.5f, 0.f}); }, 110, 50, {255, 255, 255}},
+        {"the texture's scale", [](Scene& s) { s.material->SetMainTextureScale({2.f, 1.f}); }, 52, 50, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene = build(0.f);
+        Draw();
+        Draw();
+        ASSERT_EQ(stats.reusedCuts, 1);
+        ExpectColor(At(30, 50), {255, 0, 0}, "red before the cut");
+        ExpectColor(At(170, 50), {255, 255, 255}, "white after it");
+        c.change(scene);
+        Draw();
+        ExpectColor(At(c.x, c.y), c.expected, c.what);
+        EXPECT_EQ(stats.reusedCuts, 0);
+    }
+}
+
 }  // namespace
