@@ -1,6 +1,7 @@
 #include "gui/GUIAchievementList.h"
 
 #include "gui/ChallengeSkip.h"
+#include "gui/GUIScreenLayout.h"
 #include "gui/GUITransitionAnimator.h"
 #include "scoring/Achievement.h"
 #include "scoring/AchievementManager.h"
@@ -15,6 +16,7 @@
 #include "engine/Methods.h"
 #include "engine/Time.h"
 #include "engine/Registry.h"
+#include "engine/render/Camera.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 
@@ -195,8 +197,33 @@ void GUIAchievementList::Show(ShowPosition position, bool force) {
     m_showing = true;
 }
 
-void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos) {
+void GUIAchievementList::SetScreen(GUITransitionAnimator* screen) { m_screen = screen; }
+
+std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector3& screenPos) {
     auto world = GUITransitionAnimator::WorldPoint(screenPos);
+    const SkiGameManager* gm = SkiGameManager::Instance();
+    const engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    if (!world || !camera) return world;
+    if (!m_baseScaleKept) {
+        m_baseScale = transform().localScale();
+        m_baseScaleKept = true;
+    }
+    const GUITransitionAnimator* screen = m_onChallengeScreen ? m_screen.Get() : nullptr;
+    const float fit = screen ? screen->FitScale(*camera) : 1.f;
+    transform().SetLocalScale(m_baseScale * fit);
+    if (fit >= 1.f) return world;
+    // The challenges screen is scaled down to fit a narrow screen: its rows keep their place on it,
+    // scaled with it, instead of their place on the screen's edge.
+    const engine::Vector3 design = GUIScreenLayout::DesignSize(*camera);
+    engine::Vector3 at = screen->OnScreenPoint(*camera);
+    at.x += (screenPos.x - screen->onScreenPos.x) * design.x * fit;
+    at.y += (screenPos.y - screen->onScreenPos.y) * design.y * fit;
+    at.z = world->z;
+    return at;
+}
+
+void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos) {
+    auto world = PlaceFor(screenPos);
     if (!world) return;
     engine::Vector3 p = transform().position();
     p.y = world->y;

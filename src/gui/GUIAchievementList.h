@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     const void* m_shownLocale = nullptr;
 };
 
+class GUITransitionAnimator;
+
 class GUIAchievementList : public engine::Behaviour {
 public:
     enum class ShowPosition : int32_t { BottomLeft = 0, MiddleLeft = 1, MiddleCenter = 2, TitleMiddleCenter = 3 };
@@ -92,6 +95,8 @@ public:
     GUIAchievementEntry* CreateAchievementEntry(Achievement& achievement, const engine::Vector3& offset);
     void UpdateAchievementEntry(GUIAchievementEntry& entry) const;
     void MoveToPosition(const engine::Vector3& screenPos);
+    // The challenges screen's panel, which the list's rows belong on while that screen shows them.
+    void SetScreen(GUITransitionAnimator* screen);
     bool IsAchievementActive(const Achievement& achievement) const;
     void Deactivate();
     const std::vector<engine::Ref<GUIAchievementEntry>>& Entries() const { return m_entries; }
@@ -110,8 +115,13 @@ private:
     bool m_colorCompleteAchievements = false;
     bool m_onChallengeScreen = false;  // shown by the challenges screen, not over a run
     std::vector<engine::Ref<GUIAchievementEntry>> m_entries;
+    engine::Ref<GUITransitionAnimator> m_screen;
+    engine::Vector3 m_baseScale{1.f};
+    bool m_baseScaleKept = false;
 
     engine::Vector3 StartLocal() const;
+    // Where the list stands at a layout position, scaled as it stands there.
+    std::optional<engine::Vector3> PlaceFor(const engine::Vector3& screenPos);
     void ClearEntries();
 };
 

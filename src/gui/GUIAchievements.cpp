@@ -74,7 +74,10 @@ void GUIAchievements::UpdateAutoShow() {
 }
 
 void GUIAchievements::ShowList(GUIAchievementList::ShowPosition position) {
-    if (GUIAchievementList* list = GUIAchievementList::Instance()) list->Show(position, true);
+    if (GUIAchievementList* list = GUIAchievementList::Instance()) {
+        list->SetScreen(transitionAnimator.Get());
+        list->Show(position, true);
+    }
 }
 
 void GUIAchievements::ShowAchievementListOrUpsellWindow() {

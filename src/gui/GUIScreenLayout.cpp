@@ -53,6 +53,13 @@ bool GUIScreenLayout::Narrow(const engine::Camera& camera) {
     return layout && layout->m_baseSize > 0.f && camera.orthographicSize > layout->m_baseSize * 1.01f;
 }
 
+engine::Vector3 GUIScreenLayout::DesignSize(const engine::Camera& camera) {
+    const auto* layout = camera.GetComponent<GUIScreenLayout>();
+    const float height = 2.f * (layout && layout->m_baseSize > 0.f ? layout->m_baseSize : camera.orthographicSize);
+    const float aspect = layout && layout->m_baseSize > 0.f ? layout->designAspect : camera.aspect();
+    return engine::Vector3(height * aspect, height, 0.f);
+}
+
 void GUIScreenLayout::Awake() {
     if (const auto* camera = GetComponent<engine::Camera>()) m_baseSize = camera->orthographicSize;
 }

@@ -35,6 +35,9 @@ public:
     // Whether the camera keeps a layout and the screen is so narrow that the camera shows more height
     // than the layout (a portrait window): panels may have a place of their own there.
     static bool Narrow(const engine::Camera& camera);
+    // Units across and up of the layout the places were made for: the 16:9 screen of the layout's
+    // height, or what the camera shows when it keeps no layout.
+    static engine::Vector3 DesignSize(const engine::Camera& camera);
 
 protected:
     void Awake() override;

@@ -85,6 +85,12 @@ engine::Vector3 GUITransitionAnimator::OnScreenPoint(const engine::Camera& camer
     return GUIScreenLayout::Place(camera, onScreenPos);
 }
 
+float GUITransitionAnimator::FitScale(const engine::Camera& camera) const {
+    if (width <= 0.f) return 1.f;
+    const float across = 2.f * camera.orthographicSize * camera.aspect() - 0.4f;  // a margin each side
+    return across < width ? std::max(0.1f, across / width) : 1.f;
+}
+
 std::optional<engine::Vector3> GUITransitionAnimator::PointFor(const engine::Vector3& viewport, bool shown) {
     SkiGameManager* gm = SkiGameManager::Instance();
     engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
@@ -94,8 +100,7 @@ std::optional<engine::Vector3> GUITransitionAnimator::PointFor(const engine::Vec
             m_baseScale = transform().localScale();
             m_baseScaleKept = true;
         }
-        const float across = 2.f * camera->orthographicSize * camera->aspect() - 0.4f;  // a margin each side
-        transform().SetLocalScale(m_baseScale * (across < width ? std::max(0.1f, across / width) : 1.f));
+        transform().SetLocalScale(m_baseScale * FitScale(*camera));
     }
     return shown ? OnScreenPoint(*camera) : GUIScreenLayout::Place(*camera, viewport);
 }

@@ -97,6 +97,9 @@ public:
 
     // Where the panel stands when shown, on this camera: the narrow screen's own place if it has one.
     engine::Vector3 OnScreenPoint(const engine::Camera& camera) const;
+    // What the panel is scaled by to fit across this camera's view: below 1 on a screen narrower
+    // than its `width`, 1 otherwise.
+    float FitScale(const engine::Camera& camera) const;
     // The world point of a viewport position of the game manager's GUI camera; none without one.
     static std::optional<engine::Vector3> WorldPoint(const engine::Vector3& viewport);
 

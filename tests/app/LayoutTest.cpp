@@ -216,10 +216,11 @@ struct Moment {
     bool advertCovers = false;    // an advert shows, over the whole screen
     std::function<void()> leave = {};
     std::vector<std::pair<const char*, float>> tall = {};  // drawn at least this many pixels high
+    std::vector<Apart> inside = {};  // the first stands within the second while both show
 };
 
 TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
-    const Moment moments[] = {
+    std::vector<Moment> moments = {
         {"the title's settings", [] { ToTitle(); Gm().SetShowSettingsGUI(true); Frames(45); }, 1,
          {{"SettingsPanel", "TitlePanel"}, {"SettingsPanel", "StartPanel"}}, {"SettingsPanel"}, false,
          [] { Gm().SetShowSettingsGUI(false); Frames(45); }},
@@ -270,6 +271,18 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
           {"ResultsShopPanel", "ResultsPanel"}},
          {"LeaderboardPanel", "ResultsShopPanel", "ResultsPanel"}},
     };
+    // The challenges screen: its rows stand on its panel, scaled with it on a narrow screen.
+    moments.insert(moments.end(), {
+        {"the challenges screen",
+         [] {
+             ToTitle();
+             ManagerLinks::Get().scoring.showChallengeScreen(true);
+             Frames(45 * 2);
+         },
+         1, {}, {"AchievementsScreen", "AchievementList"}, false,
+         [] { ManagerLinks::Get().scoring.showChallengeScreen(false); Frames(45); }, {},
+         {{"AchievementList", "AchievementsScreen"}}},
+    });
     ReadTheTutorial();
     // A day inside the Christmas event that data/publisher gives, so that its menu button shows.
     platform::DateTime::SetNowForTesting(platform::DateTime(2026, 12, 20, 12, 0, 0, 0, platform::DateTimeKind::Local));
@@ -304,6 +317,11 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
                         EXPECT_TRUE(r.x0 >= -1.f && r.y0 >= -1.f && r.x1 <= float(w) + 1.f && r.y1 <= float(h) + 1.f)
                             << "frame " << frame << ": " << name << " " << Describe(r) << " is not whole on screen";
             }
+            for (const Apart& pair : m.inside)
+                for (const Rect& a : Find(Showing(), pair.a))
+                    for (const Rect& b : Find(Showing(), pair.b))
+                        EXPECT_TRUE(a.x0 >= b.x0 - 1.f && a.y0 >= b.y0 - 1.f && a.x1 <= b.x1 + 1.f && a.y1 <= b.y1 + 1.f)
+                            << pair.a << " " << Describe(a) << " is not within " << pair.b << " " << Describe(b);
             for (const auto& [name, least] : m.tall)
                 for (const Rect& r : Find(Showing(), name)) EXPECT_GE(r.y1 - r.y0, least) << name << " " << Describe(r);
             std::string file = std::string(m.name) + "_" + size;
