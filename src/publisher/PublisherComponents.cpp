@@ -31,6 +31,8 @@ void RegisterPublisherComponents() {
     engine::RegisterComponent<UCAgreementToggle>("UCAgreementToggle");
     engine::RegisterComponent<AgreementTipsCtrl>("AgreementTipsCtrl");
     engine::RegisterComponent<ShiLingTip>("ShiLingTip");
+    engine::RegisterComponent<GUIUserAgreementButton>("GUIUserAgreementButton");
+    engine::RegisterComponent<GUIPrivacyPolicyButton>("GUIPrivacyPolicyButton");
     engine::RegisterComponent<AdvertPanel>("AdvertPanel");
     engine::RegisterComponent<GUIPromptBoxPush>("GUIPromptBoxPush");
     engine::RegisterComponent<AdvertCloseButton>("AdvertCloseButton");

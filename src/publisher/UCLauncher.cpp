@@ -118,6 +118,20 @@ bool ShiLingTip::PanelShowing() const {
     return panel && panel->activeInHierarchy();
 }
 
+// ---------------------------------------------------------------- the documents inside the game
+
+void GUIUserAgreementButton::Click(engine::Vector3 position) {
+    GUIButton::Click(position);
+    engine::Debug::Log("GUIUserAgreementButton: the user agreement");
+    UCLauncher::TermsLinkButtonDelegate();
+}
+
+void GUIPrivacyPolicyButton::Click(engine::Vector3 position) {
+    GUIButton::Click(position);
+    engine::Debug::Log("GUIPrivacyPolicyButton: the privacy policy");
+    UCLauncher::PolicyLinkButtonDelegate();
+}
+
 // ---------------------------------------------------------------- the check mark
 
 void UCAgreementToggle::Fields(engine::FieldVisitor& f) {

@@ -67,6 +67,17 @@ protected:
     void Start() override;
 };
 
+// The two documents' buttons inside the game: they open the documents in the browser.
+class GUIUserAgreementButton : public GUIButton {
+public:
+    void Click(engine::Vector3 position) override;
+};
+
+class GUIPrivacyPolicyButton : public GUIButton {
+public:
+    void Click(engine::Vector3 position) override;
+};
+
 class UCLauncher;
 
 // The consent check mark: its two looks follow the stored consent.

@@ -186,10 +186,14 @@ TEST_F(StartScreenTest, TheDocumentsOpenInThePublishersPageAndAMissingLinkOpensN
         for (const std::string& link : {std::string(c.terms), std::string(c.policy)})
             if (platform::UrlOpener::IsWebLink(link)) pages.push_back(link);
         EXPECT_EQ(sdk->Count("OpenWebPage"), int(pages.size()));
-        if (!pages.empty()) EXPECT_EQ(sdk->lastWebPage, pages.back());
+        if (!pages.empty()) {
+            EXPECT_EQ(sdk->lastWebPage, pages.back());
+        }
         const std::vector<std::string> errors = log.Errors();
         EXPECT_EQ(errors.size(), 2 - pages.size());
-        if (!errors.empty()) EXPECT_EQ(errors.front(), "URL adress on hyperlink TermsButton is nor assigned");
+        if (!errors.empty()) {
+            EXPECT_EQ(errors.front(), "URL adress on hyperlink TermsButton is nor assigned");
+        }
         EXPECT_TRUE(opened.empty()) << "the page is the publisher's, not the browser's";
     }
 }
@@ -214,6 +218,26 @@ TEST_F(StartScreenTest, TheStoreChannelsCarryItsPublicationNoticeAndRegistration
             EXPECT_EQ(opened[0], screen.icpLookupLink);
         }
     }
+}
+
+TEST_F(StartScreenTest, TheSettingsOpenTheDocumentsInTheBrowser) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(StartOptions(), error)) << error;
+    ASSERT_TRUE(PassTheStartScreen());
+    ASSERT_TRUE(StepUntil([] { return SkiGameManager::Instance() != nullptr; }, 45 * 10));
+    Gm().Restart(SkiGameManager::RestartMode::QuickTitle);
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == SkiGameManager::State::Title; }, 45 * 10));
+    Gm().SetShowSettingsGUI(true);
+    Frames(45);
+    const auto agreement = engine::World::Get().FindObjectsOfType<GUIUserAgreementButton>();
+    const auto policy = engine::World::Get().FindObjectsOfType<GUIPrivacyPolicyButton>();
+    ASSERT_EQ(agreement.size(), 1u);
+    ASSERT_EQ(policy.size(), 1u);
+    agreement[0]->Click(agreement[0]->transform().position());
+    policy[0]->Click(policy[0]->transform().position());
+    const KarvexSDKManager* bridge = KarvexSDKManager::Instance();
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(opened, (std::vector<std::string>{bridge->GetTermsLink(), bridge->GetPolicyLink()}));
 }
 
 TEST_F(StartScreenTest, AMessengerStoreShowsItsTwoLoginsInPlaceOfStart) {
