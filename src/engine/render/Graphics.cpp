@@ -201,25 +201,21 @@ public:
         ContentKey content;
         if (src.contentVersion) {
             FillContentKey(content, src, base, uvScale, uvOffset);
-            DrawKey key;
-            std::memset(static_cast<void*>(&key), 0, sizeof key);  // compared bytewise, padding included
-            std::memcpy(static_cast<void*>(&key.content), &content, sizeof content);
-            key.positions = src.positions.data();
-            key.texture = texId;
-            key.blend = drawnBlend;
-            key.matrix = m;
-            key.view[0] = m_cx, key.view[1] = m_cy, key.view[2] = m_scaleX, key.view[3] = m_scaleY, key.view[4] = m_near,
-            key.view[5] = m_far;
-            key.clip = m_clip;
-            key.ortho = m_ortho;
-            key.hideCovered = m_hideCovered;
             memo = &MemoFor();
-            if (std::memcmp(&memo->key, &key, sizeof key) == 0) {
+            // Seen through another matrix than before (the camera or the object moved, mostly) it is
+            // only remembered, without the whole key to compare.
+            bool alike = std::memcmp(&memo->key.matrix, &m, sizeof m) == 0;
+            if (alike) {
+                DrawKey key;
+                FillDrawKey(key, content, src.positions.data(), texId, drawnBlend, m);
+                alike = std::memcmp(&memo->key, &key, sizeof key) == 0;
+            }
+            if (alike) {
                 if (memo->kept) return Replay(*memo, src);
                 memo->keep = true;  // seen twice alike: what this one makes is kept
                 memo->covers = false;
             } else {
-                memo->key = key;
+                FillDrawKey(memo->key, content, src.positions.data(), texId, drawnBlend, m);
                 memo->kept = memo->keep = memo->covers = false;
             }
         }
@@ -924,11 +920,15 @@ private:
                 if (cells.u0 != 0 || cells.v0 != 0) {
                     const int ia = inCell(a, cells.u0, cells.v0), ib = inCell(c1, cells.u0, cells.v0);
                     const int ic = inCell(c2, cells.u0, cells.v0);
-                    plan.indices.insert(plan.indices.end(), {ia, ib, ic});
+                    plan.indices.push_back(ia);
+                    plan.indices.push_back(ib);
+                    plan.indices.push_back(ic);
                     continue;
                 }
             }
-            plan.indices.insert(plan.indices.end(), {a, c1, c2});
+            plan.indices.push_back(a);
+            plan.indices.push_back(c1);
+            plan.indices.push_back(c2);
         }
     }
 
@@ -955,8 +955,8 @@ private:
         }
         const size_t indicesBefore = m_indices.size();
         m_indices.resize(indicesBefore + ni);
-        int* idx = m_indices.data() + indicesBefore;
-        for (size_t i = 0; i < ni; ++i) idx[i] = plan.indices[i] + first;
+        // Its indices all name its vertices.
+        OffsetIndices(plan.indices.data(), ni, n + na, 0, first, m_indices.data() + indicesBefore);
     }
 
     // What identifies a draw's vertices and indices as made: its arrays, their version, how it is
@@ -971,6 +971,20 @@ private:
         float view[6];
         PixelRect clip;
     };
+    void FillDrawKey(DrawKey& key, const ContentKey& content, const void* positions, uint32_t texture, BlendMode blend,
+                     const Matrix4& m) const {
+        std::memset(static_cast<void*>(&key), 0, sizeof key);  // compared bytewise, padding included
+        std::memcpy(static_cast<void*>(&key.content), &content, sizeof content);
+        key.positions = positions;
+        key.texture = texture;
+        key.blend = blend;
+        key.matrix = m;
+        key.view[0] = m_cx, key.view[1] = m_cy, key.view[2] = m_scaleX, key.view[3] = m_scaleY, key.view[4] = m_near,
+        key.view[5] = m_far;
+        key.clip = m_clip;
+        key.ortho = m_ortho;
+        key.hideCovered = m_hideCovered;
+    }
     // A draw of a renderer as last seen, and what it made once seen twice alike: its vertices, and
     // its indices as they were, its first vertex then `first` in its batch.
     struct Memo {
