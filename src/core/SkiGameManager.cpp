@@ -63,6 +63,8 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("guiBackMenuPrefab", guiBackMenuPrefab);
     f("guiOtherGamesPrefab", guiOtherGamesPrefab);
     f("popupBackground", popupBackground);
+    f("Christmas2022Mask", Christmas2022Mask);
+    f("Christmas2022Background", Christmas2022Background);
     f("popupFadeDuration", popupFadeDuration);
     f("guiCamera", guiCamera);
     f("guiLayerMask", guiLayerMask);
@@ -117,6 +119,7 @@ void SkiGameManager::Awake() {
     if (GameState::IsInstantiated()) GameState::SetInt(statekeys::kFirstSlope, 1);
     m_fingers.assign(size_t(std::max(0, MaxFingers)), Finger{});
     if (auto* backdrop = popupBackground.Get()) backdrop->SetEnabled(false);
+    if (auto* backdrop = Christmas2022Background.Get()) backdrop->SetEnabled(false);
     CreatePanels();
     // Every panel slide, punch and fade keeps moving while the game's time scale is 0.
     engine::Tween::defaultIgnoreTimeScale = true;

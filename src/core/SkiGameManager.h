@@ -276,6 +276,11 @@ public:
     void SetInputBlocked(bool blocked) { m_inputBlocked = blocked; }
     bool PopupEnabled() const { return m_popupEnabled; }
     void SetPopupEnabled(bool enabled);
+    // While the Christmas popup shows, only its layers take touches, over its own backdrop.
+    int Christmas2022Mask = 0;
+    engine::Ref<engine::Renderer> Christmas2022Background;
+    bool ChristmasEnabled() const { return m_Christmas2022Enabled; }
+    void SetChristmasEnabled(bool value);
     void UpdateInput();
     bool HandlePress(int finger, const engine::Vector3& screenPosition);
     void HandleDrag(int finger, const engine::Vector3& screenPosition);
@@ -375,6 +380,7 @@ private:
     bool m_inputBlocked = false;
     int m_inputMask = -1;
     bool m_popupEnabled = false;
+    bool m_Christmas2022Enabled = false;
     bool m_popupFading = false;
     double m_popupFadeTime = 0.0;
     std::vector<engine::Ref<TouchButton>> m_activeButtons;  // in the order they registered

@@ -219,7 +219,7 @@ void SkiGameManager::HandleBackPress() {
             return toFinish();
         default: break;
     }
-    if (clickBackButton(-1)) return;
+    if (clickBackButton(m_inputMask)) return;
     // The shop and the free-slope picker without a button that answers the key: it closes them.
     if (m_state == State::Shop) return SetShowShop(false);
     if (m_state == State::FreeMap) return SetShowFreeMap(false);

@@ -237,6 +237,15 @@ void SkiGameManager::SetPopupEnabled(bool enabled) {
     StartPopupFade(enabled);
 }
 
+void SkiGameManager::SetChristmasEnabled(bool value) {
+    if (value == m_Christmas2022Enabled) return;
+    m_Christmas2022Enabled = value;
+    m_inputMask = value ? Christmas2022Mask : -1;
+    engine::Debug::LogF("ChristmasEnabled: input mask {}", m_inputMask);
+    m_popupFadeTime = engine::Time::realtimeSinceStartup() + double(popupFadeDuration);
+    if (auto* backdrop = Christmas2022Background.Get()) backdrop->SetEnabled(value);
+}
+
 // Popup mode without narrowing the touchable layers: every button stays touchable, but the run's
 // item buttons and the continue button are switched off while the backdrop shows.
 void SkiGameManager::SetPopupOnlyEnabled(bool enabled) {

@@ -7,6 +7,8 @@
 #include "gui/GUITutorials.h"
 #include "items/GUIShop.h"
 #include "persistence/GameState.h"
+#include "persistence/GameStateKeys.h"
+#include "publisher/Christmas2024Manager.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/KarvexSDKManager.h"
 #include "publisher/wdjAdManager.h"
@@ -46,6 +48,8 @@ void ChannelHooks::Fields(engine::FieldVisitor& f) {
     f("mMsg", mMsg);
     f("smsNumber", smsNumber);
     f("channel", channel);
+    f("btn_christmas2024", btn_christmas2024);
+    f("defaultGiftY", defaultGiftY);
 }
 
 void ChannelHooks::Awake() {
@@ -66,6 +70,22 @@ void ChannelHooks::Start() {
     });
     if (Launcher::m_hasDuiHuanMa) QueueDailyWindow(kRedeemWindow);
     initKuang();
+    RefreshChristmas2024Btn();
+}
+
+void ChannelHooks::RefreshChristmas2024Btn() {
+    SkiGameManager* gm = gameObject().GetComponent<SkiGameManager>();
+    TransitionPanel* panel = btn_christmas2024.Get();
+    if (!gm || !panel) return;
+    const bool open = Christmas2024Manager::IsOpen();
+    if (gm->state() != SkiGameManager::State::ShowingLeaderboard && GameState::HasKey(statekeys::kFirstTutorial))
+        panel->gameObject().SetActive(open);
+    const engine::Vector3 at = panel->OnScreenPosition();
+    panel->SetOnScreenPosition({at.x, defaultGiftY - 0.02f, at.z});
+    auto& menu = gm->m_mainMenuButton;
+    const auto listed = std::find_if(menu.begin(), menu.end(), [panel](const auto& ref) { return ref.Get() == panel; });
+    if (open && listed == menu.end()) menu.emplace_back(panel);
+    if (!open && listed != menu.end()) menu.erase(listed);
 }
 
 void ChannelHooks::OnDestroy() {

@@ -8,6 +8,7 @@
 //
 // What the host sends is checked before it acts: only the listed callbacks are heard, a gift is
 // granted once, and a coin reward must be a positive whole number.
+#include "core/TransitionPanel.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/Component.h"
@@ -88,6 +89,11 @@ public:
     bool isSendSuccess = false;
     bool isUnicomWoLogin = false;
     bool m_onceExitFlag = true;
+
+    // ---- the Christmas event's menu button: in the title's menu exactly while the event is open
+    engine::Ref<TransitionPanel> btn_christmas2024;
+    float defaultGiftY = 0.68f;  // the gift buttons' base height, a viewport fraction
+    void RefreshChristmas2024Btn();
 
     // ---- the day's first landing: true once a day, for today's yyyymmdd
     static bool getDate_Landing(int today);

@@ -114,6 +114,7 @@ void GUIChristmasPopup::Fields(engine::FieldVisitor& f) {
     f("progressNoCompleted", progressNoCompleted);
     f("timeText", timeText);
     f("timeTextShadow", timeTextShadow);
+    f("gameManager", gameManager);
 }
 
 void GUIChristmasPopup::Awake() {
@@ -171,9 +172,11 @@ void GUIChristmasPopup::Show() {
     if (GUITransitionAnimator* panel = PanelOf(*this)) panel->Show();
     RefreshTotal();
     UpdateRewardsStatus();
+    if (SkiGameManager* gm = gameManager.Get()) gm->SetChristmasEnabled(true);
 }
 
 void GUIChristmasPopup::Hide() {
+    if (SkiGameManager* gm = gameManager.Get()) gm->SetChristmasEnabled(false);
     GUITransitionAnimator* panel = PanelOf(*this);
     if (panel && panel->IsShowing()) {
         panel->Hide();

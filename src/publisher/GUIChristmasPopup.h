@@ -21,6 +21,7 @@
 
 class GUIChristmasRewardOK;
 class GUIChristmasExchangecodePopup;
+class SkiGameManager;
 
 class ChristmasReward : public GUIButton {
 public:
@@ -42,6 +43,7 @@ public:
     std::vector<engine::Ref<ChristmasReward>> ChrismasRewardList;
     std::vector<engine::Ref<engine::GameObject>> progressCompleted, progressNoCompleted;
     engine::Ref<engine::TextMesh> timeText, timeTextShadow;
+    engine::Ref<SkiGameManager> gameManager;  // takes the popup's own input mode while it shows
 
     void Fields(engine::FieldVisitor& f) override;
 

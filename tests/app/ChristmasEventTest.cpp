@@ -11,11 +11,13 @@
 #include "platform/FakePublisherSdk.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PrefKeys.h"
+#include "publisher/ChannelHooks.h"
 #include "publisher/Christmas2024Manager.h"
 #include "publisher/GUIChristmasPopup.h"
 
 #include "engine/input/TouchScreenKeyboard.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +60,18 @@ protected:
         Frames(45);
     }
     static GUIChristmasPopup& Popup() { return *GUIChristmasPopup::Instance(); }
+    // A finger down where the player sees the object, through the game's own input; `lift` lets go.
+    static void Touch(const engine::GameObject& object, bool lift) {
+        const engine::Vector3 at = Gm().guiCamera->WorldToScreenPoint(object.transform().position());
+        engine::Input::PointerDown(engine::Input::kMousePointer, engine::Vector2(at.x, at.y));
+        GameTest::Frames(1);
+        if (lift) Lift(object);
+    }
+    static void Lift(const engine::GameObject& object) {
+        const engine::Vector3 at = Gm().guiCamera->WorldToScreenPoint(object.transform().position());
+        engine::Input::PointerUp(engine::Input::kMousePointer, engine::Vector2(at.x, at.y));
+        GameTest::Frames(30);
+    }
     static void SetSlope(int slope, float total) { GameState::SetFloat(Christmas2024Manager::SlopeKey(slope), total); }
     static ChristmasReward& Tier(int tier) { return *Popup().ChrismasRewardList[size_t(tier - 1)].Get(); }
     // Which tiers show ready, which claimed, and which bar segments are filled or partly filled.
@@ -288,6 +302,73 @@ TEST_F(ChristmasEventTest, TheMenuButtonIsThereOnlyWhileTheEventIsOpenAndEscapeC
     Frames(60);
     EXPECT_FALSE(GUIChristmasPopup::Showing());
     EXPECT_FALSE(SkiGameManager::Instance()->panduanPingbi());
+}
+
+// The popup holds the touches while it shows: the menu under it waits, its own buttons answer, and
+// both ways out (the back key, its close button) give the menu back and take the backdrop away.
+TEST_F(ChristmasEventTest, WhileThePopupShowsOnlyItsOwnButtonsTakeTouchesOverItsBackdrop) {
+    StartOnTitle();
+    Popup().Hide();
+    Frames(45);
+    auto* menuButton = engine::GameObject::Find("/GUI/ChristmasButtonPanel/ChristmasButton");
+    ASSERT_NE(menuButton, nullptr);
+    auto* button = menuButton->GetComponent<GUI2022ChristmasButton>();
+    engine::Renderer* backdrop = Gm().Christmas2022Background.Get();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_FALSE(backdrop->enabled());
+    Touch(*menuButton, true);
+    for (const char* way : {"back key", "close button"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(GUIChristmasPopup::Showing());
+        EXPECT_TRUE(Gm().ChristmasEnabled());
+        EXPECT_TRUE(backdrop->enabled());
+        Touch(*menuButton, false);
+        EXPECT_FALSE(button->Pressed()) << "the menu under the popup took the touch";
+        Lift(*menuButton);
+        if (std::string(way) == "back key")
+            PressBack();
+        else
+            Touch(Popup().CloseButton->gameObject(), true);
+        Frames(45);
+        EXPECT_FALSE(GUIChristmasPopup::Showing());
+        EXPECT_FALSE(Gm().ChristmasEnabled());
+        EXPECT_FALSE(backdrop->enabled());
+        Touch(*menuButton, false);
+        EXPECT_TRUE(button->Pressed()) << "the menu stays deaf after the popup closed";
+        Lift(*menuButton);  // and opens the popup again
+    }
+}
+
+// The menu button is in the title's menu list exactly while the event is open, listed once however
+// often the list is brought up to date, at the gift buttons' height.
+TEST_F(ChristmasEventTest, TheMenuListHoldsTheEventButtonExactlyWhileTheEventIsOpen) {
+    StartOnTitle();
+    ChannelHooks& hooks = *ChannelHooks::Instance();
+    TransitionPanel* panel = hooks.btn_christmas2024.Get();
+    ASSERT_NE(panel, nullptr);
+    auto listed = [&] {
+        const auto& menu = Gm().m_mainMenuButton;
+        return std::count_if(menu.begin(), menu.end(), [panel](const auto& ref) { return ref.Get() == panel; });
+    };
+    struct Case {
+        std::string data;
+        bool listedBefore;
+        long listedAfter;
+    };
+    const std::vector<Case> cases = {{kOpenData, false, 1}, {kOpenData, true, 1}, {"", true, 0}, {"", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data + (c.listedBefore ? " listed" : " unlisted"));
+        fake->SetOnlineParams({{Christmas2024Manager::OnlineKey, c.data}});
+        Christmas2024Manager::ResetForTesting();
+        auto& menu = Gm().m_mainMenuButton;
+        std::erase_if(menu, [panel](const auto& ref) { return ref.Get() == panel; });
+        if (c.listedBefore) menu.emplace_back(panel);
+        hooks.RefreshChristmas2024Btn();
+        hooks.RefreshChristmas2024Btn();
+        EXPECT_EQ(listed(), c.listedAfter);
+        EXPECT_EQ(panel->gameObject().activeSelf(), c.listedAfter == 1);
+        EXPECT_FLOAT_EQ(panel->OnScreenPosition().y, hooks.defaultGiftY - 0.02f);
+    }
 }
 
 }  // namespace
