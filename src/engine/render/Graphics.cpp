@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -224,15 +225,31 @@ public:
         const MemoRecorder record{*this, memo, b, verticesBefore, indicesBefore};
         m_flags.resize(n);
         // Every vertex as it is drawn within the first texture cell; triangles that reach past that
-        // cell get vertices of their own below.
+        // cell get vertices of their own below. Colours and texture coordinates as the frames
+        // before drew them, while what they come from stays, and only the screen points afresh.
         m_vertices.resize(verticesBefore + n);
-        const VertexInput in{src, m, base, uvScale, uvOffset, m_vertices.data() + verticesBefore};
+        DeviceVertex* const out = m_vertices.data() + verticesBefore;
+        CachedContent* kept = src.contentVersion && n >= kKeptFrom ? &ContentFor(content) : nullptr;
+        const bool known = kept && kept->valid;
+        if (known) std::memcpy(static_cast<void*>(out), kept->vertices.data(), n * sizeof(DeviceVertex));
+        const VertexInput in{src, m, base, uvScale, uvOffset, out, known ? kept->cells.data() : nullptr};
         ScreenBox box;
         uint8_t shared;
-        if (m_ortho)
+        if (known)
+            shared = m_ortho ? Transform<true, false, true>(in, box) : Transform<false, false, true>(in, box);
+        else if (m_ortho)
             shared = hasColor ? Transform<true, true>(in, box) : Transform<true, false>(in, box);
         else
             shared = hasColor ? Transform<false, true>(in, box) : Transform<false, false>(in, box);
+        if (kept && !known && kept->seenBefore) {
+            // Room by powers of two: the stretches of a long mesh come in many lengths.
+            kept->vertices.reserve(std::bit_ceil(n));
+            kept->cells.reserve(std::bit_ceil(n));
+            kept->vertices.assign(out, out + n);
+            kept->cells.resize(n);
+            for (size_t i = 0; i < n; ++i) kept->cells[i] = m_flags[i] & kInFirstCell;
+            kept->valid = true;
+        }
         const bool allInDepth = (shared & kInDepth) != 0;
         // Past the texture's edge it repeats.
         const bool inside = (shared & kInFirstCell) != 0;
@@ -269,7 +286,7 @@ public:
                 m_indices.resize(size_t(idx - m_indices.data()));
             }
         } else {
-            RunCut(CutFor(src.contentVersion ? &content : nullptr, src, uvScale, uvOffset, base, allInDepth), verticesBefore, first);
+            RunCut(CutFor(kept, src, uvScale, uvOffset, base, allInDepth), verticesBefore, first);
         }
         FinishBatch(b);
         if (m_indices.size() > indicesBefore) {
@@ -534,6 +551,7 @@ private:
         Color base;
         Vector2 uvScale, uvOffset;
         DeviceVertex* out;
+        const uint8_t* cells = nullptr;  // with screen points only: each vertex's kInFirstCell
     };
     struct ScreenBox {
         float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
@@ -546,8 +564,9 @@ private:
     // Each vertex to the screen, with its colour and its coordinates within the first texture cell,
     // and its flags; the flags all vertices share come back. Four vertices at a time where the
     // machine has SSE2, with the same operations in the same order as one at a time, so both give
-    // the same bits.
-    template <bool Ortho, bool HasColor>
+    // the same bits. `PointsOnly`: the vertices hold their colours and coordinates already, as
+    // drawn before, and get their screen points only; their first-cell flags come from `in.cells`.
+    template <bool Ortho, bool HasColor, bool PointsOnly = false>
     uint8_t Transform(const VertexInput& in, ScreenBox& box) {
         const size_t n = in.src.positions.size();
         // Locals throughout: the stores below could alias any member, which would be read again.
@@ -595,6 +614,7 @@ private:
                 return t;
             }();
             int depthAll = 0xF, cellAll = 0xF;
+            uint32_t cellFlags = 0xFFFFFFFFu;  // with screen points only
             __m128 u = UO, v = VO;
             for (; i + 4 <= n; i += 4) {
                 // Four positions, x y z x | y z x y | z x y z, as x, y and z of four.
@@ -621,6 +641,21 @@ private:
                 maxX4 = _mm_max_ps(maxX4, x);
                 minY4 = _mm_min_ps(minY4, y);
                 maxY4 = _mm_max_ps(maxY4, y);
+                if constexpr (PointsOnly) {
+                    uint32_t f4;
+                    std::memcpy(&f4, in.cells + i, 4);
+                    const int depth = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(vz, zn), _mm_cmple_ps(vz, zf)));
+                    depthAll &= depth;
+                    cellFlags &= f4;
+                    f4 |= kSpread[size_t(depth)] * kInDepth;
+                    std::memcpy(flags + i, &f4, 4);
+                    const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(&out[i].x), xy01);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(&out[i + 1].x), xy01);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(&out[i + 2].x), xy23);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(&out[i + 3].x), xy23);
+                    continue;
+                }
                 if (uvs) {
                     const float* tf = &uvs[i].x;
                     const __m128 t0 = _mm_loadu_ps(tf), t1 = _mm_loadu_ps(tf + 4);
@@ -675,7 +710,7 @@ private:
             };
             minX = lowest(minX4), maxX = highest(maxX4), minY = lowest(minY4), maxY = highest(maxY4);
             if (depthAll != 0xF) all &= uint8_t(~kInDepth);
-            if (cellAll != 0xF) all &= uint8_t(~kInFirstCell);
+            if (PointsOnly ? (cellFlags & 0x02020202u) != 0x02020202u : cellAll != 0xF) all &= uint8_t(~kInFirstCell);
         }
 #endif
         for (; i < n; ++i) {
@@ -696,6 +731,14 @@ private:
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
+            if constexpr (PointsOnly) {
+                const uint8_t f = uint8_t((vz >= zNear && vz <= zFar ? kInDepth : 0) | in.cells[i]);
+                flags[i] = f;
+                all &= f;
+                out[i].x = x;
+                out[i].y = y;
+                continue;
+            }
             const Vector2 uv = uvs ? uvs[i] * uvScale + uvOffset : uvOffset;
             const uint8_t f = uint8_t((vz >= zNear && vz <= zFar ? kInDepth : 0) |
                                       (uv.x >= -kUvSlack && uv.x <= 1.f + kUvSlack && uv.y >= -kUvSlack && uv.y <= 1.f + kUvSlack
@@ -846,33 +889,60 @@ private:
         key.uvOffset = uvOffset;
         key.rect[0] = m_rect.u, key.rect[1] = m_rect.v, key.rect[2] = m_rect.w, key.rect[3] = m_rect.h;
     }
-    struct CachedCut {
+    // What a draw's content made, kept while its key stays: its vertices' colours and texture
+    // coordinates as drawn (once seen twice alike, so that what changes every frame is not copied
+    // for nothing), which of them lie in the texture's first cell, and its cut.
+    struct CachedContent {
         ContentKey key{};
+        bool seenBefore = false, valid = false, planned = false;
+        std::vector<DeviceVertex> vertices;
+        std::vector<uint8_t> cells;
         CutPlan plan;
     };
-    static constexpr size_t kCuts = 256;
+    static constexpr size_t kContents = 256, kContentRoom = 128;
+    // Smaller draws (quads, mostly) are made afresh: there is little to gain, and their storage
+    // would be made for each of the many.
+    static constexpr size_t kKeptFrom = 8;
+    // The entry for a content: as kept, or emptied for it.
+    CachedContent& ContentFor(const ContentKey& key) {
+        if (m_contents.empty()) {
+            // Room for most draws made at once, so that the entries seldom grow while a game goes on.
+            m_contents.resize(kContents);
+            for (CachedContent& c : m_contents) {
+                c.vertices.reserve(kContentRoom);
+                c.cells.reserve(kContentRoom);
+            }
+        }
+        // By the mesh's arrays: the stretches of a long mesh shown in turn take one entry, which keeps
+        // the storage of the longest.
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(key.uvs)) * 0x9E3779B97F4A7C15ull;
+        h ^= uint64_t(reinterpret_cast<uintptr_t>(key.colors)) * 0xC2B2AE3D27D4EB4Full;
+        CachedContent& c = m_contents[size_t(h >> 56) % kContents];
+        c.seenBefore = std::memcmp(&c.key, &key, sizeof key) == 0;
+        if (!c.seenBefore) {
+            std::memcpy(static_cast<void*>(&c.key), &key, sizeof key);
+            c.valid = c.planned = false;
+        }
+        return c;
+    }
 
     // The cut of a draw whose vertices all lie between the near and far planes is kept for the
     // frames after, while its key stays; any other is made afresh (which triangles it keeps then
     // depends on the camera).
-    // `content`: null for a draw whose content may change unseen.
-    const CutPlan& CutFor(const ContentKey* content, const DrawSource& src, const Vector2& uvScale, const Vector2& uvOffset,
+    // `kept`: null for a draw whose content may change unseen.
+    const CutPlan& CutFor(CachedContent* kept, const DrawSource& src, const Vector2& uvScale, const Vector2& uvOffset,
                           const Color& base, bool allInDepth) {
-        if (!content || !allInDepth) {
+        if (!kept || !allInDepth) {
             MakeCut(m_freshCut, src, uvScale, uvOffset, base, allInDepth);
             return m_freshCut;
         }
-        if (m_cuts.empty()) m_cuts.resize(kCuts);
-        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(content->triangles)) * 0x9E3779B97F4A7C15ull;
-        h ^= (uint64_t(uint32_t(content->firstIndex)) << 20 ^ uint64_t(reinterpret_cast<uintptr_t>(content->uvs))) * 0xC2B2AE3D27D4EB4Full;
-        CachedCut& cached = m_cuts[size_t(h >> 56) % kCuts];
-        if (std::memcmp(&cached.key, content, sizeof *content) == 0) {
+        if (kept->planned) {
             ++m_g.m_stats.reusedCuts;
-            return cached.plan;
+            return kept->plan;
         }
-        std::memcpy(static_cast<void*>(&cached.key), content, sizeof *content);
-        MakeCut(cached.plan, src, uvScale, uvOffset, base, true);
-        return cached.plan;
+        MakeCut(kept->plan, src, uvScale, uvOffset, base, true);
+        kept->planned = true;
+        return kept->plan;
     }
 
     // Each triangle within the first cell as it is; one within another single cell from copies of
@@ -1074,8 +1144,8 @@ private:
     // Per vertex of the cut being made: the cell its copy was made for, and where that copy is.
     Scratch<uint64_t> m_cellKey;
     Scratch<int> m_cellIndex;
-    // Cuts kept from frame to frame, one made for this frame only, and the screen points of a cut.
-    std::vector<CachedCut> m_cuts;
+    // Contents kept from frame to frame, a cut made for this frame only, and the screen points of a cut.
+    std::vector<CachedContent> m_contents;
     CutPlan m_freshCut;
     Scratch<std::array<float, 2>> m_points;
 };

@@ -590,9 +590,9 @@ TEST_F(DrawingTest, WhatStaysAlikeIsDrawnFromTheFramesBeforeUntilItChanges) {
     }
 }
 
-// A mesh whose texture repeats is cut along the texture's cells once and drawn from that cut while
-// only the camera moves: the same picture to the byte as a cut made afresh; anything it is cut from
-// changed shows the next frame.
+// A mesh drawn again is drawn from the colours, texture coordinates and cut along the texture's
+// cells the frames before made of it, while only the camera moves: the same picture to the byte as
+// one made afresh; anything they come from changed shows the next frame.
 TEST_F(DrawingTest, AMeshCutAlongItsTextureKeepsItsCutWhileOnlyTheCameraMoves) {
     struct Scene {
         engine::GameObject* go;
@@ -600,8 +600,8 @@ TEST_F(DrawingTest, AMeshCutAlongItsTextureKeepsItsCutWhileOnlyTheCameraMoves) {
         std::shared_ptr<engine::Mesh> mesh;
     };
     // Red then white along u, over u 0 to 2: triangles within the first cell, within the second
-    // and across the cut at u = 1.
-    auto build = [this](float cameraX) {
+    // and across the cut at u = 1 (over u 0 to `uvSpan`).
+    auto build = [this](float cameraX, float uvSpan = 2.f) {
         engine::World::Reset();
         camera = MakeCamera("Camera", 5, {cameraX, 0, -10});
         camera->backgroundColor = Color(0, 0, 0, 1);
@@ -611,6 +611,7 @@ TEST_F(DrawingTest, AMeshCutAlongItsTextureKeepsItsCutWhileOnlyTheCameraMoves) {
         mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.125f, -0.5f, 0}, {0.125f, -0.5f, 0}, {0.5f, -0.5f, 0},
                            {-0.5f, 0.5f, 0}, {-0.125f, 0.5f, 0}, {0.125f, 0.5f, 0}, {0.5f, 0.5f, 0}});
         mesh->SetUV({{0, 0}, {0.75f, 0}, {1.25f, 0}, {2, 0}, {0, 1}, {0.75f, 1}, {1.25f, 1}, {2, 1}});
+        for (auto& uv : mesh->EditUV()) uv.x *= uvSpan / 2.f;
         mesh->SetColors(std::vector<Color>(8, Color(1, 1, 1, 1)));
         mesh->SetTriangles({0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7});
         mesh->RecalculateBounds();
@@ -618,21 +619,25 @@ TEST_F(DrawingTest, AMeshCutAlongItsTextureKeepsItsCutWhileOnlyTheCameraMoves) {
     };
     auto& stats = engine::Graphics::Get().stats();
 
-    build(0.f);
-    Draw();
-    EXPECT_EQ(stats.reusedCuts, 0);
-    Draw();
-    EXPECT_EQ(stats.reusedCuts, 1);
-    for (const float x : {1.5f, -2.25f, 0.7f}) {
-        SCOPED_TRACE(x);
-        camera->transform().SetPosition({x, 0.f, -10.f});
-        Draw();
-        EXPECT_EQ(stats.reusedCuts, 1);
-        const std::vector<uint8_t> kept = pixels;
-        build(x);
+    for (const float span : {2.f, 1.f}) {
+        SCOPED_TRACE(span);
+        const int cuts = span > 1.f ? 1 : 0;
+        build(0.f, span);
         Draw();
         EXPECT_EQ(stats.reusedCuts, 0);
-        EXPECT_EQ(kept, pixels) << "the kept cut draws as a fresh one";
+        Draw();
+        EXPECT_EQ(stats.reusedCuts, cuts);
+        for (const float x : {1.5f, -2.25f, 0.7f}) {
+            SCOPED_TRACE(x);
+            camera->transform().SetPosition({x, 0.f, -10.f});
+            Draw();
+            EXPECT_EQ(stats.reusedCuts, cuts);
+            const std::vector<uint8_t> kept = pixels;
+            build(x, span);
+            Draw();
+            EXPECT_EQ(stats.reusedCuts, 0);
+            EXPECT_EQ(kept, pixels) << "what was kept draws as what is made afresh";
+        }
     }
 
     struct Case {
