@@ -1233,6 +1233,11 @@ void Graphics::RenderFrame() {
         return (uint64_t(~ascending) << 32) | (order & 0xFFFFFFFFu);
     };
     auto& items = m_sortScratch;
+    // Each renderer's layer as its bit, read once for all cameras.
+    const std::vector<Renderer*>& renderers = Renderer::All();
+    auto& layers = m_layerScratch;
+    layers.resize(renderers.size());
+    for (size_t i = 0; i < renderers.size(); ++i) layers[i] = 1u << uint32_t(renderers[i]->gameObject().layer());
     Frame& frame = *m_scratch;
     frame.BeginFrame();
     for (Camera* cam : cameras) {
@@ -1253,8 +1258,9 @@ void Graphics::RenderFrame() {
         const Vector3 camPos = cam->transform().position();
         const Vector3 fwd = cam->transform().forward();
         items.clear();
-        for (Renderer* rd : Renderer::All()) {
-            if (!(uint32_t(cam->cullingMask) & (1u << uint32_t(rd->gameObject().layer())))) continue;
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            Renderer* rd = renderers[i];
+            if (!(uint32_t(cam->cullingMask) & layers[i])) continue;
             Vector3 at;
             if (!rd->PrepareDraw(frame, at)) continue;
             items.emplace_back(keyOf(glm::dot(at - camPos, fwd), rd->m_order), rd);

@@ -97,6 +97,7 @@ private:
     FrameStats m_stats;
     std::unique_ptr<Frame> m_scratch;
     std::vector<std::pair<uint64_t, Renderer*>> m_sortScratch;
+    std::vector<uint32_t> m_layerScratch;
 };
 
 }  // namespace engine
