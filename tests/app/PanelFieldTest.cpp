@@ -1,0 +1,56 @@
+// A panel reads as a panel: the menus' panels are drawn over the running world, and a field that lets
+// it through shows the coins and the slope's lines behind as dark shapes in the panel. Every panel
+// of the interface drawn with the panel art draws its field opaque.
+#include "AppFixture.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PanelFieldTest : public apptest::GameTest {};
+
+// Every renderer under the object, shown or not.
+void Renderers(engine::GameObject& object, std::vector<engine::Renderer*>& out) {
+    std::vector<engine::Renderer*> own;
+    object.GetComponents(own);
+    out.insert(out.end(), own.begin(), own.end());
+    for (size_t i = 0; i < object.transform().childCount(); ++i) Renderers(object.transform().GetChild(i).gameObject(), out);
+}
+
+TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    const std::filesystem::path folder = std::filesystem::path(engine::World::Get().DataPath()) / "templates" / "gui";
+    int panels = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".json") continue;
+        const std::string name = "gui/" + file.path().stem().string();
+        engine::GameObject* object = engine::World::Get().LoadTemplate(name);
+        ASSERT_NE(object, nullptr) << name;
+        std::vector<engine::Renderer*> renderers;
+        Renderers(*object, renderers);
+        for (const engine::Renderer* r : renderers) {
+            const auto& material = r->sharedMaterial();
+            const auto& texture = material ? material->mainTexture() : nullptr;
+            if (!texture || texture->name().rfind("gui_panel", 0) != 0) continue;
+            ++panels;
+            EXPECT_GE(material->GetColor("_Color").a, 1.f) << name << ": " << r->gameObject().name() << " is drawn with "
+                                                           << material->name() << ", which lets the world through";
+            // The middle of the field, in the picture itself.
+            const auto& pixels = texture->pixels();
+            const size_t middle = (size_t(texture->height() / 2) * size_t(texture->width()) + size_t(texture->width() / 2)) * 4;
+            ASSERT_LT(middle + 3, pixels.size()) << texture->name();
+            EXPECT_EQ(pixels[middle + 3], 255) << texture->name() << "'s field lets the world through";
+        }
+    }
+    EXPECT_GT(panels, 0) << "no panel is drawn with the panel art";
+}
+
+}  // namespace
