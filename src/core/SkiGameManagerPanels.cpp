@@ -179,6 +179,8 @@ bool SkiGameManager::OpenMenuScreen(State screen) {
     const bool fromResults = m_state == State::ShowingLeaderboard;
     if (!fromResults && m_state != State::Title) return false;
     SetState(screen);
+    // The tutorials belong to the title: the screen that takes its place does not leave them on top.
+    Links().screens.hideTutorials();
     HideTransitions(panels.onShopHiddenTransitions);
     HideTransitions(m_mainMenuButton);
     if (fromResults) {

@@ -131,6 +131,12 @@ void GUITutorials::UpdateAutoShow() {
 }
 
 void GUITutorials::DoShow() {
+    // One due by itself waits for the title: over the shop or a run it is let go, and the next
+    // title offers it again.
+    if (const SkiGameManager* gm = SkiGameManager::Instance(); m_autoShow && gm && !gm->TitleScreenActive()) {
+        m_autoShow = false;
+        return;
+    }
     if (!gameObject().activeInHierarchy()) gameObject().SetActive(true);
     if (auto* animator = transitionAnimator.Get()) animator->Show();
     m_shownLastPage = false;
