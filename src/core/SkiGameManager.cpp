@@ -71,6 +71,7 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("worldGuiLayerMask", worldGuiLayerMask);
     f("popupGuiLayerMask", popupGuiLayerMask);
     f("titleAnimator", titleAnimator);
+    f("shopButton", shopButton);
     f("guiDistance", guiDistance);
     f("startButtonScaleNode", startButtonScaleNode);
     f("resumeButtonScaleNode", resumeButtonScaleNode);

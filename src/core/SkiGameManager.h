@@ -142,6 +142,7 @@ public:
     int popupGuiLayerMask = 0;
 
     engine::Ref<TransitionPanel> titleAnimator;  // the title's sliding panel
+    engine::Ref<TouchButton> shopButton;         // the title's shop button
     engine::Ref<TransitionPanel> guiDistance;    // the in-run distance display
     engine::Ref<engine::GameObject> startButtonScaleNode;
     engine::Ref<engine::GameObject> resumeButtonScaleNode;

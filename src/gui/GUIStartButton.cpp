@@ -17,6 +17,8 @@ void GUIStartButton::Click(engine::Vector3 position) {
     // A locked slope starts no run: the button shows its lock and price, and opens the shop on it.
     if (auto unlocked = links.items.slopeUnlocked(); unlocked && !*unlocked) {
         gm->SetStartButtonState(false);
+        // As its own click does: the shop is opening, and the button comes back with the title.
+        if (auto* shop = dynamic_cast<GUIButton*>(gm->shopButton.Get())) shop->Deactivate();
         gm->SetShowShop(true);
         GUIButton::Click(position);
         return;

@@ -6,10 +6,13 @@
 
 #include "core/LocaleManager.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUIStartButton.h"
+#include "gui/GUITutorials.h"
 #include "items/GUIShop.h"
 #include "items/GUIShopButtons.h"
 #include "items/GUIShopPopup.h"
 #include "items/ItemManager.h"
+#include "items/ItemSet.h"
 #include "items/Slope.h"
 #include "persistence/CloudFileManager.h"
 #include "persistence/GameState.h"
@@ -694,6 +697,53 @@ TEST_F(ShopTest, TheSpecialOfferAndTheCoinCounterOpenTheShopOnTheirItem) {
         ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
         Frames(45);
     }
+}
+
+// The first title teaches with a tutorial while its shop button answers; the shop that opens takes
+// the tutorial's place instead of opening under it, and none due after it opens over the shop.
+TEST_F(ShopTest, TheShopOpensWithoutATutorialOverIt) {
+    struct Case {
+        const char* name;
+        bool slopes;  // the slopes tutorial over the general one: closing it brings the general one
+    };
+    for (const Case c : {Case{"the first general tutorial", false}, Case{"a tutorial that another follows", true}}) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+        ASSERT_TRUE(StepUntil([] { return GUITutorials::Instance() && GUITutorials::Instance()->IsShowing(); }));
+        ASSERT_EQ(Gm().state(), State::Title);
+        GUITutorials& tutorials = *GUITutorials::Instance();
+        if (c.slopes) tutorials.ShowCategory(GUITutorials::Category::Trail);
+        OpenShop();
+        Frames(45 * 8);
+        EXPECT_EQ(Gm().state(), State::Shop);
+        EXPECT_FALSE(tutorials.IsShowing());
+        engine::World::Shutdown();
+        Forget();
+    }
+}
+
+// A locked slope's start opens the shop as the shop button does, the shop button let go with it; it
+// answers again once the shop has closed, and the start button stays touchable.
+TEST_F(ShopTest, ALockedSlopesStartOpensTheShopAndLetsTheShopButtonGo) {
+    StartOnTitle();
+    ItemSet* slopes = ItemManager::Instance()->GetItemSet("slope");
+    slopes->SetCurrentIndex(slopes->IndexOf("Slope_02"));
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+    Frames(45);
+    auto* shopButton = engine::GameObject::Find("/GUI/ShopButtonPanel/ShopButton")->GetComponent<GUIShopButton>();
+    auto* start = engine::GameObject::Find("/GUI/StartPanel/StartButton")->GetComponent<GUIStartButton>();
+    ASSERT_TRUE(shopButton && start);
+    ASSERT_TRUE(shopButton->IsActive() && start->IsActive());
+    start->Click(engine::Vector3(0.f));
+    ASSERT_EQ(Gm().state(), State::Shop);
+    EXPECT_FALSE(shopButton->IsActive());
+    EXPECT_TRUE(start->IsActive());
+    ASSERT_TRUE(StepUntil([] { return Shop().state() == ShopState::Browsing; }));
+    Gm().SetShowShop(false);
+    ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
+    Frames(45 * 2);
+    EXPECT_TRUE(shopButton->IsActive());
 }
 
 }  // namespace
