@@ -241,7 +241,7 @@ public:
             shared = hasColor ? Transform<true, true>(in, box) : Transform<true, false>(in, box);
         else
             shared = hasColor ? Transform<false, true>(in, box) : Transform<false, false>(in, box);
-        if (kept && !known && kept->seenBefore) {
+        if (kept && !known) {
             // Room by powers of two: the stretches of a long mesh come in many lengths.
             kept->vertices.reserve(std::bit_ceil(n));
             kept->cells.reserve(std::bit_ceil(n));
@@ -889,12 +889,12 @@ private:
         key.uvOffset = uvOffset;
         key.rect[0] = m_rect.u, key.rect[1] = m_rect.v, key.rect[2] = m_rect.w, key.rect[3] = m_rect.h;
     }
-    // What a draw's content made, kept while its key stays: its vertices' colours and texture
-    // coordinates as drawn (once seen twice alike, so that what changes every frame is not copied
-    // for nothing), which of them lie in the texture's first cell, and its cut.
+    // What a draw's content made, kept while its key stays (from the frame after it was first
+    // seen, so that a long mesh's stretch newly shown is made once): its vertices' colours and
+    // texture coordinates as drawn, which of them lie in the texture's first cell, and its cut.
     struct CachedContent {
         ContentKey key{};
-        bool seenBefore = false, valid = false, planned = false;
+        bool valid = false, planned = false;
         std::vector<DeviceVertex> vertices;
         std::vector<uint8_t> cells;
         CutPlan plan;
@@ -918,8 +918,7 @@ private:
         uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(key.uvs)) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(reinterpret_cast<uintptr_t>(key.colors)) * 0xC2B2AE3D27D4EB4Full;
         CachedContent& c = m_contents[size_t(h >> 56) % kContents];
-        c.seenBefore = std::memcmp(&c.key, &key, sizeof key) == 0;
-        if (!c.seenBefore) {
+        if (std::memcmp(&c.key, &key, sizeof key) != 0) {
             std::memcpy(static_cast<void*>(&c.key), &key, sizeof key);
             c.valid = c.planned = false;
         }
