@@ -14,6 +14,7 @@
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUITitleSign.h"
+#include "gui/GUITutorials.h"
 #include "platform/DateTime.h"
 #include "publisher/AdvertPanel.h"
 #include "publisher/revive.h"
@@ -271,7 +272,8 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
           {"ResultsShopPanel", "ResultsPanel"}},
          {"LeaderboardPanel", "ResultsShopPanel", "ResultsPanel"}},
     };
-    // The challenges screen: its rows stand on its panel, scaled with it on a narrow screen.
+    // The title's screens: the challenges screen's rows stand on its panel, scaled with it on a narrow
+    // screen, and the tutorials keep clear of the title's menu.
     moments.insert(moments.end(), {
         {"the challenges screen",
          [] {
@@ -282,6 +284,10 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          1, {}, {"AchievementsScreen", "AchievementList"}, false,
          [] { ManagerLinks::Get().scoring.showChallengeScreen(false); Frames(45); }, {},
          {{"AchievementList", "AchievementsScreen"}}},
+        {"the tutorials over the title", [] { ToTitle(); GUITutorials::Instance()->Show(); Frames(45); }, 1,
+         {{"TutorialsPanel", "OnlineRewardPanel"}, {"TutorialsPanel", "Day7ButtonPanel"}, {"TutorialsPanel", "StartPanel"},
+          {"TutorialsPanel", "ShopButtonPanel"}, {"TutorialsPanel", "HelpPanel"}, {"TutorialsPanel", "RedeemButtonPanel"}},
+         {"TutorialsPanel"}, false, [] { GUITutorials::Instance()->Hide(); Frames(45); }},
     });
     ReadTheTutorial();
     // A day inside the Christmas event that data/publisher gives, so that its menu button shows.
