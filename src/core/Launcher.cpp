@@ -74,7 +74,7 @@ void Launcher::huoquTime() {
 }
 
 void Launcher::getHasDuihuanma() {
-    m_hasDuiHuanMa = m_JavahasDuiHuanMa && GameState::IsInstantiated() && GameState::GetInt("DuiHuanMaflag", 0) == 0;
+    m_hasDuiHuanMa = m_JavahasDuiHuanMa && GameState::IsInstantiated() && GameState::GetInt(statekeys::kRedeemCodeUsed, 0) == 0;
 }
 
 // The code picks texts and switches by channel, so only a plain code is taken.

@@ -133,7 +133,7 @@ void GUIAchievementList::Methods(engine::MethodTable& m) { m("Deactivate", &GUIA
 
 void GUIAchievementList::Start() {
     if (SkiGameManager::Instance())
-        if (auto world = GUITransitionAnimator::WorldPoint(offScreenPos)) transform().SetPosition(*world);
+        if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) transform().SetPosition(*world);
     m_showing = false;
     gameObject().SetActive(false);
 }
@@ -200,9 +200,9 @@ void GUIAchievementList::Show(ShowPosition position, bool force) {
 void GUIAchievementList::SetScreen(GUITransitionAnimator* screen) { m_screen = screen; }
 
 std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector3& screenPos) {
-    auto world = GUITransitionAnimator::WorldPoint(screenPos);
-    const SkiGameManager* gm = SkiGameManager::Instance();
-    const engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    const int layer = gameObject().layer();
+    auto world = GUITransitionAnimator::WorldPoint(layer, screenPos);
+    const engine::Camera* camera = GUITransitionAnimator::CameraFor(layer);
     if (!world || !camera) return world;
     if (!m_baseScaleKept) {
         m_baseScale = transform().localScale();
@@ -234,7 +234,7 @@ void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos) {
 void GUIAchievementList::Hide(bool deactivate) {
     if (!m_showing) return;
     engine::Tween::Stop(gameObject());
-    if (auto world = GUITransitionAnimator::WorldPoint(offScreenPos)) {
+    if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) {
         engine::Vector3 target = *world;
         target.y = transform().position().y;
         engine::Tween::MoveTo(gameObject(), target, transitionOutTime, RealTime());
@@ -369,7 +369,7 @@ void GUIAchievementComplete::Methods(engine::MethodTable& m) {
 
 void GUIAchievementComplete::Start() {
     if (SkiGameManager::Instance())
-        if (auto world = GUITransitionAnimator::WorldPoint(offScreenPos)) transform().SetPosition(*world);
+        if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) transform().SetPosition(*world);
     // A banner asked for before the first frame is already on its way.
     if (!m_showing) gameObject().SetActive(false);
 }
@@ -398,7 +398,7 @@ void GUIAchievementComplete::ShowNext() {
     }
     transform().SetLocalRotation(engine::Quaternion(1.f, 0.f, 0.f, 0.f));
     engine::Tween::Stop(gameObject());
-    if (auto world = GUITransitionAnimator::WorldPoint(onScreenPos))
+    if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), onScreenPos))
         engine::Tween::MoveTo(gameObject(), *world, showTransitionDuration, RealTime());
     engine::Tween::PunchRotation(gameObject(), engine::Vector3(0.f, 0.f, 10.f), 1.f, RealTime());
     Invoke("Hide", showTransitionDuration + showDuration);
@@ -409,7 +409,7 @@ void GUIAchievementComplete::Hide() {
     if (!m_showing) return;
     CancelInvoke("Hide");
     engine::Tween::Stop(gameObject());
-    if (auto world = GUITransitionAnimator::WorldPoint(offScreenPos))
+    if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos))
         engine::Tween::MoveTo(gameObject(), *world, hideTransitionDuration, RealTime());
     Invoke("ShowNext", hideTransitionDuration);
     m_showing = false;

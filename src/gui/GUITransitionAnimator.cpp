@@ -1,6 +1,5 @@
 #include "gui/GUITransitionAnimator.h"
 
-#include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIScreenLayout.h"
@@ -73,9 +72,17 @@ void GUITransitionAnimator::Validate(engine::FieldErrors& e) const {
     e.Require(transitionOutTime >= 0.f, "transitionOutTime", "must not be negative");
 }
 
-std::optional<engine::Vector3> GUITransitionAnimator::WorldPoint(const engine::Vector3& viewport) {
-    SkiGameManager* gm = SkiGameManager::Instance();
-    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+// The GUI draws over the world: the last-drawn camera with the layer in its mask that is not the
+// world's main camera (which may draw every layer).
+engine::Camera* GUITransitionAnimator::CameraFor(int layer) {
+    engine::Camera* found = nullptr;
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (!camera->isMainCamera && (camera->cullingMask & (1 << layer))) found = camera;
+    return found;
+}
+
+std::optional<engine::Vector3> GUITransitionAnimator::WorldPoint(int layer, const engine::Vector3& viewport) {
+    engine::Camera* camera = CameraFor(layer);
     if (!camera) return std::nullopt;
     return GUIScreenLayout::Place(*camera, viewport);
 }
@@ -92,8 +99,7 @@ float GUITransitionAnimator::FitScale(const engine::Camera& camera) const {
 }
 
 std::optional<engine::Vector3> GUITransitionAnimator::PointFor(const engine::Vector3& viewport, bool shown) {
-    SkiGameManager* gm = SkiGameManager::Instance();
-    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    engine::Camera* camera = CameraFor(gameObject().layer());
     if (!camera) return std::nullopt;
     if (width > 0.f) {
         if (!m_baseScaleKept) {

@@ -100,8 +100,10 @@ public:
     // What the panel is scaled by to fit across this camera's view: below 1 on a screen narrower
     // than its `width`, 1 otherwise.
     float FitScale(const engine::Camera& camera) const;
-    // The world point of a viewport position of the game manager's GUI camera; none without one.
-    static std::optional<engine::Vector3> WorldPoint(const engine::Vector3& viewport);
+    // The camera that draws GUI objects of a layer; none while no such camera is on.
+    static engine::Camera* CameraFor(int layer);
+    // The world point of a viewport position of that camera; none without one.
+    static std::optional<engine::Vector3> WorldPoint(int layer, const engine::Vector3& viewport);
 
 protected:
     void OnEnable() override;

@@ -17,5 +17,8 @@ inline constexpr const char* kFirstBoosters = "isNewGame_360";        // 1: the 
 inline constexpr const char* kUnlockAllTheProps = "UnlockAllTheProps";  // 1: every prop unlocked by a gift
 inline constexpr const char* kRedeemReward = "jihuomaReward";         // 1: the redeem code's reward granted
 inline constexpr const char* kProductGirl = "product_girl";           // 1: a package with the girl was bought
+inline constexpr const char* kRedeemCodeUsed = "DuiHuanMaflag";        // 1: the channel's redeem code was granted
+inline constexpr const char* kLandingDate = "LandingDate";            // yyyymmdd of the last day's first landing
+inline constexpr const char* kStoreGiftCame = "JinshanChunjieActivity";  // 1: the store's gift callback came
 
 }  // namespace statekeys

@@ -287,7 +287,7 @@ void ChannelHooks::OnHostMessage(const std::string& method, const std::string& a
 void ChannelHooks::GetGiftCallback(const std::string& text) {
     engine::Debug::LogF("GetGiftCallback: {}", text);
     if (!GameState::IsInstantiated()) return;
-    GameState::SetInt("JinshanChunjieActivity", 1);
+    GameState::SetInt(statekeys::kStoreGiftCame, 1);
     if (text == kGiftLevel) {
         if (GameState::GetInt(kGiftGrantedKey, 0) == 1) {
             engine::Debug::Log("GetGiftCallback: the gift was granted before; nothing more is given");
@@ -330,8 +330,8 @@ void ChannelHooks::YYBCallBackRewards(int coins) {
 // ---------------------------------------------------------------- the day's first landing
 
 bool ChannelHooks::getDate_Landing(int today) {
-    if (!GameState::IsInstantiated() || GameState::GetInt("LandingDate", 0) >= today) return false;
-    GameState::SetInt("LandingDate", today);
+    if (!GameState::IsInstantiated() || GameState::GetInt(statekeys::kLandingDate, 0) >= today) return false;
+    GameState::SetInt(statekeys::kLandingDate, today);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/SkiGameManager.h"
 #include "items/GUIShop.h"
 #include "persistence/GameState.h"
+#include "persistence/GameStateKeys.h"
 #include "platform/Text.h"
 #include "platform/UrlOpener.h"
 
@@ -98,7 +99,7 @@ bool duihuanmares::Deliver(std::string_view method, const std::optional<std::str
 
 void duihuanmares::successRes(const std::string&) {
     // The channel's redeem grants its goods once for good: a second report changes nothing.
-    if (GameState::GetInt("DuiHuanMaflag") == 1 || GameState::GetInt("jihuomaReward") == 1) {
+    if (GameState::GetInt(statekeys::kRedeemCodeUsed) == 1 || GameState::GetInt(statekeys::kRedeemReward) == 1) {
         engine::Debug::LogWarning("duihuanmares: the channel redeem was reported again; it was granted already");
         return;
     }
@@ -108,7 +109,7 @@ void duihuanmares::successRes(const std::string&) {
         return;
     }
     // The flag first, so that the grant's one save writes both.
-    GameState::SetInt("DuiHuanMaflag", 1);
+    GameState::SetInt(statekeys::kRedeemCodeUsed, 1);
     shop->duihuanmaReward();
     // The window closes when there is one; the grant does not need it.
     if (duihuanma* window = duihuanma::Instance(); window && window->Window()) window->setHide();

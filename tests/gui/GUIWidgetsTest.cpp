@@ -324,4 +324,35 @@ TEST_F(PanelTest, MoveToActsOnlyWhileShowing) {
     EXPECT_EQ(panel->onScreenPos, Vector3(0.5f, 0.5f, 10.f));
 }
 
+// A panel slides on the camera that draws its layer: not the world's main camera, which may draw
+// every layer, and of two others the one drawn last.
+TEST_F(PanelTest, APanelSlidesOnTheLastDrawnCameraOfItsLayerThatIsNotTheMainCamera) {
+    auto makeCamera = [](const char* name, Vector3 at, float depth, int mask, bool main) {
+        auto* object = engine::GameObject::Create(name);
+        object->transform().SetPosition(at);
+        auto* camera = object->AddComponent<engine::Camera>();
+        camera->orthographicSize = 3.f;
+        camera->depth = depth;
+        camera->cullingMask = mask;
+        camera->isMainCamera = main;
+        return camera;
+    };
+    makeCamera("World", Vector3(50.f, 0.f, -10.f), 5.f, -1, true);
+    engine::Camera* popups = makeCamera("Popups", Vector3(-40.f, 0.f, -10.f), 1.f, 1 << 6, false);
+    gui->cullingMask = ~(1 << 7);
+    struct Case {
+        int layer;
+        const engine::Camera* camera;  // none: the panel stays where it is
+    };
+    for (const Case& c : {Case{0, gui}, Case{5, gui}, Case{6, popups}, Case{7, nullptr}}) {
+        SCOPED_TRACE(c.layer);
+        panel->gameObject().SetLayer(c.layer);
+        panel->transform().SetPosition(Vector3(1.f, 2.f, 3.f));
+        panel->SnapHide();
+        panel->SnapShow();
+        EXPECT_EQ(GUITransitionAnimator::CameraFor(c.layer), c.camera);
+        EXPECT_EQ(panel->transform().position(), c.camera ? c.camera->ViewportToWorldPoint(panel->onScreenPos) : Vector3(1.f, 2.f, 3.f));
+    }
+}
+
 }  // namespace
