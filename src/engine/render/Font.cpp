@@ -7,13 +7,12 @@
 
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 
 namespace engine {
 namespace {
-constexpr std::uintmax_t kStreamedFontBytes = 8u << 20;
-
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
     return cache;
@@ -60,17 +59,9 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     }
     std::shared_ptr<Font> f(new Font());
     f->m_name = std::string(name);
-    // A small font is read in one go; a big one (a display face with every Chinese glyph) is read from
-    // its file as glyphs are first drawn, so that it costs neither the start nor the memory.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(*file, ec);
-    if (!ec && size > kStreamedFontBytes) {
-        f->m_font = TTF_OpenFontIndexRW(SDL_RWFromFile(file->c_str(), "rb"), 1, kAtlasSize, 0);
-    } else {
-        if (auto bytes = Resources::ReadFile(*file)) f->m_file = std::move(*bytes);
-        if (!f->m_file.empty())
-            f->m_font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(f->m_file.data(), int(f->m_file.size())), 1, kAtlasSize, 0);
-    }
+    f->m_file = Resources::MapFile(*file);
+    if (f->m_file && f->m_file->size() <= size_t(INT_MAX))
+        f->m_font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(f->m_file->data(), int(f->m_file->size())), 1, kAtlasSize, 0);
     if (!f->m_font) {
         Resources::WarnOnce(fmt::format("Font '{}' ({}) could not be read: {}", name, *file, TTF_GetError()));
         return nullptr;

@@ -4,6 +4,7 @@
 // ten pixels at character size 1: a digit then is about 5 units wide, as the game's number-width
 // estimate assumes.
 #include "engine/render/Material.h"
+#include "engine/render/Resources.h"
 #include "engine/render/Texture.h"
 
 #include <memory>
@@ -62,7 +63,9 @@ private:
     void Grow();
 
     std::string m_name;
-    std::string m_file;  // the font file in memory: FreeType reads it for every kerning pair
+    // The font file mapped into memory: FreeType reads it for every glyph and kerning pair, and only
+    // the pages it reads are ever loaded (a display face with every Chinese glyph is big).
+    std::unique_ptr<Resources::MappedFile> m_file;
     TTF_Font* m_font = nullptr;
     int m_lineSkip = 0;
     std::shared_ptr<Texture> m_atlas;

@@ -3,7 +3,10 @@
 #include "engine/ContentPaths.h"
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,21 @@ std::optional<std::string> Resources::ReadFile(const std::string& path) {
     }
     std::fclose(f);
     return text;
+}
+
+Resources::MappedFile::~MappedFile() { munmap(const_cast<std::byte*>(m_data), m_size); }
+
+std::unique_ptr<Resources::MappedFile> Resources::MapFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<MappedFile> mapped;
+    struct stat info{};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        void* at = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) mapped.reset(new MappedFile(static_cast<const std::byte*>(at), size_t(info.st_size)));
+    }
+    close(fd);
+    return mapped;
 }
 
 const std::string& Resources::TextureQuality() { return S().quality; }

@@ -1,6 +1,8 @@
 #pragma once
 // Where assets come from: textures under HD/ and SD/, sounds under sound/, fonts under fonts/, each
 // searched in the asset folders in order (SKI_ASSETS, then ContentPaths' asset folders).
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,25 @@ public:
 
     // A whole file in one read (its size first); nothing when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
+
+    // A whole file mapped read-only: its pages are read as they are first touched and shared with the
+    // system's file cache, so a big file costs neither a read nor memory of its own up front.
+    class MappedFile {
+    public:
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+        const std::byte* data() const { return m_data; }
+        size_t size() const { return m_size; }
+
+    private:
+        friend class Resources;
+        MappedFile(const std::byte* data, size_t size) : m_data(data), m_size(size) {}
+        const std::byte* m_data;
+        size_t m_size;
+    };
+    // Nothing when the file cannot be opened, is empty or is not a regular file.
+    static std::unique_ptr<MappedFile> MapFile(const std::string& path);
 
     // The texture folder that plain texture names resolve under: "HD" (default) or "SD".
     static const std::string& TextureQuality();
