@@ -8,7 +8,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -18,26 +23,44 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > SceneLimits::kMaxFileBytes) {
-        error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, size, SceneLimits::kMaxFileBytes);
+// A scene file's bytes, found, sized and read through one open file; false with the reason when it
+// cannot be read or is too large, and `missing` set when there is no such file.
+bool ReadSceneFile(const std::string& path, std::string& text, std::string& error, bool* missing) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (missing) *missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+    struct stat info{};
+    bool read = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (read && uintmax_t(info.st_size) > SceneLimits::kMaxFileBytes) {
+        error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, info.st_size, SceneLimits::kMaxFileBytes);
+        close(fd);
         return false;
     }
-    const auto text = Resources::ReadFile(path);
-    if (!text) {
-        error = fmt::format("{}: cannot be read", path);
-        return false;
+    if (read) {
+        text.resize(size_t(info.st_size));
+        for (size_t at = 0; read && at < text.size();) {
+            const ssize_t got = ::read(fd, text.data() + at, text.size() - at);
+            if (got < 0 && errno == EINTR) continue;
+            read = got > 0;
+            at += read ? size_t(got) : 0;
+        }
     }
-    if (const size_t line = JsonLineTooDeep(*text, SceneLimits::kMaxJsonDepth)) {
+    if (fd >= 0) close(fd);
+    if (!read) error = fmt::format("{}: cannot be read", path);
+    return read;
+}
+
+bool ReadJsonFile(const std::string& path, json& out, std::string& error, bool* missing = nullptr) {
+    std::string text;
+    if (!ReadSceneFile(path, text, error, missing)) return false;
+    if (const size_t line = JsonLineTooDeep(text, SceneLimits::kMaxJsonDepth)) {
         error = fmt::format("{}: line {}: nested more than {} levels deep", path, line, SceneLimits::kMaxJsonDepth);
         return false;
     }
-    out = json::parse(*text, nullptr, false, true);
+    out = json::parse(text, nullptr, false, true);
     if (out.is_discarded()) {
         // Parse again with exceptions on, for the position of the fault.
         try {
-            json probe = json::parse(*text, nullptr, true, true);
+            json probe = json::parse(text, nullptr, true, true);
             (void)probe;
         } catch (const json::exception& e) {
             // Not only syntax: a number past the range of a double fails here too.
@@ -292,22 +315,24 @@ GameObject* World::LoadTemplateOrThrow(std::string_view path, const std::string&
     // Templates live under templates/ or, like the language assets, directly in the data folder;
     // an error names the file that was read, or both when neither is there.
     const std::string primary = fmt::format("{}/templates/{}.json", m_dataPath, path);
-    const std::string secondary = fmt::format("{}/{}.json", m_dataPath, path);
-    std::error_code ec;
-    const bool hasPrimary = std::filesystem::exists(primary, ec);
-    if (!hasPrimary && !std::filesystem::exists(secondary, ec))
-        throw SceneDataError(fromFile, fromObject, "template",
-                             fmt::format("template '{}': neither {} nor {} exists", path, primary, secondary));
-    const std::string file = hasPrimary ? primary : secondary;
+    std::string file = primary;
     json j;
     std::string error;
-    if (!ReadJsonFile(file, j, error))
-        throw SceneDataError(fromFile, fromObject, "template", fmt::format("template '{}': {}", path, error));
+    bool missing = false;
+    bool read = ReadJsonFile(file, j, error, &missing);
+    if (!read && missing) {
+        file = fmt::format("{}/{}.json", m_dataPath, path);
+        read = ReadJsonFile(file, j, error, &missing);
+        if (!read && missing)
+            throw SceneDataError(fromFile, fromObject, "template",
+                                 fmt::format("template '{}': neither {} nor {} exists", path, primary, file));
+    }
+    if (!read) throw SceneDataError(fromFile, fromObject, "template", fmt::format("template '{}': {}", path, error));
 
     m_templates.push_back({std::string(path), nullptr});  // marks it as loading
     SceneLoader loader(*this, file, true);
     try {
-        json root = j;
+        json& root = j;
         if (root.is_object() && !root.contains("name")) {
             auto slash = path.rfind('/');
             root["name"] = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
