@@ -97,13 +97,33 @@ void Terrain::Awake() {
     }
 
     const int chunkCount = segmentsPerChunk > 0 ? (lookAheadSegmentCount + cullBehindSegmentCount) / segmentsPerChunk : 0;
+    const size_t limit = ChunkLimit();
+    m_pooledChunks.reserve(limit);
+    m_chunks.reserve(limit);
+    m_reserveChunks.reserve(limit);
     for (int i = 0; i < chunkCount; ++i) CreateChunk();
+    if (chunkCount > 0)
+        while (m_allChunks.size() < limit) CreateChunk(true);
 
     m_segmentContacts.assign(size_t(std::max(1, maxSegmentContacts)), GeometryUtils::ContactInfo{});
     for (auto& c : m_segmentContacts) c.Invalidate();
 }
 
-void Terrain::CreateChunk() {
+size_t Terrain::ChunkLimit() const {
+    const size_t initialCount = size_t(std::max(1, (lookAheadSegmentCount + cullBehindSegmentCount) / std::max(1, segmentsPerChunk)));
+    return std::max<size_t>(4 * initialCount, 32);
+}
+
+Terrain::ChunkInfo& Terrain::TakePooledChunk() {
+    ChunkInfo& chunk = *m_pooledChunks[m_pooledFirst++];
+    if (m_pooledFirst * 2 >= m_pooledChunks.size()) {
+        m_pooledChunks.erase(m_pooledChunks.begin(), m_pooledChunks.begin() + ptrdiff_t(m_pooledFirst));
+        m_pooledFirst = 0;
+    }
+    return chunk;
+}
+
+void Terrain::CreateChunk(bool reserve) {
     const int n = segmentsPerChunk;
     const int sub = std::max(1, drawnPointsPerSegment);
     const int columns = n * sub;  // drawn columns 0..columns; column i * sub is collision point i
@@ -170,7 +190,7 @@ void Terrain::CreateChunk() {
     AttachChunkRenderers(*go, *edge, *chunk);
     chunk->gameObject = go;
 
-    m_pooledChunks.push_back(chunk.get());
+    (reserve ? m_reserveChunks : m_pooledChunks).push_back(chunk.get());
     m_allChunks.push_back(std::move(chunk));
 }
 
@@ -264,7 +284,7 @@ void Terrain::InitialiseCurve(const Vector3& startPos, int startSegmentIndex, Cu
 // ---------------------------------------------------------------- chunks
 
 bool Terrain::GenerateChunk(CurveInfo& curve) {
-    if (m_pooledChunks.empty()) return false;
+    if (!HasPooledChunk()) return false;
     const int n = segmentsPerChunk;
 
     const Terrain* below = nullptr;  // the followed layer whose slope this chunk keeps under
@@ -294,8 +314,7 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
         return p;
     };
 
-    ChunkInfo& chunk = *m_pooledChunks.front();
-    m_pooledChunks.pop_front();
+    ChunkInfo& chunk = TakePooledChunk();
     const Vector3 origin = curve.CalcWorldPos();
     const int chunkStart = curve.startSegmentIndex + curve.currentRelativeSegmentIndex;
 
@@ -356,24 +375,23 @@ bool Terrain::GenerateChunk(CurveInfo& curve) {
 bool Terrain::ExtendAhead() {
     // The tuned counts size the pool for look-ahead and cull-behind only, not for the screen and a half
     // between the recycle line and the right edge. A view wider than they allow (a far layer, the pulled-back
-    // air framing, a wide window) gets further chunks instead of a slope that ends on screen.
-    if (m_pooledChunks.empty() && !m_chunks.empty()) {
-        const size_t initialCount = size_t(std::max(1, (lookAheadSegmentCount + cullBehindSegmentCount) / segmentsPerChunk));
-        if (m_allChunks.size() >= std::max<size_t>(4 * initialCount, 32)) {
+    // air framing, a wide window) gets further chunks, made at the build, instead of a slope that ends on screen.
+    if (!HasPooledChunk() && !m_chunks.empty()) {
+        if (m_reserveFirst >= m_reserveChunks.size()) {
             if (!m_warnedChunkLimit)
                 engine::Debug::LogWarningF("Terrain '{}' would need more than {} chunks to reach the edge of the view",
                                            name(), m_allChunks.size());
             m_warnedChunkLimit = true;
             return false;
         }
-        CreateChunk();
+        m_pooledChunks.push_back(m_reserveChunks[m_reserveFirst++]);
     }
     return GenerateChunk(m_currentCurveInfo);
 }
 
 void Terrain::GenerateInitialChunks() {
     if (!m_chunks.empty()) return;
-    for (ChunkInfo* chunk : m_pooledChunks) HideChunk(*chunk);
+    for (size_t i = m_pooledFirst; i < m_pooledChunks.size(); ++i) HideChunk(*m_pooledChunks[i]);
 
     if (terrainLayer != matchTerrainLayer) {
         if (Terrain* matched = GetTerrainForLayer(matchTerrainLayer))

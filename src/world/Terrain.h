@@ -13,7 +13,6 @@
 
 #include <array>
 #include <climits>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,7 +155,14 @@ private:
     engine::Ref<TerrainCurveParams> m_curveParams;
     int m_initialPosX = 0;
     int m_curveParamsStartPosX = 0;
-    std::deque<ChunkInfo*> m_pooledChunks;
+    // Free chunks from m_pooledFirst on, the longest free first; those taken leave the front in one
+    // move once they are half of the array, which keeps its storage.
+    std::vector<ChunkInfo*> m_pooledChunks;
+    size_t m_pooledFirst = 0;
+    // Chunks made at the build for views wider than the tuned counts allow, taken in the order made
+    // when every chunk is in use, so that a run under way makes none.
+    std::vector<ChunkInfo*> m_reserveChunks;
+    size_t m_reserveFirst = 0;
     std::vector<ChunkInfo*> m_chunks;
     int m_chunkIndexOffset = 0;
     std::vector<engine::Ref<TerrainCurveParams>> m_curveParamsQueue;  // next first
@@ -169,7 +175,12 @@ private:
 
     static std::array<engine::Ref<Terrain>, kTerrainLayerCount> s_terrainInstance;
 
-    void CreateChunk();
+    // A new chunk, hidden, into the free chunks or the reserve.
+    void CreateChunk(bool reserve = false);
+    // At most this many chunks: a view wider than they reach sees the slope end.
+    size_t ChunkLimit() const;
+    bool HasPooledChunk() const { return m_pooledFirst < m_pooledChunks.size(); }
+    ChunkInfo& TakePooledChunk();
     void AttachChunkRenderers(engine::GameObject& chunkObject, engine::GameObject& edgeObject, ChunkInfo& chunk);
     void InitialiseCurve(const engine::Vector3& startPos, int startSegmentIndex, CurveInfo& curve);
     void RefillCurveQueue();
