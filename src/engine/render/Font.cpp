@@ -83,10 +83,9 @@ bool Font::HasCharacter(char32_t c) const { return m_font && TTF_GlyphIsProvided
 float Font::Kerning(char32_t previous, char32_t c) const {
     if (!m_font) return 0.f;
     const uint64_t pair = (uint64_t(previous) << 32) | uint64_t(c);
-    if (auto it = m_kerning.find(pair); it != m_kerning.end()) return it->second;
-    const float k = float(TTF_GetFontKerningSizeGlyphs32(m_font, Uint32(previous), Uint32(c)));
-    m_kerning.emplace(pair, k);
-    return k;
+    KerningSlot& slot = m_kerning[size_t((pair * 0x9E3779B97F4A7C15ull) >> 55) % m_kerning.size()];
+    if (slot.pair != pair) slot = {pair, float(TTF_GetFontKerningSizeGlyphs32(m_font, Uint32(previous), Uint32(c)))};
+    return slot.kerning;
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t c) {
@@ -157,7 +156,8 @@ void Font::Grow() {
 
 void Font::Decode(std::string_view s, std::u32string& out) {
     out.clear();
-    out.reserve(s.size());
+    // In steps of 16, kept: a text that changes by a few characters allocates nothing.
+    if (out.capacity() < s.size()) out.reserve((s.size() + 15) / 16 * 16);
     for (size_t i = 0; i < s.size();) {
         const Utf8Char c = DecodeUtf8(s, i);
         out.push_back(c.code);

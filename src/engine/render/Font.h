@@ -7,6 +7,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/Texture.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,12 @@ private:
     std::shared_ptr<Material> m_material;
     uint32_t m_generation = 1;
     std::unordered_map<char32_t, Glyph> m_glyphs;
-    mutable std::unordered_map<uint64_t, float> m_kerning;
+    // The kerning of recent pairs of characters, by a hash of the pair: a fixed table that allocates nothing.
+    struct KerningSlot {
+        uint64_t pair = ~uint64_t(0);
+        float kerning = 0.f;
+    };
+    mutable std::array<KerningSlot, 512> m_kerning{};
     int m_atlasSize = 512;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0;
 };

@@ -4,6 +4,16 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
+namespace {
+// Room for a text's glyphs in steps of 16, kept while the text changes: a text that grows or shrinks
+// by a few glyphs (a count going up) allocates nothing.
+template <class V>
+void ReserveGlyphs(V& v, size_t glyphs, size_t perGlyph) {
+    const size_t wanted = (glyphs + 15) / 16 * 16 * perGlyph;
+    if (v.capacity() < wanted) v.reserve(wanted);
+}
+}  // namespace
+
 void TextMesh::Fields(FieldVisitor& f) {
     f("text", text);
     f("font", font);
@@ -61,6 +71,7 @@ void TextMesh::Rebuild(Font& f) {
     // Lines and their widths first: alignment and anchor need them.
     std::vector<Line>& lines = m_lines;
     lines.clear();
+    if (lines.capacity() < 4) lines.reserve(4);
     {
         size_t start = 0;
         float w = 0.f;
@@ -99,6 +110,10 @@ void TextMesh::Rebuild(Font& f) {
     uvs.clear();
     colors.clear();
     tris.clear();
+    ReserveGlyphs(verts, chars.size(), 4);
+    ReserveGlyphs(uvs, chars.size(), 4);
+    ReserveGlyphs(colors, chars.size(), 4);
+    ReserveGlyphs(tris, chars.size(), 6);
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         float x = left;
