@@ -36,6 +36,7 @@ bool ReadSceneFile(const std::string& path, std::string& text, std::string& erro
         return false;
     }
     if (read) {
+        text.reserve(size_t(info.st_size) + kJsonReadPadding);  // read in place by the plain parser
         text.resize(size_t(info.st_size));
         for (size_t at = 0; read && at < text.size();) {
             const ssize_t got = ::read(fd, text.data() + at, text.size() - at);
@@ -52,6 +53,8 @@ bool ReadSceneFile(const std::string& path, std::string& text, std::string& erro
 bool ReadJsonFile(const std::string& path, json& out, std::string& error, bool* missing = nullptr) {
     std::string text;
     if (!ReadSceneFile(path, text, error, missing)) return false;
+    if (ParsePlainJson(text, out, SceneLimits::kMaxJsonDepth)) return true;
+    // Comments, or a fault to report.
     if (const size_t line = JsonLineTooDeep(text, SceneLimits::kMaxJsonDepth)) {
         error = fmt::format("{}: line {}: nested more than {} levels deep", path, line, SceneLimits::kMaxJsonDepth);
         return false;
