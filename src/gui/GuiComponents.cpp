@@ -26,6 +26,7 @@
 #include "gui/GUIStatSummary.h"
 #include "gui/GUILives.h"
 #include "gui/GUILocalisedTextMesh.h"
+#include "gui/GUIOtherGames.h"
 #include "gui/GUIPauseButton.h"
 #include "gui/GUISettings.h"
 #include "gui/GUITitle.h"
@@ -101,6 +102,12 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIPauseButton>("GUIPauseButton");
     engine::RegisterComponent<GUISettings>("GUISettings");
     engine::RegisterComponent<GUITitle>("GUITitle");
+    engine::RegisterComponent<GUIOtherGames>("GUIOtherGames");
+    engine::RegisterComponent<GUIOtherGamesButton>("GUIOtherGamesButton");
+    engine::RegisterComponent<GUIOtherGameLinkButton>("GUIOtherGameLinkButton");
+    engine::RegisterComponent<GUIFacebookLinkButton>("GUIFacebookLinkButton");
+    engine::RegisterComponent<GUICommunityButton>("GUICommunityButton");
+    engine::RegisterComponent<GUISocialShareButton>("GUISocialShareButton");
     engine::RegisterComponent<GUISettingsButton>("GUISettingsButton");
     engine::RegisterComponent<GUISettingsCloseButton>("GUISettingsCloseButton");
     engine::RegisterComponent<GUIMusicButton>("GUIMusicButton");
