@@ -72,6 +72,7 @@ void SkiGameManager::Fields(engine::FieldVisitor& f) {
     f("popupGuiLayerMask", popupGuiLayerMask);
     f("titleAnimator", titleAnimator);
     f("shopButton", shopButton);
+    f("rolloutButton", rolloutButton);
     f("guiDistance", guiDistance);
     f("startButtonScaleNode", startButtonScaleNode);
     f("resumeButtonScaleNode", resumeButtonScaleNode);
@@ -104,6 +105,7 @@ void SkiGameManager::Validate(engine::FieldErrors& e) const {
     e.Require(ShowBUFFInterval >= 0, "ShowBUFFInterval", "must not be negative");
     e.Require(finishDelay >= 0.f, "finishDelay", "must not be negative");
     e.Require(popupFadeDuration > 0.f, "popupFadeDuration", "must be above 0");
+    e.Require(!rolloutButton.Get() || Rollout(), "rolloutButton", "must name the rolling main menu");
 }
 
 const char* SkiGameManager::StateName(State state) {

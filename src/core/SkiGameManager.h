@@ -8,6 +8,7 @@
 #include "core/ManagerLinks.h"
 #include "core/PanelSet.h"
 #include "core/PlayerForm.h"
+#include "core/RolloutMenu.h"
 #include "core/RunPanels.h"
 #include "core/TouchButton.h"
 #include "core/TransitionPanel.h"
@@ -143,6 +144,7 @@ public:
 
     engine::Ref<TransitionPanel> titleAnimator;  // the title's sliding panel
     engine::Ref<TouchButton> shopButton;         // the title's shop button
+    engine::Ref<TouchButton> rolloutButton;      // the title's rolling main menu (a RolloutMenu)
     engine::Ref<TransitionPanel> guiDistance;    // the in-run distance display
     engine::Ref<engine::GameObject> startButtonScaleNode;
     engine::Ref<engine::GameObject> resumeButtonScaleNode;
@@ -324,6 +326,7 @@ public:
     LeaderboardPanel* GetLeaderboard() const { return m_guiLeaderboard.Get(); }
     HighScorePanel* GetHighScore() const { return m_guiHighScore.Get(); }
     TransitionPanel* GUIOtherGames() const { return m_guiOtherGames.Get(); }
+    RolloutMenu* Rollout() const { return dynamic_cast<RolloutMenu*>(rolloutButton.Get()); }
     bool menuBar() const;
     bool panduanPingbi() const;
     void OnTutorialsShowing();

@@ -70,6 +70,7 @@ void SkiGameManager::TitleButtonReveal() {
     ShowTransitions(panels.onShopHiddenTransitions);
     for (const auto& ref : m_mainMenuButton)
         if (auto* button = ref.Get()) button->Show();
+    if (RolloutMenu* menu = Rollout()) menu->Show();
     if (auto* title = titleAnimator.Get()) {
         title->disallowDeactivate = false;
         title->Show();
@@ -105,18 +106,24 @@ void SkiGameManager::SetShowQuitGUI(bool show) {
         Links().scoring.showChallengeScreen(false);
         // The prompt asks over a bare title: the tutorials step aside too.
         if (Links().screens.tutorialsShowing()) Links().screens.hideTutorials();
+        if (RolloutMenu* menu = Rollout()) menu->Hide(false);
     } else if (m_state == State::Title) {
         ShowTransitions(panels.onQuitHideTransitions);
+        if (RolloutMenu* menu = Rollout()) menu->Show();
     }
     ShowOrHide(m_guiQuit, show);
 }
 
 bool SkiGameManager::ShowPromptGUI() const { return Showing(m_guiPrompt); }
 void SkiGameManager::SetShowPromptGUI(bool show) {
-    if (show)
+    RolloutMenu* menu = Rollout();
+    if (show) {
         HideTransitions(panels.onPromptHideTransitions);
-    else if (m_state == State::Title)
+        if (menu) menu->Hide(false);
+    } else if (m_state == State::Title) {
         ShowTransitions(panels.onPromptHideTransitions);
+        if (menu) menu->Show();
+    }
     ShowOrHide(m_guiPrompt, show);
 }
 
@@ -146,7 +153,9 @@ bool SkiGameManager::panduanPingbi() const {
 void SkiGameManager::OnTutorialsShowing() { HideTransitions(panels.onTutorialsShowingHideTransitions); }
 
 void SkiGameManager::OnTutorialsHiding() {
-    if (m_state == State::Title) ShowTransitions(panels.onTutorialsShowingHideTransitions);
+    if (m_state != State::Title) return;
+    ShowTransitions(panels.onTutorialsShowingHideTransitions);
+    if (RolloutMenu* menu = Rollout()) menu->Show();
 }
 
 void SkiGameManager::OnTutorialsViewed() { ShowTransitions(panels.onTutorialsViewedShowTransitions); }
@@ -183,6 +192,7 @@ bool SkiGameManager::OpenMenuScreen(State screen) {
     Links().screens.hideTutorials();
     HideTransitions(panels.onShopHiddenTransitions);
     HideTransitions(m_mainMenuButton);
+    if (RolloutMenu* menu = Rollout(); menu && !fromResults) menu->Hide(false);
     if (fromResults) {
         HideTransitions(panels.onShowEndShopHideTransitions);
         SetShowLeaderboardGUI(false);

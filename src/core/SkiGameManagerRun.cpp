@@ -47,7 +47,10 @@ void SkiGameManager::RebuildWorld() {
     if (!autoShow) autoShow = links.screens.updateTutorialsAutoShow();
     if (autoShow) {
         SnapHideTransitions(panels.onTutorialsShowingHideTransitions);
+        if (RolloutMenu* menu = Rollout()) menu->SnapHide();
         m_autoStartSkiing = false;
+    } else if (RolloutMenu* menu = Rollout()) {
+        menu->SnapShow();
     }
     links.items.updateTitleSigns();
     m_titleGUIStateUpdated = false;
@@ -64,6 +67,7 @@ void SkiGameManager::RebuildWorld() {
             title->disallowDeactivate = true;
             title->SnapHide();
         }
+        if (RolloutMenu* menu = Rollout()) menu->SnapHide();
         m_titleGUIStateUpdated = false;
         m_restartOnShopClose = false;
         if (FollowCamera* camera = FollowCamera::Instance()) camera->Snap();
@@ -135,6 +139,7 @@ void SkiGameManager::BeginRun(State spawningState) {
     if (ShowQuitGUI()) SetShowQuitGUI(false);
     HideTransitions(panels.onStartHideTransitions);
     HideTransitions(m_mainMenuButton);
+    if (RolloutMenu* menu = Rollout()) menu->Hide(true);
 
     if (mode == Mode::Avalanche) {
         if (auto* prefab = avalanchePrefab.Get()) PlaceAvalanche(*prefab, kGameLayer);

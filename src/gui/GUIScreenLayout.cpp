@@ -1,6 +1,7 @@
 #include "gui/GUIScreenLayout.h"
 
 #include "gui/GUIAvalancheWarning.h"
+#include "gui/GUIRolloutButton.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/GameObject.h"
@@ -60,21 +61,23 @@ engine::Vector3 GUIScreenLayout::DesignSize(const engine::Camera& camera) {
     return engine::Vector3(height * aspect, height, 0.f);
 }
 
+// Fitted from the start, so that what is placed before the first frame is placed for this screen.
 void GUIScreenLayout::Awake() {
     if (const auto* camera = GetComponent<engine::Camera>()) m_baseSize = camera->orthographicSize;
+    m_width = engine::Screen::width();
+    m_height = engine::Screen::height();
+    Fit();
 }
 
 void GUIScreenLayout::LateUpdate() {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     if (w == m_width && h == m_height) return;
-    const bool first = m_width < 0;
     m_width = w;
     m_height = h;
     Fit();
-    // Panels placed before the first frame are placed for this size already.
-    if (first) return;
     for (GUITransitionAnimator* panel : engine::FindObjectsOfType<GUITransitionAnimator>()) panel->Relayout();
     for (GUIAvalancheWarning* warning : engine::FindObjectsOfType<GUIAvalancheWarning>()) warning->DebugSnap();
+    for (GUIRolloutButton* menu : engine::FindObjectsOfType<GUIRolloutButton>()) menu->Relayout();
 }
 
 void GUIScreenLayout::Fit() {

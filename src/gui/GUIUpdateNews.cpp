@@ -108,11 +108,16 @@ engine::Routine GUIUpdateNews::Animate() {
             Tween::MoveTo(gameObject(), gm->guiCamera->ViewportToWorldPoint(*to), 0.5f);
         co_await engine::WaitForSeconds(0.5f);
         if (SynchronisesAtEnd()) GameState::Synchronise();
+        engine::World::Get().Destroy(&gameObject());
+        ManagerLinks::Get().screens.updateTutorialsAutoShow();
     } else {
         Gift();
+        engine::World::Get().Destroy(&gameObject());
+        // Unless the tutorials come next, the gift hands over to the title's menu.
+        const bool tutorialsNext = ManagerLinks::Get().screens.updateTutorialsAutoShow();
+        const SkiGameManager* gm = SkiGameManager::Instance();
+        if (RolloutMenu* menu = gm ? gm->Rollout() : nullptr; menu && !tutorialsNext) menu->Expand();
     }
-    engine::World::Get().Destroy(&gameObject());
-    ManagerLinks::Get().screens.updateTutorialsAutoShow();
 }
 
 // ---------------------------------------------------------------- the yeti's opening

@@ -28,6 +28,7 @@
 #include "gui/GUILocalisedTextMesh.h"
 #include "gui/GUIOtherGames.h"
 #include "gui/GUIPauseButton.h"
+#include "gui/GUIRolloutButton.h"
 #include "gui/GUISettings.h"
 #include "gui/GUITitle.h"
 #include "gui/GUIRestartButton.h"
@@ -104,6 +105,7 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUITitle>("GUITitle");
     engine::RegisterComponent<GUIOtherGames>("GUIOtherGames");
     engine::RegisterComponent<GUIOtherGamesButton>("GUIOtherGamesButton");
+    engine::RegisterComponent<GUIRolloutButton>("GUIRolloutButton");
     engine::RegisterComponent<GUIOtherGameLinkButton>("GUIOtherGameLinkButton");
     engine::RegisterComponent<GUIFacebookLinkButton>("GUIFacebookLinkButton");
     engine::RegisterComponent<GUICommunityButton>("GUICommunityButton");

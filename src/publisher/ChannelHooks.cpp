@@ -184,7 +184,16 @@ void ChannelHooks::ShowNewYearPushhod() {
     hideandpop();
 }
 
-void ChannelHooks::SetShowActivity(Panel panel, bool show) { SetShowing(panel, show); }
+void ChannelHooks::SetShowActivity(Panel panel, bool show) {
+    SetShowing(panel, show);
+    SkiGameManager* gm = SkiGameManager::Instance();
+    RolloutMenu* menu = gm ? gm->Rollout() : nullptr;
+    if (!menu) return;
+    if (show)
+        menu->Hide(false);
+    else if (gm->state() == SkiGameManager::State::Title)
+        menu->Show();
+}
 
 // ---------------------------------------------------------------- menu buttons
 

@@ -59,7 +59,7 @@ public:
     void showPistora2Pushhod();
     void showYYBPushhod();
     void ShowNewYearPushhod();
-    // The activity panels of single stores; this edition has no rolling menu for them to stand in for.
+    // The activity panels of single stores, which the title's menu makes way for.
     void SetShowActivity(Panel panel, bool show);
 
     // ---- menu buttons

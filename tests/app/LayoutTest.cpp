@@ -1,7 +1,8 @@
 // What shows together on screen does not cross: in the real scene, at a wide and a narrow window, the
 // game is taken into each moment where panels meet (the title with its settings, the hand-over to a
 // run, a challenge banner in play, the pause with its challenge list, the revive offer with a banner
-// and its video, the catch, the results with an advert) and the screen rectangles of every panel that
+// and its video, the catch, the results with an advert, the title with its menu rolled out and what
+// it has put away off screen) and the screen rectangles of every panel that
 // shows, the skier and the slope's sign are compared: no two cross, every panel is whole on screen,
 // and an advert covers the whole screen. With SKI_LAYOUT_PICTURES naming a folder, each checked
 // moment is also written there as a picture.
@@ -13,6 +14,7 @@
 #include "core/TransitionPanel.h"
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAvalancheWarning.h"
+#include "gui/GUIRolloutButton.h"
 #include "gui/GUITitleSign.h"
 #include "gui/GUITutorials.h"
 #include "platform/DateTime.h"
@@ -167,6 +169,8 @@ protected:
             if (p->IsShowing()) add(p);
         for (const auto* p : engine::FindObjectsOfType<GUIAvalancheWarning>())
             if (p->Visible()) add(p);
+        for (const auto* p : engine::FindObjectsOfType<GUIRolloutButton>())
+            if (p->state() != GUIRolloutButton::State::Hidden) add(p);
         std::vector<const engine::GameObject*> adverts;
         for (const auto* p : engine::FindObjectsOfType<AdvertPanel>())
             if (p->gameObject().activeInHierarchy()) adverts.push_back(&p->gameObject());
@@ -231,8 +235,7 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
              EXPECT_NE(engine::GameObject::Find("/GUI/ChristmasButtonPanel/ChristmasButton"), nullptr);
          },
          1,
-         {{"ChristmasButtonPanel", "ChallengesButtonPanel"}, {"ChristmasButtonPanel", "LeaderboardButtonPanel"},
-          {"ChristmasButtonPanel", "CoinButtonPanel"}, {"ChristmasButtonPanel", "CreditsButtonPanel"},
+         {{"ChristmasButtonPanel", "Menu"}, {"ChristmasButtonPanel", "CoinButtonPanel"}, {"ChristmasButtonPanel", "CreditsButtonPanel"},
           {"ChristmasButtonPanel", "sign"}, {"ChristmasButtonPanel", "TitlePanel"}, {"ChristmasButtonPanel", "StartPanel"},
           {"RedeemButtonPanel", "StartPanel"}, {"RedeemButtonPanel", "Day7ButtonPanel"},
           {"LookAdButtonPanel", "CreditsButtonPanel"}, {"LookAdButtonPanel", "StartPanel"}, {"LookAdButtonPanel", "sign"},
@@ -271,6 +274,32 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          {{"LeaderboardPanel", "ResultsShopPanel"}, {"LeaderboardPanel", "ResultsPanel"}, {"LeaderboardPanel", "CaughtPanel"},
           {"ResultsShopPanel", "ResultsPanel"}},
          {"LeaderboardPanel", "ResultsShopPanel", "ResultsPanel"}},
+        {"the title with its menu rolled out",
+         [] {
+             ToTitle();
+             ASSERT_NE(Gm().Rollout(), nullptr);
+             Gm().Rollout()->Expand();
+             Frames(45);
+             // What is put away stays off screen, at every size.
+             const Shapes shapes(Gm().guiCamera.Get());
+             const float w = float(engine::Graphics::Get().ScreenWidth()), h = float(engine::Graphics::Get().ScreenHeight());
+             for (const TransitionPanel* p : engine::FindObjectsOfType<TransitionPanel>()) {
+                 if (p->IsShowing() || !p->gameObject().activeInHierarchy()) continue;
+                 const Rect r = shapes.Of(p->gameObject(), {});
+                 EXPECT_FALSE(r.Crosses(Rect{0.f, 0.f, w, h})) << p->gameObject().name() << " " << Describe(r) << " is hidden on screen";
+             }
+         },
+         1,
+         {{"Menu", "TitlePanel"}, {"Menu", "CoinPanel"}, {"Menu", "HelpPanel"}, {"Menu", "OnlineRewardPanel"},
+          {"Menu", "ChristmasButtonPanel"}, {"Menu", "sign"}, {"HelpPanel", "TitlePanel"}, {"HelpPanel", "OnlineRewardPanel"},
+          {"TitlePanel", "OnlineRewardPanel"}, {"TitlePanel", "Day7ButtonPanel"}, {"TitlePanel", "ChristmasButtonPanel"},
+          {"TitlePanel", "CoinPanel"}, {"ShopButtonPanel", "StartPanel"}, {"ShopButtonPanel", "RedeemButtonPanel"},
+          {"StartPanel", "LookAdButtonPanel"}},
+         {"Menu", "HelpPanel", "TitlePanel", "StartPanel", "ShopButtonPanel", "OnlineRewardPanel", "Day7ButtonPanel"}, false,
+         [] {
+             for (GUIRolloutButton* menu : engine::FindObjectsOfType<GUIRolloutButton>()) menu->Minimise();
+             Frames(45);
+         }},
     };
     // The title's screens: the challenges screen's rows stand on its panel, scaled with it on a narrow
     // screen, and the tutorials keep clear of the title's menu.

@@ -35,7 +35,7 @@ TEST_F(LeaderboardButtonTest, TheMenuOpensTheBoardWithoutItsOnlinePanelAndTheRes
     ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
     ASSERT_TRUE(StepUntil([] { return Gm().state() == State::Title; }));
     Frames(60);
-    const char* button = "/GUI/LeaderboardButtonPanel/LeaderboardButton";
+    const char* button = "/GUI/Menu/Buttons/LeaderboardButton";
     Touch(button);
     Frames(45);
     ASSERT_TRUE(Gm().ShowLeaderboardGUI());

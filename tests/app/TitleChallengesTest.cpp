@@ -32,7 +32,7 @@ protected:
         Frames(45);
     }
     static GUIAchievementsButton& Button() {
-        auto* go = engine::GameObject::Find("/GUI/ChallengesButtonPanel/ChallengesButton");
+        auto* go = engine::GameObject::Find("/GUI/Menu/Buttons/ChallengesButton");
         EXPECT_NE(go, nullptr);
         return *go->GetComponent<GUIAchievementsButton>();
     }

@@ -1,9 +1,11 @@
 // The update-news popups, which nothing in this build creates: made here from a few pieces, each
 // opens after its wait, runs its steps, and ends by its close button or its continue buttons, the
-// gift variants granting once and the others saving the game as their variant says.
+// gift variants granting once and rolling the title's menu out, the others saving the game as their
+// variant says.
 #include "core/SkiGameManagerFixture.h"
 
 #include "gui/GUIContinueButton.h"
+#include "gui/GUIRolloutButton.h"
 #include "gui/GUITransitionAnimator.h"
 #include "gui/GUITutorials.h"
 #include "gui/GUIUpdateNews.h"
@@ -103,6 +105,9 @@ TEST_F(UpdateNewsTest, TheCloseButtonEndsTheFirstThreeAndOnlyTheSecondAndThirdSa
 
 TEST_F(UpdateNewsTest, TheGiftVariantsIgnoreTheirCloseButtonAndGrantOnceAfterTheirContinueSteps) {
     ASSERT_TRUE(RunUntil(State::Title));
+    // Each gift hands over to the title's menu, rolled out.
+    auto* menu = engine::GameObject::Create("Menu")->AddComponent<GUIRolloutButton>();
+    gm->rolloutButton = menu;
     // The bug report's news: 5000 coins after its three continue steps.
     GUIContinueButton* button = nullptr;
     auto* bugs = Make<GUIUpdateNews3_1>([&](GUIUpdateNews3_1& n, engine::GameObject& go) { n.continueButton = button = ContinueButton(go); });
@@ -116,6 +121,8 @@ TEST_F(UpdateNewsTest, TheGiftVariantsIgnoreTheirCloseButtonAndGrantOnceAfterThe
     EXPECT_TRUE(Gone(object));
     EXPECT_EQ(GameState::CoinCount() - coins, GUIUpdateNews3_1::kGiftCoins);
     EXPECT_FALSE(GameState::PersistentProfile()->IsModified());
+    EXPECT_EQ(menu->state(), GUIRolloutButton::State::Expanded);
+    menu->Minimise();
 
     // The elf's news: five of each booster after its one continue step, no coins.
     auto* rockets = engine::GameObject::Create("Booster_PocketRocket")->AddComponent<Booster_Ignition>();
@@ -137,6 +144,7 @@ TEST_F(UpdateNewsTest, TheGiftVariantsIgnoreTheirCloseButtonAndGrantOnceAfterThe
     EXPECT_EQ(rockets->CurrentCount() - rocketsBefore, 5);
     EXPECT_EQ(blue->CurrentCount() - blueBefore, 5);
     EXPECT_EQ(GameState::CoinCount(), coinsBefore);
+    EXPECT_EQ(menu->state(), GUIRolloutButton::State::Expanded);
 }
 
 }  // namespace
