@@ -38,7 +38,7 @@ public:
     Group onPopupHideTransitions;
     Group onPromptHideTransitions;
     Group onQuitHideTransitions;
-    Group onSettingsHideTransitions;  // what the settings panel stands in place of
+    Group onSettingsHideTransitions;  // what the settings and other-games panels stand in place of
 
     // Named by the channel filter: the results and menus never show them in this build.
     engine::Ref<TouchButton> moreGameButton, forumButton, scoreButton;

@@ -408,6 +408,7 @@ private:
     void TitleButtonReveal();
     void UpdateTitleAmbientSpawns(float dt);
     void AdvancePopupFade();
+    void ShowTitleWindow(const engine::Ref<TransitionPanel>& window, bool show);
     void StartPopupFade(bool on);
     bool OpenMenuScreen(State screen);
     void CloseMenuScreen();

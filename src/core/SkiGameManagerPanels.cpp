@@ -87,17 +87,20 @@ void SkiGameManager::TitleButtonReveal() {
 bool SkiGameManager::ShowAboutGUI() const { return Showing(m_guiAbout); }
 void SkiGameManager::SetShowAboutGUI(bool show) { ShowOrHide(m_guiAbout, show); }
 bool SkiGameManager::ShowSettingsGUI() const { return Showing(m_guiSettings); }
-void SkiGameManager::SetShowSettingsGUI(bool show) {
-    if (show != ShowSettingsGUI()) {
+void SkiGameManager::SetShowSettingsGUI(bool show) { ShowTitleWindow(m_guiSettings, show); }
+bool SkiGameManager::ShowOtherGamesGUI() const { return Showing(m_guiOtherGames); }
+void SkiGameManager::SetShowOtherGamesGUI(bool show) { ShowTitleWindow(m_guiOtherGames, show); }
+
+// A window over the title puts what it would stand on (the logo, the start button) away while it shows.
+void SkiGameManager::ShowTitleWindow(const engine::Ref<TransitionPanel>& window, bool show) {
+    if (window.Get() && show != Showing(window)) {
         if (show)
             HideTransitions(panels.onSettingsHideTransitions);
         else if (m_state == State::Title)
             ShowTransitions(panels.onSettingsHideTransitions);
     }
-    ShowOrHide(m_guiSettings, show);
+    ShowOrHide(window, show);
 }
-bool SkiGameManager::ShowOtherGamesGUI() const { return Showing(m_guiOtherGames); }
-void SkiGameManager::SetShowOtherGamesGUI(bool show) { ShowOrHide(m_guiOtherGames, show); }
 
 bool SkiGameManager::ShowQuitGUI() const { return Showing(m_guiQuit); }
 void SkiGameManager::SetShowQuitGUI(bool show) {
@@ -155,7 +158,8 @@ void SkiGameManager::OnTutorialsShowing() { HideTransitions(panels.onTutorialsSh
 void SkiGameManager::OnTutorialsHiding() {
     if (m_state != State::Title) return;
     ShowTransitions(panels.onTutorialsShowingHideTransitions);
-    if (RolloutMenu* menu = Rollout()) menu->Show();
+    // The quit prompt, which closed the tutorials, keeps the menu away until it is answered.
+    if (RolloutMenu* menu = Rollout(); menu && !ShowQuitGUI()) menu->Show();
 }
 
 void SkiGameManager::OnTutorialsViewed() { ShowTransitions(panels.onTutorialsViewedShowTransitions); }

@@ -2,7 +2,7 @@
 // game is taken into each moment where panels meet (the title with its settings, the hand-over to a
 // run, a challenge banner in play, the pause with its challenge list, the revive offer with a banner
 // and its video, the catch, the results with an advert, the title with its menu rolled out and what
-// it has put away off screen) and the screen rectangles of every panel that
+// it has put away off screen, the title's other games) and the screen rectangles of every panel that
 // shows, the skier and the slope's sign are compared: no two cross, every panel is whole on screen,
 // and an advert covers the whole screen. With SKI_LAYOUT_PICTURES naming a folder, each checked
 // moment is also written there as a picture.
@@ -300,6 +300,9 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
              for (GUIRolloutButton* menu : engine::FindObjectsOfType<GUIRolloutButton>()) menu->Minimise();
              Frames(45);
          }},
+        {"the title's other games", [] { ToTitle(); Gm().SetShowOtherGamesGUI(true); Frames(45); }, 1,
+         {{"OtherGamesPanel", "TitlePanel"}, {"OtherGamesPanel", "StartPanel"}, {"OtherGamesPanel", "Menu"}}, {"OtherGamesPanel"},
+         false, [] { Gm().SetShowOtherGamesGUI(false); Frames(45); }},
     };
     // The title's screens: the challenges screen's rows stand on its panel, scaled with it on a narrow
     // screen, and the tutorials keep clear of the title's menu.
