@@ -28,6 +28,7 @@ void GUIRolloutButton::Fields(engine::FieldVisitor& f) {
     f("expandSound", expandSound);
     f("minimiseSound", minimiseSound);
     f("promoBreadcrumb", promoBreadcrumb);
+    f("gameManager", gameManager);
     f("promoBreadcrumbMinimisedPosition", promoBreadcrumbMinimisedPosition);
     f("promoBreadcrumbExpandedPosition", promoBreadcrumbExpandedPosition);
 }
@@ -44,8 +45,8 @@ void GUIRolloutButton::Validate(engine::FieldErrors& e) const {
 
 // ---------------------------------------------------------------- places
 
-std::optional<engine::Vector3> GUIRolloutButton::Point(const engine::Vector3& viewport) {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+std::optional<engine::Vector3> GUIRolloutButton::Point(const engine::Vector3& viewport) const {
+    const SkiGameManager* gm = gameManager.Get();
     const engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
     if (!camera) return std::nullopt;
     return GUIScreenLayout::Place(*camera, viewport);
@@ -84,7 +85,7 @@ void GUIRolloutButton::Relayout() {
 
 // A blocking popup leaves the tab as it is.
 void GUIRolloutButton::SetToggled(bool value) {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && gm->panduanPingbi()) return;
     if (value)
         Expand();
@@ -93,7 +94,7 @@ void GUIRolloutButton::SetToggled(bool value) {
 }
 
 void GUIRolloutButton::Expand() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && gm->ShowQuitGUI()) return;
     if (m_state == State::Expanded) return;
     PlaySound(expandSound);
@@ -121,7 +122,7 @@ void GUIRolloutButton::Minimise() {
 
 void GUIRolloutButton::HideWindows() {
     ManagerLinks::Get().scoring.showChallengeScreen(false);
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     gm->SetShowLeaderboardGUI(false);
     gm->SetShowSettingsGUI(false);
@@ -205,7 +206,7 @@ void GUIRolloutButton::UpdateBreadcrumb() {
     engine::Renderer* badge = promoBreadcrumb.Get();
     if (!badge) return;
     std::string name;
-    if (const SkiGameManager* gm = SkiGameManager::Instance())
+    if (const SkiGameManager* gm = gameManager.Get())
         if (const TransitionPanel* panel = gm->GUIOtherGames())
             if (const auto* games = panel->gameObject().GetComponent<GUIOtherGames>())
                 name = games->GetNextBreadcrumbTextureName();

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class SkiGameManager;
+
 class GUIRolloutButton : public GUIToggleButton, public RolloutMenu {
 public:
     enum class State : int32_t { Hidden = 0, Minimised = 1, Expanded = 2 };
@@ -23,6 +25,7 @@ public:
     float transitionTime = 0.5f;
     engine::AudioClipRef expandSound, minimiseSound;
     engine::Ref<engine::Renderer> promoBreadcrumb;
+    engine::Ref<SkiGameManager> gameManager;  // whose camera places the menu and whose windows it closes
     engine::Vector3 promoBreadcrumbMinimisedPosition{0.f};  // local positions of the badge
     engine::Vector3 promoBreadcrumbExpandedPosition{0.f};
 
@@ -64,7 +67,7 @@ private:
     void PlaceAt(const std::optional<engine::Vector3>& world);
     void PlaceBreadcrumb();
     // World points of the places; none without the game manager's GUI camera.
-    static std::optional<engine::Vector3> Point(const engine::Vector3& viewport);
+    std::optional<engine::Vector3> Point(const engine::Vector3& viewport) const;
     std::optional<engine::Vector3> MinimisedPoint() const { return Point(minimisedScreenPos); }
     std::optional<engine::Vector3> ExpandedPoint() const;
 };

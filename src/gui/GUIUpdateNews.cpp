@@ -3,6 +3,7 @@
 #include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
 #include "core/SoundManager.h"
+#include "gui/GUITransitionAnimator.h"
 #include "persistence/GameState.h"
 #include "player/Booster.h"
 
@@ -103,9 +104,9 @@ engine::Routine GUIUpdateNews::Animate() {
         }
         if (close) close->gameObject().SetActive(false);
         ScaleTo(0.f, 0.5f);
-        const SkiGameManager* gm = SkiGameManager::Instance();
-        if (const Vector3* to = HidePosition(); to && gm && gm->guiCamera)
-            Tween::MoveTo(gameObject(), gm->guiCamera->ViewportToWorldPoint(*to), 0.5f);
+        const engine::Camera* camera = GUITransitionAnimator::CameraFor(gameObject().layer());
+        if (const Vector3* to = HidePosition(); to && camera)
+            Tween::MoveTo(gameObject(), camera->ViewportToWorldPoint(*to), 0.5f);
         co_await engine::WaitForSeconds(0.5f);
         if (SynchronisesAtEnd()) GameState::Synchronise();
         engine::World::Get().Destroy(&gameObject());

@@ -60,6 +60,7 @@ protected:
         MakeManager([&](SkiGameManager& m) {
             m.guiCamera = camera;
             m.rolloutButton = menu;
+            menu->gameManager = &m;
             m.guiOtherGamesPrefab = games;
         });
         Run(0.1f);
