@@ -45,6 +45,7 @@
 #include "gui/GUIRatingPopup.h"
 #include "gui/TweenOnEnable.h"
 #include "gui/GUIUpdateNews.h"
+#include "gui/TestButton.h"
 
 #include "engine/Registry.h"
 
@@ -94,6 +95,7 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUILeaderboardButton>("GUILeaderboardButton");
     engine::RegisterComponent<GUISocialLeaderboardButton>("GUISocialLeaderboardButton");
     engine::RegisterComponent<GUICancel>("GUICancel");
+    engine::RegisterComponent<TestButton>("TestButton");
     engine::RegisterComponent<GUILeaderboardScore>("GUILeaderboardScore");
     engine::RegisterComponent<GUILeaderboard>("GUILeaderboard");
     engine::RegisterComponent<GUIStatEntry>("GUIStatEntry");

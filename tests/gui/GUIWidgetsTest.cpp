@@ -7,6 +7,7 @@
 #include "gui/GUIToggleButton.h"
 #include "gui/GUITransitionAnimator.h"
 #include "gui/UpdateButtonPulsing.h"
+#include "gui/TestButton.h"
 
 #include "platform/LogCapture.h"
 
@@ -187,6 +188,16 @@ TEST_F(WidgetTest, AContinueButtonRunsItsCallbackOnce) {
     EXPECT_FALSE(button->IsShowing());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back().text, "-------GUIContinueButton OnClick ====== null");
+}
+
+TEST_F(WidgetTest, ATestButtonWritesOnePlainLineAndNothingElse) {
+    auto* button = MakeWidget<TestButton>("Test");
+    Frame();
+    platform_test::LogCapture log;
+    button->Click(Vector3(0.f));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].type, engine::LogType::Log);
+    EXPECT_EQ(log.lines[0].text, " Click TestButton!");
 }
 
 TEST_F(WidgetTest, PulsingStartsAtRestAndBreathesOnRealTime) {
