@@ -8,12 +8,7 @@
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -23,36 +18,19 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-// A scene file's bytes, found, sized and read through one open file; false with the reason when it
-// cannot be read or is too large, and `missing` set when there is no such file.
-bool ReadSceneFile(const std::string& path, std::string& text, std::string& error, bool* missing) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (missing) *missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
-    struct stat info{};
-    bool read = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (read && uintmax_t(info.st_size) > SceneLimits::kMaxFileBytes) {
-        error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, info.st_size, SceneLimits::kMaxFileBytes);
-        close(fd);
+bool ReadJsonFile(const std::string& path, json& out, std::string& error, bool* missing = nullptr) {
+    // Found, sized and read through one open file, with room for the plain parser to read it in place.
+    Resources::FileRead read = Resources::ReadFile(path, SceneLimits::kMaxFileBytes, kJsonReadPadding);
+    if (missing) *missing = read.status == Resources::FileRead::Status::Missing;
+    if (read.status == Resources::FileRead::Status::TooLarge) {
+        error = fmt::format("{}: {} bytes is too large for scene data (at most {})", path, read.size, SceneLimits::kMaxFileBytes);
         return false;
     }
-    if (read) {
-        text.reserve(size_t(info.st_size) + kJsonReadPadding);  // read in place by the plain parser
-        text.resize(size_t(info.st_size));
-        for (size_t at = 0; read && at < text.size();) {
-            const ssize_t got = ::read(fd, text.data() + at, text.size() - at);
-            if (got < 0 && errno == EINTR) continue;
-            read = got > 0;
-            at += read ? size_t(got) : 0;
-        }
+    if (read.status != Resources::FileRead::Status::Read) {
+        error = fmt::format("{}: cannot be read", path);
+        return false;
     }
-    if (fd >= 0) close(fd);
-    if (!read) error = fmt::format("{}: cannot be read", path);
-    return read;
-}
-
-bool ReadJsonFile(const std::string& path, json& out, std::string& error, bool* missing = nullptr) {
-    std::string text;
-    if (!ReadSceneFile(path, text, error, missing)) return false;
+    const std::string& text = read.bytes;
     if (ParsePlainJson(text, out, SceneLimits::kMaxJsonDepth)) return true;
     // Comments, or a fault to report.
     if (const size_t line = JsonLineTooDeep(text, SceneLimits::kMaxJsonDepth)) {

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_set>
@@ -46,16 +47,40 @@ std::optional<std::string> Resources::FindFile(std::string_view relative, std::i
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::optional<std::string> text;
-    struct stat info{};
-    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string bytes(size_t(info.st_size), '\0');
-        if (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) text = std::move(bytes);
+    FileRead read = ReadFile(path, UINTMAX_MAX);
+    if (read.status != FileRead::Status::Read) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+Resources::FileRead Resources::ReadFile(const std::string& path, uintmax_t maxBytes, size_t room) {
+    FileRead result;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) result.status = FileRead::Status::Missing;
+        return result;
     }
-    std::fclose(f);
-    return text;
+    struct stat info{};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        result.size = uintmax_t(info.st_size);
+        if (result.size > maxBytes) {
+            result.status = FileRead::Status::TooLarge;
+        } else {
+            std::string& bytes = result.bytes;
+            bytes.reserve(size_t(info.st_size) + room);
+            bytes.resize(size_t(info.st_size));
+            bool read = true;
+            for (size_t at = 0; read && at < bytes.size();) {
+                const ssize_t got = ::read(fd, bytes.data() + at, bytes.size() - at);
+                if (got < 0 && errno == EINTR) continue;
+                read = got > 0;
+                at += read ? size_t(got) : 0;
+            }
+            if (read) result.status = FileRead::Status::Read;
+            else bytes.clear();
+        }
+    }
+    close(fd);
+    return result;
 }
 
 Resources::MappedFile::~MappedFile() { munmap(const_cast<std::byte*>(m_data), m_size); }

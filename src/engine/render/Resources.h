@@ -2,6 +2,7 @@
 // Where assets come from: textures under HD/ and SD/, sounds under sound/, fonts under fonts/, each
 // searched in the asset folders in order (SKI_ASSETS, then ContentPaths' asset folders).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ public:
 
     // A whole file in one read (its size first); nothing when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
+    // The same, with why a read failed: no such file, larger than `maxBytes` (its size then in
+    // `size`), or unreadable. `room` bytes of capacity are kept past the end, for readers that
+    // look ahead of what they parse.
+    struct FileRead {
+        enum class Status { Read, Missing, TooLarge, Unreadable } status = Status::Unreadable;
+        std::string bytes;
+        uintmax_t size = 0;
+    };
+    static FileRead ReadFile(const std::string& path, uintmax_t maxBytes, size_t room = 0);
 
     // A whole file mapped read-only: its pages are read as they are first touched and shared with the
     // system's file cache, so a big file costs neither a read nor memory of its own up front.
