@@ -147,6 +147,7 @@ protected:
 
     struct Shown {
         std::map<std::string, Rect> panels;  // on the GUI camera
+        std::map<std::string, const engine::GameObject*> objects;  // the panels' objects, for their pieces
         std::map<std::string, Rect> world;   // the skier and the slope's sign, on the main camera
         std::optional<Rect> advert;
     };
@@ -179,7 +180,7 @@ protected:
         Shown out;
         for (const engine::GameObject* p : panels) {
             const Rect r = shapes.Of(*p, panels);
-            if (!r.Empty()) out.panels[p->name()] = r;
+            if (!r.Empty()) out.panels[p->name()] = r, out.objects[p->name()] = p;
         }
         for (const engine::GameObject* p : adverts) out.advert = shapes.Of(*p, {});
         // What stands in the world counts where it is on screen.
@@ -193,9 +194,30 @@ protected:
         return out;
     }
 
-    // A name of the table: a panel's object name, "the skier", or "sign" for any sign on the slope.
+    // Every piece of a panel by that object name, at any depth, each one apart.
+    static void Pieces(const engine::GameObject& object, const std::string& name, std::vector<Rect>& out) {
+        if (!object.activeInHierarchy()) return;
+        const engine::Transform& t = object.transform();
+        for (size_t i = 0; i < t.childCount(); ++i) {
+            const engine::GameObject& child = t.GetChild(i).gameObject();
+            if (child.name() == name && child.activeInHierarchy()) {
+                const Rect r = Shapes(Gm().guiCamera.Get()).Of(child, {});
+                if (!r.Empty()) out.push_back(r);
+            } else {
+                Pieces(child, name, out);
+            }
+        }
+    }
+
+    // A name of the table: a panel's object name, "the skier", "sign" for any sign on the slope, or
+    // "Panel/Piece" for the pieces of a showing panel by that name.
     static std::vector<Rect> Find(const Shown& shown, const std::string& name) {
         std::vector<Rect> out;
+        if (const size_t slash = name.find('/'); slash != std::string::npos) {
+            if (auto it = shown.objects.find(name.substr(0, slash)); it != shown.objects.end())
+                Pieces(*it->second, name.substr(slash + 1), out);
+            return out;
+        }
         for (const auto* set : {&shown.panels, &shown.world})
             for (const auto& [key, r] : *set)
                 if (key == name || (name == "sign" && key.rfind("sign:", 0) == 0)) out.push_back(r);
@@ -280,6 +302,9 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
              ASSERT_NE(Gm().Rollout(), nullptr);
              Gm().Rollout()->Expand();
              Frames(45);
+             // The badge of a promoted game not looked at rides on the rolled-out menu.
+             const engine::GameObject* badge = engine::GameObject::Find("/GUI/Menu/Badge");
+             EXPECT_TRUE(badge && badge->activeInHierarchy()) << "the menu's badge does not show";
              // What is put away stays off screen, at every size.
              const Shapes shapes(Gm().guiCamera.Get());
              const float w = float(engine::Graphics::Get().ScreenWidth()), h = float(engine::Graphics::Get().ScreenHeight());
@@ -294,7 +319,7 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
           {"Menu", "ChristmasButtonPanel"}, {"Menu", "sign"}, {"HelpPanel", "TitlePanel"}, {"HelpPanel", "OnlineRewardPanel"},
           {"TitlePanel", "OnlineRewardPanel"}, {"TitlePanel", "Day7ButtonPanel"}, {"TitlePanel", "ChristmasButtonPanel"},
           {"TitlePanel", "CoinPanel"}, {"ShopButtonPanel", "StartPanel"}, {"ShopButtonPanel", "RedeemButtonPanel"},
-          {"StartPanel", "LookAdButtonPanel"}},
+          {"StartPanel", "LookAdButtonPanel"}, {"Menu/Badge", "Menu/Text"}},
          {"Menu", "HelpPanel", "TitlePanel", "StartPanel", "ShopButtonPanel", "OnlineRewardPanel", "Day7ButtonPanel"}, false,
          [] {
              for (GUIRolloutButton* menu : engine::FindObjectsOfType<GUIRolloutButton>()) menu->Minimise();
@@ -315,6 +340,23 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          },
          1, {}, {"AchievementsScreen", "AchievementList"}, false,
          [] { ManagerLinks::Get().scoring.showChallengeScreen(false); Frames(45); }, {},
+         {{"AchievementList", "AchievementsScreen"}}},
+        // Shown again after a run's end, the rows are no longer new: each open one offers its skip at
+        // its right.
+        {"the challenges screen's skips",
+         [] {
+             ToTitle();
+             Gm().CanShowAchievement = true;
+             ManagerLinks::Get().scoring.showChallengeScreen(true);
+             Frames(45 * 2);
+             const GUIAchievementList* list = GUIAchievementList::Instance();
+             ASSERT_NE(list, nullptr);
+             EXPECT_TRUE(std::any_of(list->Entries().begin(), list->Entries().end(), [](const auto& entry) {
+                 return entry.Get() && entry->DoneButton.Get() && entry->DoneButton->gameObject().activeInHierarchy();
+             })) << "no skip button shows";
+         },
+         1, {{"AchievementList/SkipButton", "AchievementsScreen/StartingSkierTile"}}, {"AchievementsScreen", "AchievementList"},
+         false, [] { ManagerLinks::Get().scoring.showChallengeScreen(false); Frames(45); }, {},
          {{"AchievementList", "AchievementsScreen"}}},
         {"the tutorials over the title", [] { ToTitle(); GUITutorials::Instance()->Show(); Frames(45); }, 1,
          {{"TutorialsPanel", "OnlineRewardPanel"}, {"TutorialsPanel", "Day7ButtonPanel"}, {"TutorialsPanel", "StartPanel"},
