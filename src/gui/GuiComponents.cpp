@@ -35,6 +35,7 @@
 #include "gui/GUIScore.h"
 #include "gui/GUIScreenLayout.h"
 #include "gui/GUISmallWidgets.h"
+#include "gui/GUISpreadRow.h"
 #include "gui/GUIStartButton.h"
 #include "gui/GUITitleSign.h"
 #include "gui/GUITransitionAnimator.h"
@@ -141,4 +142,5 @@ void RegisterGuiComponents() {
     engine::RegisterComponent<GUIPixelScale>("GUIPixelScale");
     engine::RegisterComponent<GUIDebugText>("GUIDebugText");
     engine::RegisterComponent<GUIScreenLayout>("GUIScreenLayout");
+    engine::RegisterComponent<GUISpreadRow>("GUISpreadRow");
 }

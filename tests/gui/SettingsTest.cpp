@@ -4,12 +4,16 @@
 #include "core/SkiGameManagerFixture.h"
 #include "core/SoundManager.h"
 #include "gui/GUISettings.h"
+#include "gui/GUISpreadRow.h"
 #include "gui/GUITransitionAnimator.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDevice.h"
 
 #include <functional>
+#include <vector>
 
 using namespace gmtest;
 
@@ -136,6 +140,56 @@ TEST_F(SettingsTest, TheSettingsButtonOpensThePanelAndTheBackKeyClosesIt) {
     EXPECT_FALSE(gm->ShowSettingsGUI());
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
+}
+
+// The HD switch is absent on a screen whose shorter side is 800 pixels or less; the row of switches
+// then spreads what shows over its width instead of keeping the switch's slot empty.
+TEST_F(SettingsTest, TheSwitchesSpreadOverTheirRowWithNoSlotLeftWhereTheHDSwitchIsAbsent) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<const char*> hidden;  // put away before the row shows, besides what hides itself
+        std::vector<float> xs;            // of the switches that show, left to right
+    };
+    const Case cases[] = {
+        {"a large screen keeps every slot", 1920, 1080, {}, {-5.4f, -1.8f, 1.8f, 5.4f}},
+        {"a 1280x720 screen has no HD switch", 1280, 720, {}, {-5.4f, 0.f, 5.4f}},
+        {"a narrow screen has none either", 480, 700, {}, {-5.4f, 0.f, 5.4f}},
+        {"a single switch stands in the middle", 1280, 720, {"Music", "Effects"}, {0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(c.width, c.height));
+        auto* row = engine::GameObject::Create("Switches");
+        row->SetActive(false);
+        auto* spread = row->AddComponent<GUISpreadRow>();
+        spread->left = -5.4f;
+        spread->right = 5.4f;
+        std::vector<engine::GameObject*> switches;
+        for (const char* name : {"Music", "Effects", "HD", "Challenges"}) {
+            auto* s = engine::GameObject::Create(name, &row->transform());
+            // Where they were laid out for four, a little lower than the row's middle.
+            s->transform().SetLocalPosition(engine::Vector3(-5.4f + 3.6f * float(switches.size()), -3.2f, -0.05f));
+            if (std::string(name) == "HD") s->AddComponent<GUIHDGraphicsButton>();
+            for (const char* hidden : c.hidden)
+                if (std::string(name) == hidden) s->SetActive(false);
+            spread->items.emplace_back(s);
+            switches.push_back(s);
+        }
+        row->SetActive(true);
+        Frame();
+        std::vector<float> xs;
+        for (const engine::GameObject* s : switches) {
+            if (!s->activeSelf()) continue;
+            xs.push_back(s->transform().localPosition().x);
+            EXPECT_FLOAT_EQ(s->transform().localPosition().y, -3.2f) << s->name();
+        }
+        ASSERT_EQ(xs.size(), c.xs.size());
+        for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-4f) << i;
+        engine::Destroy(row);
+        Frame();
+    }
+    engine::Graphics::Get().SetDevice(nullptr);
 }
 
 }  // namespace
