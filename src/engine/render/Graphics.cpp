@@ -895,11 +895,15 @@ private:
     struct CachedContent {
         ContentKey key{};
         bool valid = false, planned = false;
+        uint64_t lastUse = 0;
         std::vector<DeviceVertex> vertices;
         std::vector<uint8_t> cells;
         CutPlan plan;
     };
-    static constexpr size_t kContents = 256, kContentRoom = 128;
+    // Entries in sets of a few, each content in the set its arrays name, so that two contents
+    // drawn each frame that fall into one set (a slope's body and its edge, a text and its shadow)
+    // do not put each other out frame after frame; a new one takes the least recently used entry.
+    static constexpr size_t kContents = 256, kWays = 4, kContentRoom = 128;
     // Smaller draws (quads, mostly) are made afresh: there is little to gain, and their storage
     // would be made for each of the many.
     static constexpr size_t kKeptFrom = 8;
@@ -913,16 +917,24 @@ private:
                 c.cells.reserve(kContentRoom);
             }
         }
-        // By the mesh's arrays: the stretches of a long mesh shown in turn take one entry, which keeps
-        // the storage of the longest.
         uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(key.uvs)) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(reinterpret_cast<uintptr_t>(key.colors)) * 0xC2B2AE3D27D4EB4Full;
-        CachedContent& c = m_contents[size_t(h >> 56) % kContents];
-        if (std::memcmp(&c.key, &key, sizeof key) != 0) {
-            std::memcpy(static_cast<void*>(&c.key), &key, sizeof key);
-            c.valid = c.planned = false;
+        h ^= h >> 29;
+        CachedContent* set = &m_contents[size_t(h % (kContents / kWays)) * kWays];
+        ++m_contentUses;
+        CachedContent* oldest = set;
+        for (size_t w = 0; w < kWays; ++w) {
+            CachedContent& c = set[w];
+            if (std::memcmp(&c.key, &key, sizeof key) == 0) {
+                c.lastUse = m_contentUses;
+                return c;
+            }
+            if (c.lastUse < oldest->lastUse) oldest = &c;
         }
-        return c;
+        std::memcpy(static_cast<void*>(&oldest->key), &key, sizeof key);
+        oldest->valid = oldest->planned = false;
+        oldest->lastUse = m_contentUses;
+        return *oldest;
     }
 
     // The cut of a draw whose vertices all lie between the near and far planes is kept for the
@@ -1145,6 +1157,7 @@ private:
     Scratch<int> m_cellIndex;
     // Contents kept from frame to frame, a cut made for this frame only, and the screen points of a cut.
     std::vector<CachedContent> m_contents;
+    uint64_t m_contentUses = 0;
     CutPlan m_freshCut;
     Scratch<std::array<float, 2>> m_points;
 };
