@@ -114,6 +114,8 @@ void GUIAchievementList::Fields(engine::FieldVisitor& f) {
     f("bottomLeftScreenPos", bottomLeftScreenPos);
     f("middleLeftScreenPos", middleLeftScreenPos);
     f("offScreenPos", offScreenPos);
+    f("narrowMiddleLeftScreenPos", narrowMiddleLeftScreenPos);
+    f("narrowBack", narrowBack);
     f("transitionInTime", transitionInTime);
     f("transitionOutTime", transitionOutTime);
     f("entryPrefab", entryPrefab);
@@ -163,7 +165,7 @@ void GUIAchievementList::Show(ShowPosition position, bool force) {
             m_colorCompleteAchievements = true;
             break;
         case ShowPosition::MiddleLeft:
-            MoveToPosition(middleLeftScreenPos);
+            MoveToPosition(middleLeftScreenPos, narrowMiddleLeftScreenPos);
             m_colorCompleteAchievements = false;
             break;
         case ShowPosition::MiddleCenter:
@@ -199,10 +201,11 @@ void GUIAchievementList::Show(ShowPosition position, bool force) {
 
 void GUIAchievementList::SetScreen(GUITransitionAnimator* screen) { m_screen = screen; }
 
-std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector3& screenPos) {
+std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector3& screenPos, const engine::Vector3& narrowPos) {
     const int layer = gameObject().layer();
     auto world = GUITransitionAnimator::WorldPoint(layer, screenPos);
     const engine::Camera* camera = GUITransitionAnimator::CameraFor(layer);
+    m_onNarrowPlace = false;
     if (!world || !camera) return world;
     if (!m_baseScaleKept) {
         m_baseScale = transform().localScale();
@@ -211,6 +214,10 @@ std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector
     const GUITransitionAnimator* screen = m_onChallengeScreen ? m_screen.Get() : nullptr;
     const float fit = screen ? screen->FitScale(*camera) : 1.f;
     transform().SetLocalScale(m_baseScale * fit);
+    if (narrowPos.x >= 0.f && GUIScreenLayout::Narrow(*camera)) {
+        m_onNarrowPlace = true;
+        return camera->ViewportToWorldPoint(narrowPos);
+    }
     if (fit >= 1.f) return world;
     // The challenges screen is scaled down to fit a narrow screen: its rows keep their place on it,
     // scaled with it, instead of their place on the screen's edge.
@@ -222,8 +229,9 @@ std::optional<engine::Vector3> GUIAchievementList::PlaceFor(const engine::Vector
     return at;
 }
 
-void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos) {
-    auto world = PlaceFor(screenPos);
+void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos, const engine::Vector3& narrowPos) {
+    auto world = PlaceFor(screenPos, narrowPos);
+    SetShown(narrowBack, m_onNarrowPlace);
     if (!world) return;
     engine::Vector3 p = transform().position();
     p.y = world->y;
@@ -234,6 +242,8 @@ void GUIAchievementList::MoveToPosition(const engine::Vector3& screenPos) {
 void GUIAchievementList::Hide(bool deactivate) {
     if (!m_showing) return;
     engine::Tween::Stop(gameObject());
+    // The rows slide out alone: their panel, wider than the slide, would stay in view.
+    SetShown(narrowBack, false);
     if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) {
         engine::Vector3 target = *world;
         target.y = transform().position().y;

@@ -67,6 +67,10 @@ public:
     engine::Vector3 bottomLeftScreenPos{0.05f, 0.3f, 9.f};
     engine::Vector3 middleLeftScreenPos{0.05f, 0.5f, 9.f};
     engine::Vector3 offScreenPos{-1.f, 0.5f, 9.f};
+    // On a narrow screen a pause shows the list here instead (a viewport position of that screen; x
+    // below 0: none), on a panel of its own: there the rows would run over the slope's signs.
+    engine::Vector3 narrowMiddleLeftScreenPos{-1.f, 0.f, 0.f};
+    engine::Ref<engine::GameObject> narrowBack;
     float transitionInTime = 0.5f;
     float transitionOutTime = 0.5f;
     engine::Ref<GUIAchievementEntry> entryPrefab;
@@ -94,7 +98,8 @@ public:
     void RemoveAchievementEntry(GUIAchievementEntry& entry);
     GUIAchievementEntry* CreateAchievementEntry(Achievement& achievement, const engine::Vector3& offset);
     void UpdateAchievementEntry(GUIAchievementEntry& entry) const;
-    void MoveToPosition(const engine::Vector3& screenPos);
+    // `narrowPos`: the narrow screen's own place, if any (x below 0: none).
+    void MoveToPosition(const engine::Vector3& screenPos, const engine::Vector3& narrowPos = engine::Vector3(-1.f, 0.f, 0.f));
     // The challenges screen's panel, which the list's rows belong on while that screen shows them.
     void SetScreen(GUITransitionAnimator* screen);
     bool IsAchievementActive(const Achievement& achievement) const;
@@ -114,6 +119,7 @@ private:
     bool m_showing = false;
     bool m_colorCompleteAchievements = false;
     bool m_onChallengeScreen = false;  // shown by the challenges screen, not over a run
+    bool m_onNarrowPlace = false;      // standing at a narrow screen's own place, on its panel
     std::vector<engine::Ref<GUIAchievementEntry>> m_entries;
     engine::Ref<GUITransitionAnimator> m_screen;
     engine::Vector3 m_baseScale{1.f};
@@ -121,7 +127,7 @@ private:
 
     engine::Vector3 StartLocal() const;
     // Where the list stands at a layout position, scaled as it stands there.
-    std::optional<engine::Vector3> PlaceFor(const engine::Vector3& screenPos);
+    std::optional<engine::Vector3> PlaceFor(const engine::Vector3& screenPos, const engine::Vector3& narrowPos);
     void ClearEntries();
 };
 

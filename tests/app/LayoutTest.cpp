@@ -15,8 +15,11 @@
 #include "gui/GUIAchievementList.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "gui/GUIRolloutButton.h"
+#include "gui/GUIScreenLayout.h"
 #include "gui/GUITitleSign.h"
 #include "gui/GUITutorials.h"
+#include "items/GUIShop.h"
+#include "items/GUIShopTab.h"
 #include "platform/DateTime.h"
 #include "publisher/AdvertPanel.h"
 #include "publisher/revive.h"
@@ -271,9 +274,29 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
         {"a challenge banner in play", [] { ToPlaying(); ShowBanner(); Frames(25); }, 45,
          {{"AchievementComplete", "the skier"}, {"AchievementComplete", "CoinPanel"}, {"AchievementComplete", "ScorePanel"}},
          {"AchievementComplete"}},
-        {"the pause with its challenge list", [] { ToPlaying(); Gm().SetPaused(true); Frames(45); }, 1,
+        // On a narrow screen the list stands on a panel of its own, clear of the skier: over the slope
+        // its rows ran across the signs there.
+        {"the pause with its challenge list",
+         [] {
+             ToPlaying();
+             Gm().SetPaused(true);
+             Frames(45);
+             const GUIAchievementList* list = GUIAchievementList::Instance();
+             ASSERT_NE(list, nullptr);
+             const engine::GameObject* back = list->narrowBack.Get();
+             const bool narrow = GUIScreenLayout::Narrow(*Gm().guiCamera.Get());
+             EXPECT_EQ(back && back->activeInHierarchy(), narrow) << "the list's own panel shows only on a narrow screen";
+             if (narrow) {
+                 const Shown shown = Showing();
+                 for (const Rect& a : Find(shown, "AchievementList"))
+                     for (const Rect& b : Find(shown, "the skier"))
+                         EXPECT_FALSE(a.Crosses(b)) << "the list " << Describe(a) << " covers the skier " << Describe(b);
+             }
+         },
+         1,
          {{"AchievementList", "PausedPanel"}, {"AchievementList", "CoinPanel"}, {"PausedPanel", "ShopButtonPanel"}},
-         {"PausedPanel"}, false, [] { Gm().SetPaused(false); Frames(10); }},
+         {"PausedPanel"}, false, [] { Gm().SetPaused(false); Frames(10); }, {},
+         {{"AchievementList/AchievementEntry", "AchievementList/NarrowBack"}}},
         {"the revive offer with a challenge banner",
          [] {
              ToPlaying();
@@ -358,6 +381,58 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          1, {{"AchievementList/SkipButton", "AchievementsScreen/StartingSkierTile"}}, {"AchievementsScreen", "AchievementList"},
          false, [] { ManagerLinks::Get().scoring.showChallengeScreen(false); Frames(45); }, {},
          {{"AchievementList", "AchievementsScreen"}}},
+        // The shop's strip of items runs off both sides by design (more so on a narrow screen): what
+        // is checked is that what stays put, the tabs, the home button and the item's details, keeps
+        // whole on screen and clear of each other, and that the strip's tiles and titles keep apart.
+        {"the shop",
+         [] {
+             ToTitle();
+             Gm().SetShowShop(true);
+             Frames(45 * 3);
+             ASSERT_EQ(Gm().state(), State::Shop);
+             const engine::GameObject* panel = engine::GameObject::Find("/GUI/Shop/Panel");
+             const GUIShop* shop = GUIShop::Instance();
+             ASSERT_TRUE(panel && shop && shop->CurrentTab() && shop->CurrentTab()->ItemContainer());
+             const Shapes shapes(Gm().guiCamera.Get());
+             using Named = std::vector<std::pair<std::string, Rect>>;
+             auto add = [&](Named& out, const engine::GameObject& o) {
+                 if (!o.activeInHierarchy()) return;
+                 if (const Rect r = shapes.Of(o, {}); !r.Empty()) out.emplace_back(o.name(), r);
+             };
+             auto children = [](const engine::GameObject& o) {
+                 std::vector<const engine::GameObject*> out;
+                 for (size_t i = 0; i < o.transform().childCount(); ++i) out.push_back(&o.transform().GetChild(i).gameObject());
+                 return out;
+             };
+             Named fixed, strip;
+             for (const engine::GameObject* c : children(*panel)) {
+                 if (c->name() == "Tabs") continue;
+                 if (c->name() != "Details") {
+                     add(fixed, *c);
+                     continue;
+                 }
+                 for (const engine::GameObject* d : children(*c)) {
+                     if (d->name() == "Back") continue;
+                     if (d->name() != "Buttons") add(fixed, *d);
+                     else
+                         for (const engine::GameObject* b : children(*d)) add(fixed, *b);
+                 }
+             }
+             for (const engine::GameObject* item : children(*shop->CurrentTab()->ItemContainer())) add(strip, *item);
+             EXPECT_GE(fixed.size(), 7u) << "the tabs, the home button and the details do not show";
+             EXPECT_GE(strip.size(), 2u) << "the strip shows no items";
+             const float w = float(engine::Graphics::Get().ScreenWidth()), h = float(engine::Graphics::Get().ScreenHeight());
+             for (const auto& [name, r] : fixed)
+                 EXPECT_TRUE(r.x0 >= -1.f && r.y0 >= -1.f && r.x1 <= w + 1.f && r.y1 <= h + 1.f)
+                     << name << " " << Describe(r) << " is not whole on screen";
+             for (const Named* group : {&fixed, &strip})
+                 for (size_t i = 0; i < group->size(); ++i)
+                     for (size_t j = i + 1; j < group->size(); ++j)
+                         EXPECT_FALSE((*group)[i].second.Crosses((*group)[j].second))
+                             << (*group)[i].first << " " << Describe((*group)[i].second) << " crosses " << (*group)[j].first
+                             << " " << Describe((*group)[j].second);
+         },
+         1, {}, {}, false, [] { Gm().SetShowShop(false); Frames(45); }},
         {"the tutorials over the title", [] { ToTitle(); GUITutorials::Instance()->Show(); Frames(45); }, 1,
          {{"TutorialsPanel", "OnlineRewardPanel"}, {"TutorialsPanel", "Day7ButtonPanel"}, {"TutorialsPanel", "StartPanel"},
           {"TutorialsPanel", "ShopButtonPanel"}, {"TutorialsPanel", "HelpPanel"}, {"TutorialsPanel", "RedeemButtonPanel"}},
