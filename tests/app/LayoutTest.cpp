@@ -252,7 +252,11 @@ struct Moment {
 TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
     std::vector<Moment> moments = {
         {"the title's settings", [] { ToTitle(); Gm().SetShowSettingsGUI(true); Frames(45); }, 1,
-         {{"SettingsPanel", "TitlePanel"}, {"SettingsPanel", "StartPanel"}}, {"SettingsPanel"}, false,
+         {{"SettingsPanel", "TitlePanel"}, {"SettingsPanel", "StartPanel"}, {"SettingsPanel", "RedeemButtonPanel"},
+          {"SettingsPanel", "Day7ButtonPanel"}, {"SettingsPanel", "OnlineRewardPanel"}, {"SettingsPanel", "ChristmasButtonPanel"},
+          {"SettingsPanel", "ShopButtonPanel"}, {"SettingsPanel", "LookAdButtonPanel"}, {"SettingsPanel", "CreditsButtonPanel"},
+          {"SettingsPanel", "HelpPanel"}, {"SettingsPanel", "Menu"}, {"SettingsPanel", "CoinPanel"}},
+         {"SettingsPanel"}, false,
          [] { Gm().SetShowSettingsGUI(false); Frames(45); }},
         {"the title's menu in the Christmas event",
          [] {
