@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 
@@ -135,6 +136,18 @@ void GUITitleSign::Update() {
     if (!m_hasSnappedToTerrain) PlaceOnTerrain();
     const SkiGameManager* gm = gameManager.Get();
     if (!gm || !gm->Initialising()) SetShowing(ShouldShow());
+    UpdateLeftBehind();
+}
+
+// A run leaves the sign far behind for the rest of it, where its texts (which are not culled by their
+// bounds) would still be laid out for drawing every frame: its renderers rest while it lies more than
+// a screen left of the view, and wake when the view comes back to it.
+void GUITitleSign::UpdateLeftBehind() {
+    const engine::Camera* camera = engine::Camera::main();
+    const bool behind = camera && camera->WorldToViewportPoint(transform().position()).x < -1.f;
+    if (behind == m_leftBehind) return;
+    m_leftBehind = behind;
+    for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(!behind);
 }
 
 void GUITitleSign::OnDisable() {

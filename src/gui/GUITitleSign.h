@@ -45,6 +45,8 @@ public:
     // After the world was built again: settles on the terrain and slides in, or hides at once.
     void Refresh(bool show);
     bool HasSnappedToTerrain() const { return m_hasSnappedToTerrain; }
+    // More than a screen behind the main camera's view, as a run leaves it: its renderers rest.
+    bool LeftBehind() const { return m_leftBehind; }
 
     engine::GameObject* CurrentEffect() const { return m_currentEffect.Ref(); }
     void SetCurrentEffect(engine::GameObject* effect);
@@ -63,7 +65,9 @@ private:
     bool m_isNew = false;
     bool m_hasOtherNew = false;
     bool m_hasSnappedToTerrain = false;
+    bool m_leftBehind = false;
 
+    void UpdateLeftBehind();
     void SetBadge(bool shown);
     void SpawnEffect(engine::GameObject* prefab);
     void PlaceOnTerrain();

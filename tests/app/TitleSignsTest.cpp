@@ -10,6 +10,9 @@
 #include "items/Slope.h"
 #include "world/Terrain.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
 #include <cmath>
 
 namespace {
@@ -133,6 +136,34 @@ TEST_F(TitleSignsTest, SignsIgnoreTouchesOnceARunStartsAndRaiseAndDropOnlyOnChan
     EXPECT_FALSE(BadgeShown(*sign));
     sign->SetShowing(true);
     EXPECT_FALSE(BadgeShown(*sign)) << "a used slope shows no badge";
+}
+
+TEST_F(TitleSignsTest, ASignLeftBehindByARunStopsDrawingTillTheTitleComesBack) {
+    StartOnTitle();
+    GUITitleSign* sign = Slope::Instance()->Sign();
+    ASSERT_NE(sign, nullptr);
+    const auto renderers = sign->gameObject().GetComponentsInChildren<engine::Renderer>(true);
+    ASSERT_GE(renderers.size(), 2u) << "the board and the slope's name";
+    auto enabled = [&] {
+        int n = 0;
+        for (const engine::Renderer* r : renderers) n += r->enabled();
+        return n;
+    };
+    EXPECT_FALSE(sign->LeftBehind());
+    EXPECT_EQ(enabled(), int(renderers.size()));
+
+    SkiGameManager::Instance()->StartSkiing();
+    ASSERT_TRUE(StepUntil([&] { return sign->LeftBehind(); }, 45 * 60)) << "the run leaves the sign behind";
+    EXPECT_EQ(enabled(), 0);
+    const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(sign->transform().position());
+    EXPECT_LT(view.x, -1.f) << "only a sign more than a screen off the view rests";
+
+    SkiGameManager::Instance()->Restart(SkiGameManager::RestartMode::Title);
+    ASSERT_TRUE(StepUntil(OnTitle));
+    Steps(2);
+    ASSERT_EQ(Slope::Instance()->Sign(), sign);
+    EXPECT_FALSE(sign->LeftBehind());
+    EXPECT_EQ(enabled(), int(renderers.size())) << "back on the title the sign draws again";
 }
 
 }  // namespace
