@@ -152,6 +152,23 @@ public:
         m_sideTop = float(clip.y) - 1.f - m_cy;
         m_sideBottom = float(clip.y + clip.h) + 1.f - m_cy;
         m_hideCovered = m_g.m_device->ReadsPixels();
+        // A camera whose view moved since the last frame sees every draw through another matrix
+        // than before: none of them is taken from the frames before, nor looked up for that. In
+        // the first frame it stands still again, what each draw makes is kept as if seen alike in
+        // the frame before, as it would have been.
+        View view;
+        std::memset(static_cast<void*>(&view), 0, sizeof view);  // compared bytewise, padding included
+        view.worldToView = m_worldToView;
+        view.at[0] = m_cx, view.at[1] = m_cy, view.at[2] = m_scaleX, view.at[3] = m_scaleY, view.at[4] = m_near, view.at[5] = m_far;
+        view.clip = clip;
+        view.ortho = m_ortho;
+        view.hideCovered = m_hideCovered;
+        const size_t k = size_t(m_cameraIndex);
+        if (k >= m_views.size()) m_views.resize(k + 1, {view, false});
+        m_viewMoved = std::memcmp(&m_views[k].view, &view, sizeof view) != 0;
+        m_viewSettled = !m_viewMoved && m_views[k].moved;
+        if (m_viewMoved) std::memcpy(static_cast<void*>(&m_views[k].view), &view, sizeof view);
+        m_views[k].moved = m_viewMoved;
         ++m_cameraIndex;
     }
     // A new frame: cameras are counted from the first again.
@@ -200,8 +217,8 @@ public:
         // taken from what they made of it.
         Memo* memo = nullptr;
         ContentKey content;
-        if (src.contentVersion) {
-            FillContentKey(content, src, base, uvScale, uvOffset);
+        if (src.contentVersion) FillContentKey(content, src, base, uvScale, uvOffset);
+        if (src.contentVersion && !m_viewMoved) {
             memo = &MemoFor();
             // Seen through another matrix than before (the camera or the object moved, mostly) it is
             // only remembered, without the whole key to compare.
@@ -217,7 +234,8 @@ public:
                 memo->covers = false;
             } else {
                 FillDrawKey(memo->key, content, src.positions.data(), texId, drawnBlend, m);
-                memo->kept = memo->keep = memo->covers = false;
+                memo->kept = memo->covers = false;
+                memo->keep = m_viewSettled;
             }
         }
         Batch& b = BatchFor(texId, drawnBlend);
@@ -231,8 +249,8 @@ public:
         DeviceVertex* const out = m_vertices.data() + verticesBefore;
         CachedContent* kept = src.contentVersion && n >= kKeptFrom ? &ContentFor(content) : nullptr;
         const bool known = kept && kept->valid;
-        if (known) std::memcpy(static_cast<void*>(out), kept->vertices.data(), n * sizeof(DeviceVertex));
-        const VertexInput in{src, m, base, uvScale, uvOffset, out, known ? kept->cells.data() : nullptr};
+        const VertexInput in{src, m, base, uvScale, uvOffset, out, known ? kept->cells.data() : nullptr,
+                             known ? kept->vertices.data() : nullptr};
         ScreenBox box;
         uint8_t shared;
         if (known)
@@ -552,6 +570,7 @@ private:
         Vector2 uvScale, uvOffset;
         DeviceVertex* out;
         const uint8_t* cells = nullptr;  // with screen points only: each vertex's kInFirstCell
+        const DeviceVertex* kept = nullptr;  // and the vertices as drawn before, but for their points
     };
     struct ScreenBox {
         float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
@@ -565,7 +584,8 @@ private:
     // and its flags; the flags all vertices share come back. Four vertices at a time where the
     // machine has SSE2, with the same operations in the same order as one at a time, so both give
     // the same bits. `PointsOnly`: the vertices hold their colours and coordinates already, as
-    // drawn before, and get their screen points only; their first-cell flags come from `in.cells`.
+    // drawn before (`in.kept`, copied as they are written), and get their screen points only; their
+    // first-cell flags come from `in.cells`.
     template <bool Ortho, bool HasColor, bool PointsOnly = false>
     uint8_t Transform(const VertexInput& in, ScreenBox& box) {
         const size_t n = in.src.positions.size();
@@ -649,6 +669,9 @@ private:
                     cellFlags &= f4;
                     f4 |= kSpread[size_t(depth)] * kInDepth;
                     std::memcpy(flags + i, &f4, 4);
+                    const float* k = reinterpret_cast<const float*>(in.kept + i);
+                    float* o = reinterpret_cast<float*>(out + i);
+                    for (size_t w = 0; w < 20; w += 4) _mm_storeu_ps(o + w, _mm_loadu_ps(k + w));
                     const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
                     _mm_storel_pi(reinterpret_cast<__m64*>(&out[i].x), xy01);
                     _mm_storeh_pi(reinterpret_cast<__m64*>(&out[i + 1].x), xy01);
@@ -735,6 +758,7 @@ private:
                 const uint8_t f = uint8_t((vz >= zNear && vz <= zFar ? kInDepth : 0) | in.cells[i]);
                 flags[i] = f;
                 all &= f;
+                out[i] = in.kept[i];
                 out[i].x = x;
                 out[i].y = y;
                 continue;
@@ -1128,6 +1152,19 @@ private:
     const Renderer* m_renderer = nullptr;
     int m_draw = 0, m_cameraIndex = 0;
     std::vector<Memo> m_memos;
+    // Each camera's view as last drawn, by its place in the frame's order.
+    struct View {
+        Matrix4 worldToView;
+        float at[6];
+        PixelRect clip;
+        bool ortho, hideCovered;
+    };
+    struct SeenView {
+        View view;
+        bool moved;  // since the frame before
+    };
+    std::vector<SeenView> m_views;
+    bool m_viewMoved = false, m_viewSettled = false;
     PixelRect m_clip;
     bool m_ortho = true;
     Matrix4 m_worldToView{1.f};
