@@ -2,6 +2,7 @@
 // inside the copied tree moved onto the copy.
 #include "engine/Log.h"
 #include "engine/internal/ObjectAccess.h"
+#include "engine/internal/SceneData.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ std::unique_ptr<GameObject> CopyStructure(const GameObject& src, RemapTable& rem
 
 }  // namespace
 
-GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
+GameObject* World::CloneTree(const GameObject& original, Transform* parent, std::vector<LinkedCopy>& linked) {
     RemapTable remap;
     std::vector<Pair> comps;
     auto root = CopyStructure(original, remap, comps);
@@ -130,6 +131,9 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
         Assigner assign(recs, remap);
         p.to->Fields(assign);
     }
+    if (!m_sceneLinks.empty())
+        for (auto& p : comps)
+            if (auto it = m_sceneLinks.find(LinkKey(*p.from)); it != m_sceneLinks.end()) linked.push_back({p.to, &it->second});
 
     if (parent) return ObjectAccess::AdoptChildRaw(parent->gameObject(), std::move(root));
     GameObject* raw = root.get();
@@ -137,15 +141,34 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     return raw;
 }
 
+void World::ResolveSceneLinks(const std::vector<LinkedCopy>& linked) {
+    for (const auto& [copy, links] : linked)
+        for (const SceneLink& link : *links) {
+            std::optional<RefAccess> ref = NthRef(*copy, link.refIndex);
+            GameObject* target = ref ? FindScenePath(link.path) : nullptr;
+            Object* o = target ? ref->fromGameObject(*target) : nullptr;
+            if (!o) {
+                Debug::LogErrorF("Instantiate: {} {} names '{}', which the scene does not hold", copy->gameObject().Path(),
+                                 link.field, link.path);
+                continue;
+            }
+            *ref->handle = o->handle();
+        }
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    GameObject* go = CloneTree(original, parent);
+    std::vector<LinkedCopy> linked;
+    GameObject* go = CloneTree(original, parent, linked);
+    ResolveSceneLinks(linked);
     ActivateTree(*go);
     return go;
 }
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    GameObject* go = CloneTree(original, parent);
+    std::vector<LinkedCopy> linked;
+    GameObject* go = CloneTree(original, parent, linked);
+    ResolveSceneLinks(linked);
     go->transform().SetPosition(position);
     go->transform().SetRotation(rotation);
     ActivateTree(*go);

@@ -132,12 +132,14 @@ public:
         auto* j = Take(n);
         if (!j) return;
         if (j->is_null()) {
+            Supersede(r.handle);
             *r.handle = {};
             return;
         }
         if (!j->is_object() || j->size() != 1 || !(j->contains("ref") || j->contains("template")) ||
             !j->begin().value().is_string())
             Fail(n, "expected {\"ref\": \"/Path\"} or {\"template\": \"path\"} or null");
+        Supersede(r.handle);
         m_refs.push_back({r.handle, r, *j, FieldName(n), m_path, nullptr});
     }
     void VisitAsset(std::string_view n, AssetRefBase& a) override {
@@ -196,6 +198,12 @@ private:
         return prefix + "." + std::string(n);
     }
     std::string FieldName(std::string_view n) const { return Join(m_prefix, n); }
+    // An instance's data names the field anew: what its template left pending there goes (marked,
+    // not erased, as the loader counts the list's entries).
+    void Supersede(const Handle* handle) {
+        for (PendingRef& p : m_refs)
+            if (p.handle == handle) p.handle = nullptr;
+    }
     [[noreturn]] void Fail(std::string_view n, std::string msg) const {
         throw SceneDataError(m_file, m_path, FieldName(n), std::move(msg));
     }
@@ -293,6 +301,58 @@ void ReadFields(Component& c, const json& j, const std::string& file, const std:
     Reader r(&j, nullptr, typeName, file, objectPath, refs);
     c.Fields(r);
     r.CheckUnknown({"type", "enabled"});
+}
+
+namespace {
+// Walks a component's reference fields in visiting order, stopping at the one asked for.
+class RefFinder final : public FieldVisitor {
+public:
+    RefFinder(size_t index, const Handle* handle) : m_index(index), m_handle(handle) {}
+    std::optional<RefAccess> found;
+    size_t foundAt = 0;
+
+    void Visit(std::string_view, bool&) override {}
+    void Visit(std::string_view, int&) override {}
+    void Visit(std::string_view, float&) override {}
+    void Visit(std::string_view, double&) override {}
+    void Visit(std::string_view, std::string&) override {}
+    void Visit(std::string_view, Vector2&) override {}
+    void Visit(std::string_view, Vector3&) override {}
+    void Visit(std::string_view, Vector4&) override {}
+    void VisitEnum(std::string_view, const EnumAccess&) override {}
+    void VisitAsset(std::string_view, AssetRefBase&) override {}
+    void VisitRef(std::string_view, const RefAccess& r) override {
+        if (!found && (m_seen == m_index || r.handle == m_handle)) {
+            found = r;
+            foundAt = m_seen;
+        }
+        ++m_seen;
+    }
+    void VisitList(std::string_view, const ListAccess& l) override {
+        for (size_t i = 0, n = l.size(l.ptr); i < n && !found; ++i) l.visit(l.ptr, i, *this);
+    }
+    void VisitStruct(std::string_view, const StructAccess& s) override {
+        if (!found) s.visit(s.ptr, *this);
+    }
+
+private:
+    size_t m_index;
+    const Handle* m_handle;
+    size_t m_seen = 0;
+};
+}  // namespace
+
+std::optional<RefAccess> NthRef(Component& c, size_t n) {
+    RefFinder finder(n, nullptr);
+    c.Fields(finder);
+    return finder.found;
+}
+
+std::optional<size_t> RefIndexOf(Component& c, const Handle* handle) {
+    RefFinder finder(SIZE_MAX, handle);
+    c.Fields(finder);
+    if (!finder.found) return std::nullopt;
+    return finder.foundAt;
 }
 
 json DumpFields(Component& c) {

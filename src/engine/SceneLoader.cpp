@@ -95,10 +95,17 @@ public:
         if (j.contains("template")) {
             if (!j["template"].is_string()) throw SceneDataError(m_file, parentPath + "/" + name, "template", "expected a path");
             GameObject* t = m_world.LoadTemplateOrThrow(j["template"].get<std::string>(), m_file, parentPath + "/" + name);
-            go = m_world.CloneTree(*t, parent ? &parent->transform() : nullptr);
+            std::vector<World::LinkedCopy> linked;
+            go = m_world.CloneTree(*t, parent ? &parent->transform() : nullptr, linked);
             if (!parent) MoveToRootList(go);
             if (m_template) MarkTemplate(*go);
             if (!name.empty()) go->SetName(name);
+            // The template's references into the scene resolve with this file's, unless its data names them anew.
+            for (const auto& [copy, links] : linked)
+                for (const World::SceneLink& link : *links)
+                    if (std::optional<RefAccess> ref = NthRef(*copy, link.refIndex))
+                        m_refs.push_back({ref->handle, *ref, json{{"ref", link.path}}, link.field, copy->gameObject().Path(),
+                                          base ? base : go, copy});
         } else {
             if (name.empty()) throw SceneDataError(m_file, parentPath + "/?", "name", "every object needs a name");
             auto fresh = std::make_unique<GameObject>(name);
@@ -169,7 +176,10 @@ public:
                 }
                 size_t before = m_refs.size();
                 ReadFields(*c, cj, m_file, path, m_refs);
-                for (size_t i = before; i < m_refs.size(); ++i) m_refs[i].base = base;
+                for (size_t i = before; i < m_refs.size(); ++i) {
+                    m_refs[i].base = base;
+                    m_refs[i].component = c;
+                }
                 m_components.push_back({c, path});
             }
         }
@@ -182,6 +192,7 @@ public:
 
     void ResolveRefs() {
         for (auto& r : m_refs) {
+            if (!r.handle) continue;  // named anew by later data
             GameObject* target = nullptr;
             auto [kind, pathValue] = *r.value.items().begin();
             std::string p = pathValue.get<std::string>();
@@ -191,8 +202,10 @@ public:
                 Transform* t = r.base->transform().Find(p == "." ? std::string_view{} : std::string_view(p).substr(2));
                 target = t ? &t->gameObject() : nullptr;
             } else if (!p.empty() && p.front() == '/') {
-                if (m_template)
-                    throw SceneDataError(m_file, r.objectPath, r.field, "a template can only refer inside itself (\"./...\")");
+                if (m_template) {
+                    KeepSceneLink(r, p);
+                    continue;
+                }
                 target = FindInScene(p);
             } else {
                 throw SceneDataError(m_file, r.objectPath, r.field, fmt::format("reference '{}' must start with / or ./", p));
@@ -234,6 +247,13 @@ private:
     std::vector<GameObject*> m_created;
     size_t m_objectCount = 0;
 
+    // A template is loaded before the scenes it serves: each instance resolves this one.
+    void KeepSceneLink(const PendingRef& r, const std::string& path) {
+        std::optional<size_t> index = r.component ? RefIndexOf(*r.component, r.handle) : std::nullopt;
+        if (!index) throw SceneDataError(m_file, r.objectPath, r.field, "a reference into the scene must be a component's field");
+        m_world.m_sceneLinks[World::LinkKey(*r.component)].push_back({*index, path, r.field});
+    }
+
     void MoveToRootList(GameObject* go) {
         if (!m_template) return;
         auto& roots = m_world.m_roots;
@@ -255,12 +275,7 @@ private:
             if (Transform* t = root->transform().Find(p.substr(slash + 1))) return &t->gameObject();
         }
         // Objects kept from an earlier scene can be named too.
-        for (auto& root : m_world.m_roots) {
-            if (root->name() != first) continue;
-            if (slash == std::string_view::npos) return root.get();
-            if (Transform* t = root->transform().Find(p.substr(slash + 1))) return &t->gameObject();
-        }
-        return nullptr;
+        return m_world.FindScenePath(std::string("/").append(p));
     }
 
     Vector3 Vec3(const json& j, const std::string& path, const char* field, float fill) const {
@@ -280,6 +295,19 @@ private:
         return float(d);
     }
 };
+
+GameObject* World::FindScenePath(std::string_view p) const {
+    if (p.empty() || p.front() != '/') return nullptr;
+    p.remove_prefix(1);
+    const auto slash = p.find('/');
+    const auto first = p.substr(0, slash);
+    for (auto& root : m_roots) {
+        if (root->name() != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Transform* t = root->transform().Find(p.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
 
 GameObject* World::LoadTemplateOrThrow(std::string_view path, const std::string& fromFile, const std::string& fromObject) {
     for (auto& [p, go] : m_templates)
@@ -343,6 +371,7 @@ GameObject* World::LoadTemplate(std::string_view path, std::string* error) {
 
 void World::ClearTemplates() {
     m_templates.clear();
+    m_sceneLinks.clear();
     while (!m_templateRoots.empty()) DestroyNow(m_templateRoots.back().get());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -101,8 +102,25 @@ private:
 
     World();
     GameObject* Adopt(std::unique_ptr<GameObject> go, Transform* parent);
-    // The copy without activation (loaders finish their work before anything wakes).
-    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    // A template names scene objects ("/Path") that are not there when it loads: its components keep
+    // those references as links, and each copy of one resolves them in the scene it is made in.
+    struct SceneLink {
+        size_t refIndex;  // which of the component's references (engine::NthRef)
+        std::string path;
+        std::string field;  // for messages
+    };
+    struct LinkedCopy {
+        Component* copy;
+        const std::vector<SceneLink>* links;
+    };
+    static uint64_t LinkKey(const Object& o) { return (uint64_t(o.handle().index) << 32) | o.handle().generation; }
+    // The copy without activation (loaders finish their work before anything wakes). Copies of
+    // components with scene links are listed in `linked` for the caller to resolve.
+    GameObject* CloneTree(const GameObject& original, Transform* parent, std::vector<LinkedCopy>& linked);
+    // A copy made while the game runs takes what its links name now; one naming nothing is an error.
+    void ResolveSceneLinks(const std::vector<LinkedCopy>& linked);
+    // An object by its path from a root of the scene ("/Root/Child"), active or not.
+    GameObject* FindScenePath(std::string_view path) const;
     void ActivateTree(GameObject& go);
     void MarkActive(Component* c);
     void MarkInactive(Component* c);
@@ -129,6 +147,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<std::unique_ptr<GameObject>> m_templateRoots;
     std::vector<std::pair<std::string, GameObject*>> m_templates;
+    std::unordered_map<uint64_t, std::vector<SceneLink>> m_sceneLinks;  // by LinkKey of a template component
     std::vector<Component*> m_active;   // enabled components of active objects; holes until compacted
     size_t m_activeHoles = 0;
     std::vector<Component*> m_startQueue;

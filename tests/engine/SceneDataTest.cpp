@@ -1,5 +1,6 @@
 #include "engine/EngineTest.h"
 
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/internal/SceneData.h"
 
@@ -62,6 +63,7 @@ protected:
             "components": [ {"type": "Tuned", "step": 2, "target": {"ref": "./Lid"}, "prefab": {"template": "things/Ball"}} ],
             "children": [ {"name": "Lid", "position": [0, 1]} ] })");
         Write("templates/things/Ball.json", R"({ "components": [ {"type": "Recorder", "tag": "ball"} ] })");
+        Write("templates/things/Torch.json", R"({ "components": [ {"type": "Tuned", "recorder": {"ref": "/Nowhere"}} ] })");
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -121,6 +123,58 @@ TEST_F(SceneDataTest, LoadsObjectsFieldsReferencesAndTemplates) {
     EXPECT_TRUE(spawned->activeInHierarchy());
 }
 
+// A template is loaded before any scene: what it names in the scene ("/Power") each instance finds
+// where it is made, at the scene's load or while the game runs, unless the instance names it anew.
+TEST_F(SceneDataTest, TemplatesNameSceneObjectsThatEachInstanceFinds) {
+    Write("templates/things/Lamp.json", R"({
+        "components": [ {"type": "Tuned", "recorder": {"ref": "/Power"}, "target": {"ref": "./Bulb"}} ],
+        "children": [ {"name": "Bulb", "components": [ {"type": "Tuned", "recorder": {"ref": "/Power"}} ]} ] })");
+    Write("templates/things/Shelf.json", R"({ "children": [ {"name": "Lamp", "template": "things/Lamp"} ] })");
+    Write("scenes/main.json", R"({ "objects": [
+        { "template": "things/Lamp" },
+        { "name": "Shelf", "template": "things/Shelf" },
+        { "name": "Dim", "template": "things/Lamp", "components": [ {"type": "Tuned", "recorder": {"ref": "/Spare"}} ] },
+        { "name": "Off", "template": "things/Lamp", "components": [ {"type": "Tuned", "recorder": null} ] },
+        { "name": "Power", "components": [ {"type": "Recorder", "tag": "power"} ] },
+        { "name": "Spare", "components": [ {"type": "Recorder", "tag": "spare"} ] }
+    ] })");
+    std::string error;
+    ASSERT_TRUE(world().LoadSceneNow("main", &error)) << error;
+    const Recorder* power = GameObject::Find("/Power")->GetComponent<Recorder>();
+    const Recorder* spare = GameObject::Find("/Spare")->GetComponent<Recorder>();
+    auto tuned = [](const char* path) { return GameObject::Find(path)->GetComponent<Tuned>(); };
+
+    struct Case {
+        const char* path;
+        const Recorder* expected;
+    };
+    const Case cases[] = {
+        {"/Lamp", power},       {"/Lamp/Bulb", power}, {"/Shelf/Lamp", power}, {"/Shelf/Lamp/Bulb", power},
+        {"/Dim", spare},        {"/Dim/Bulb", power},  {"/Off", nullptr},      {"/Off/Bulb", power},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tuned(c.path)->recorder.Get(), c.expected) << c.path;
+    EXPECT_EQ(tuned("/Lamp")->target.Get(), GameObject::Find("/Lamp/Bulb")) << "inner references still move to the instance";
+
+    GameObject* lamp = world().LoadTemplate("things/Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->GetComponent<Tuned>()->recorder) << "the template itself is no scene object";
+    GameObject* made = engine::Instantiate(*lamp);
+    EXPECT_EQ(made->GetComponent<Tuned>()->recorder.Get(), power);
+    EXPECT_EQ(made->transform().Find("Bulb")->gameObject().GetComponent<Tuned>()->recorder.Get(), power);
+
+    // Made where nothing answers to the name: an error that says so, and an empty reference.
+    std::vector<std::string> errors;
+    const int receiver = engine::Debug::AddReceiver([&](std::string_view text, std::string_view, engine::LogType type) {
+        if (type == engine::LogType::Error) errors.emplace_back(text);
+    });
+    world().DestroyImmediate(GameObject::Find("/Power"));
+    GameObject* orphan = engine::Instantiate(*lamp);
+    engine::Debug::RemoveReceiver(receiver);
+    EXPECT_FALSE(orphan->GetComponent<Tuned>()->recorder);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Instantiate: /Lamp Tuned.recorder names '/Power', which the scene does not hold");
+}
+
 TEST_F(SceneDataTest, BadDataFailsWithOneErrorNamingFileObjectAndField) {
     struct Case {
         const char* what;
@@ -143,6 +197,8 @@ TEST_F(SceneDataTest, BadDataFailsWithOneErrorNamingFileObjectAndField) {
         {"missing template", R"([{"name": "A", "template": "things/Missing"}])", "/A: template: template 'things/Missing'"},
         {"refused value", R"([{"name": "A", "components": [{"type": "Tuned", "step": 0}]}])", "/A: Tuned.step: must be above 0"},
         {"unknown object key", R"([{"name": "A", "colour": 1}])", "/A: colour: unknown object key"},
+        {"a template naming what the scene lacks", R"([{"name": "A", "template": "things/Torch"}])",
+         "/A: Tuned.recorder: dangling reference '/Nowhere'"},
     };
     for (const Case& c : cases) {
         Write("scenes/bad.json", std::string(R"({"objects": )") + c.objects + "}");

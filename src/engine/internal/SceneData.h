@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,9 +49,16 @@ struct PendingRef {
     std::string field;
     std::string objectPath;
     GameObject* base = nullptr;  // what "./" paths start from: the root of the file's object tree
+    Component* component = nullptr;  // whose field it is
 };
 void ReadFields(Component& c, const nlohmann::json& j, const std::string& file, const std::string& objectPath,
                 std::vector<PendingRef>& refs);
+
+// A component's n-th reference field in the order its fields visit them (lists and nested fields
+// included), and where a reference field stands in that order: the same on a template component and
+// on each copy of it.
+std::optional<RefAccess> NthRef(Component& c, size_t n);
+std::optional<size_t> RefIndexOf(Component& c, const Handle* handle);
 
 // The component's fields as JSON, references written as object paths.
 nlohmann::json DumpFields(Component& c);
