@@ -5,14 +5,19 @@
 #include "core/SkiGameManager.h"
 #include "gui/GUITutorials.h"
 
+void GUIAboutButton::Fields(engine::FieldVisitor& f) {
+    GUIToggleButton::Fields(f);
+    f("gameManager", gameManager);
+}
+
 bool GUIAboutButton::Toggled() const {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     return gm && gm->ShowAboutGUI();
 }
 
 void GUIAboutButton::SetToggled(bool value) {
     HideOnChannel();
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm || gm->panduanPingbi()) return;
     gm->SetShowAboutGUI(value);
     if (!value) return;

@@ -8,8 +8,13 @@
 
 #include <vector>
 
+class SkiGameManager;
+
 class GUIAboutButton : public GUIToggleButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose about window it opens and closes
+
+    void Fields(engine::FieldVisitor& f) override;
     // Distribution channels whose builds show no about button at all.
     static bool HiddenOnChannel(int channel) { return channel == 4 || channel == 21; }
 

@@ -45,6 +45,7 @@ void GUIAchievementEntry::Fields(engine::FieldVisitor& f) {
     f("newSprite", newSprite);
     f("icon", icon);
     f("DoneButton", DoneButton);
+    f("gameManager", gameManager);
 }
 
 void GUIAchievementEntry::SetAchievement(Achievement* achievement) {
@@ -80,7 +81,7 @@ void GUIAchievementEntry::Awake() {
 void GUIAchievementEntry::ShowSkipButton(const Achievement& achievement, bool onChallengeScreen) {
     GUIButton* skip = DoneButton.Get();
     if (!skip) return;
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     const bool offered = onChallengeScreen && gm && gm->CanShowAchievement && !gm->IsCloseVideoAD && !achievement.IsComplete() &&
                          !achievement.IsNew() && ManagerLinks::Get().publisher.skipChallenge.Provided() &&
                          ChallengeSkip::Allowed();
@@ -129,12 +130,13 @@ void GUIAchievementList::Fields(engine::FieldVisitor& f) {
     f("allCompleteSpeechBubble", allCompleteSpeechBubble);
     f("allCompleteFace", allCompleteFace);
     f("allCompleteSound", allCompleteSound);
+    f("gameManager", gameManager);
 }
 
 void GUIAchievementList::Methods(engine::MethodTable& m) { m("Deactivate", &GUIAchievementList::Deactivate); }
 
 void GUIAchievementList::Start() {
-    if (SkiGameManager::Instance())
+    if (gameManager)
         if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) transform().SetPosition(*world);
     m_showing = false;
     gameObject().SetActive(false);
@@ -301,7 +303,7 @@ void GUIAchievementList::UpdateAchievementEntry(GUIAchievementEntry& entry) cons
 }
 
 void GUIAchievementList::Update() {
-    const SkiGameManager* game = SkiGameManager::Instance();
+    const SkiGameManager* game = gameManager.Get();
     if (!m_showing || !game || game->Paused()) return;
     for (const auto& entry : m_entries)
         if (GUIAchievementEntry* e = entry.Get()) UpdateAchievementEntry(*e);
@@ -370,6 +372,7 @@ void GUIAchievementComplete::Fields(engine::FieldVisitor& f) {
     f("hideTransitionDuration", hideTransitionDuration);
     f("onScreenPos", onScreenPos);
     f("offScreenPos", offScreenPos);
+    f("gameManager", gameManager);
 }
 
 void GUIAchievementComplete::Methods(engine::MethodTable& m) {
@@ -378,7 +381,7 @@ void GUIAchievementComplete::Methods(engine::MethodTable& m) {
 }
 
 void GUIAchievementComplete::Start() {
-    if (SkiGameManager::Instance())
+    if (gameManager)
         if (auto world = GUITransitionAnimator::WorldPoint(gameObject().layer(), offScreenPos)) transform().SetPosition(*world);
     // A banner asked for before the first frame is already on its way.
     if (!m_showing) gameObject().SetActive(false);
@@ -390,7 +393,7 @@ void GUIAchievementComplete::Show(Achievement& achievement) {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     CancelInvoke("ShowNext");
     ShowNext();
-    if (SkiGameManager* game = SkiGameManager::Instance()) game->OnShowAchievementComplete();
+    if (SkiGameManager* game = gameManager.Get()) game->OnShowAchievementComplete();
 }
 
 void GUIAchievementComplete::ShowNext() {

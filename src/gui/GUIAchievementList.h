@@ -16,6 +16,8 @@
 
 #include "scoring/Achievement.h"
 
+class SkiGameManager;
+
 class GUIAchievementEntry : public engine::Behaviour {
 public:
     engine::Ref<GUIDropShadowText> nameText;
@@ -25,6 +27,7 @@ public:
     engine::Ref<engine::GameObject> newSprite;
     engine::Ref<engine::Renderer> icon;
     engine::Ref<GUIButton> DoneButton;
+    engine::Ref<SkiGameManager> gameManager;  // whose advert switches offer the skip
 
     void Fields(engine::FieldVisitor& f) override;
 
@@ -84,6 +87,7 @@ public:
     engine::Ref<engine::GameObject> allCompleteSpeechBubble;
     engine::Ref<engine::GameObject> allCompleteFace;
     engine::AudioClipRef allCompleteSound;
+    engine::Ref<SkiGameManager> gameManager;  // the rows stand still while its run is paused
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;
@@ -139,6 +143,7 @@ public:
     float hideTransitionDuration = 0.5f;
     engine::Vector3 onScreenPos{0.5f, 0.85f, 9.f};
     engine::Vector3 offScreenPos{0.5f, 1.2f, 9.f};
+    engine::Ref<SkiGameManager> gameManager;  // told when a banner shows
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;

@@ -28,8 +28,7 @@ namespace {
 
 engine::TweenOptions RealTime() { return engine::TweenOptions{}.RealTime(); }
 
-bool OnTitle() {
-    const SkiGameManager* game = SkiGameManager::Instance();
+bool OnTitle(const SkiGameManager* game) {
     return game && game->TitleScreenActive();
 }
 
@@ -66,6 +65,7 @@ void GUIAchievements::Fields(engine::FieldVisitor& f) {
     f("guiLevelUpPrefab", guiLevelUpPrefab);
     f("guiUpsellWindowPrefab", guiUpsellWindowPrefab);
     f("transitionAnimator", transitionAnimator);
+    f("gameManager", gameManager);
 }
 
 void GUIAchievements::UpdateAutoShow() {
@@ -95,7 +95,7 @@ void GUIAchievements::ShowAchievementListOrUpsellWindow() {
     if (GUIUpsellWindow* window = m_guiUpsellWindow.Get()) engine::Destroy(&window->gameObject());
     m_guiUpsellWindow.Reset();
     GUITransitionAnimator* panel = transitionAnimator.Get();
-    const bool atDefault = !OnTitle() || m_completingAchievements || m_autoShow;
+    const bool atDefault = !OnTitle(gameManager.Get()) || m_completingAchievements || m_autoShow;
     if (panel) panel->SetOnScreenPosition(atDefault ? defaultScreenPos : titleScreenPos);
     ShowList(atDefault ? GUIAchievementList::ShowPosition::MiddleCenter
                        : GUIAchievementList::ShowPosition::TitleMiddleCenter);
@@ -226,14 +226,14 @@ void GUIAchievements::SetState(State state) {
     m_state = state;
     m_stateTimer = 0.f;
     if (state != State::Idle) return;
-    if (OnTitle()) {
+    if (OnTitle(gameManager.Get())) {
         if (m_completingAchievements && !m_autoShow) {
             if (GUITransitionAnimator* panel = transitionAnimator.Get()) panel->MoveTo(titleScreenPos);
             ShowList(GUIAchievementList::ShowPosition::TitleMiddleCenter);
         }
         if (!m_autoShow) return;
     }
-    SkiGameManager* game = SkiGameManager::Instance();
+    const SkiGameManager* game = gameManager.Get();
     if (auto* prompt = game ? dynamic_cast<ContinuePrompt*>(game->continueButton.Get()) : nullptr)
         prompt->ShowWithCallback([this] { Hide(); });
 }
@@ -290,7 +290,7 @@ void GUIAchievements::CheckLevelUp() {
             m_guiLevelUp = go->GetComponent<GUILevelUp>();
             if (GUITransitionAnimator* panel = m_guiLevelUp->transitionAnimator.Get()) panel->Show();
         }
-    if (OnTitle()) ChallengeItemLinks::Get().refreshTitleSigns();
+    if (OnTitle(gameManager.Get())) ChallengeItemLinks::Get().refreshTitleSigns();
     if (GUITransitionAnimator* panel = transitionAnimator.Get()) {
         panel->disallowDeactivate = true;
         panel->Hide();

@@ -16,6 +16,7 @@
 #include <vector>
 
 class GUILevelUp;
+class SkiGameManager;
 
 class GUIAchievements : public engine::Behaviour {
 public:
@@ -45,6 +46,7 @@ public:
     engine::Ref<GUILevelUp> guiLevelUpPrefab;
     engine::Ref<GUIUpsellWindow> guiUpsellWindowPrefab;  // in a demo build, where no challenge is active
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<SkiGameManager> gameManager;  // over its title the screen stands apart; in a run its prompt closes it
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -19,10 +19,11 @@ void GUIAchievementsButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("activeImage", activeImage);
     f("inactiveImage", inactiveImage);
+    f("gameManager", gameManager);
 }
 
 void GUIAchievementsButton::Click(engine::Vector3 position) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (gm && gm->panduanPingbi()) return;
     const bool wasOpen = ScreenOpen();
     if (!wasOpen) {

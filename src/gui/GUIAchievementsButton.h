@@ -5,9 +5,12 @@
 
 #include "engine/GameObject.h"
 
+class SkiGameManager;
+
 class GUIAchievementsButton : public GUIButton {
 public:
     engine::Ref<engine::GameObject> activeImage, inactiveImage;
+    engine::Ref<SkiGameManager> gameManager;  // whose title windows the screen puts away
 
     void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;

@@ -9,6 +9,7 @@ void GUIContinueButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("transitionAnimator", transitionAnimator);
     f("uploadPanel", uploadPanel);
+    f("gameManager", gameManager);
 }
 
 void GUIContinueButton::Show(std::function<void()> onClick) {
@@ -24,7 +25,7 @@ bool GUIContinueButton::IsShowing() const {
 
 void GUIContinueButton::Click(engine::Vector3) {
     // Under a blocking popup the click waits: the callback stays for a later one.
-    if (const SkiGameManager* gm = SkiGameManager::Instance(); gm && gm->panduanPingbi()) return;
+    if (const SkiGameManager* gm = gameManager.Get(); gm && gm->panduanPingbi()) return;
     if (!OnClick.HasSubscribers()) {
         // Traces a click that arrived before anything waits for the button (nothing is done).
         engine::Debug::Log("-------GUIContinueButton OnClick ====== null");

@@ -7,11 +7,14 @@
 
 #include <functional>
 
+class SkiGameManager;
+
 class GUIContinueButton : public GUIButton, public ContinuePrompt {
 public:
     engine::Ref<GUITransitionAnimator> transitionAnimator;
     // The channel's upload panel, which goes with the button while the channel's advert window is open.
     engine::Ref<GUITransitionAnimator> uploadPanel;
+    engine::Ref<SkiGameManager> gameManager;  // a click waits while its blocking popup shows
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -13,10 +13,11 @@ void GUILeaderboardButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("activeImage", activeImage);
     f("inactiveImage", inactiveImage);
+    f("gameManager", gameManager);
 }
 
 void GUILeaderboardButton::Click(engine::Vector3 position) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm || gm->panduanPingbi()) return;
     GUIButton::Click(position);
     const bool showing = gm->ShowLeaderboardGUI();
@@ -42,7 +43,7 @@ void GUILeaderboardButton::OnEnable() {
 }
 
 void GUILeaderboardButton::Update() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     const bool showing = gm && gm->ShowLeaderboardGUI();
     if (auto* on = activeImage.Get()) on->SetActive(showing);
     if (auto* off = inactiveImage.Get()) off->SetActive(!showing);

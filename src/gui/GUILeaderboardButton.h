@@ -7,10 +7,13 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
 
+class SkiGameManager;
+
 class GUILeaderboardButton : public GUIButton {
 public:
     engine::Ref<engine::GameObject> activeImage;    // shown while the board shows
     engine::Ref<engine::GameObject> inactiveImage;  // shown otherwise
+    engine::Ref<SkiGameManager> gameManager;          // whose board it opens and closes
 
     void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;

@@ -148,13 +148,18 @@ std::string GUIOtherGames::GetNextBreadcrumbTextureName() const {
 
 // ---------------------------------------------------------------- the menu's switch
 
+void GUIOtherGamesButton::Fields(engine::FieldVisitor& f) {
+    GUIToggleButton::Fields(f);
+    f("gameManager", gameManager);
+}
+
 bool GUIOtherGamesButton::Toggled() const {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     return gm && gm->ShowOtherGamesGUI();
 }
 
 void GUIOtherGamesButton::SetToggled(bool value) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     if (value) {
         gm->SetShowSettingsGUI(false);

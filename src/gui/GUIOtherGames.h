@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class SkiGameManager;
+
 class GUIOtherGames : public engine::Behaviour {
 public:
     struct GameInfo {
@@ -71,6 +73,9 @@ private:
 // The menu's switch for the other-games panel: opening it puts the other menu windows away.
 class GUIOtherGamesButton : public GUIToggleButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose other-games window it opens and closes
+
+    void Fields(engine::FieldVisitor& f) override;
     bool Toggled() const override;
     void SetToggled(bool value) override;
 

@@ -3,13 +3,18 @@
 #include "core/SkiGameManager.h"
 
 
+void GUIPauseButton::Fields(engine::FieldVisitor& f) {
+    GUIToggleButton::Fields(f);
+    f("gameManager", gameManager);
+}
+
 bool GUIPauseButton::Toggled() const {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     return gm && gm->Paused();
 }
 
 void GUIPauseButton::SetToggled(bool value) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     if (gm->ShowPromptGUI()) gm->SetShowPromptGUI(false);
     if (gm->ShowBackMenu()) {
@@ -24,11 +29,12 @@ void GUIPauseButton::SetToggled(bool value) {
 void GUIPauseResumeButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("pauseButton", pauseButton);
+    f("gameManager", gameManager);
 }
 
 void GUIPauseResumeButton::Click(engine::Vector3 position) {
     GUIButton::Click(position);
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && gm->Paused())
         if (auto* pause = pauseButton.Get()) pause->Click(engine::Vector3(0.f));
 }

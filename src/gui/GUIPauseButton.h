@@ -3,8 +3,13 @@
 // back-to-menu confirmation is open closes the confirmation instead.
 #include "gui/GUIToggleButton.h"
 
+class SkiGameManager;
+
 class GUIPauseButton : public GUIToggleButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose run it pauses
+
+    void Fields(engine::FieldVisitor& f) override;
     bool Toggled() const override;
     void SetToggled(bool value) override;
 };
@@ -12,6 +17,7 @@ public:
 class GUIPauseResumeButton : public GUIButton {
 public:
     engine::Ref<GUIPauseButton> pauseButton;
+    engine::Ref<SkiGameManager> gameManager;  // a click resumes only a paused run
 
     void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;

@@ -29,6 +29,7 @@ void GUIProfilePopup::Fields(engine::FieldVisitor& f) {
     f("okayButton", okayButton);
     f("okayShowSound", okayShowSound);
     f("transitionAnimator", transitionAnimator);
+    f("gameManager", gameManager);
 }
 
 void GUIProfilePopup::Start() {
@@ -44,9 +45,9 @@ void GUIProfilePopup::OnDestroy() {
 }
 
 engine::Routine GUIProfilePopup::Animate() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     co_await engine::WaitForSeconds(gm && gm->Initialising() ? 3.f : 1.f);
-    if (SkiGameManager* manager = SkiGameManager::Instance())
+    if (const SkiGameManager* manager = gameManager.Get())
         if (TransitionPanel* title = manager->titleAnimator.Get()) title->Hide();
     if (GUITransitionAnimator* panel = transitionAnimator.Get()) panel->Show();
     Play(showSound);
@@ -65,7 +66,7 @@ engine::Routine GUIProfilePopup::Animate() {
     if ((okay = okayButton.Get())) okay->gameObject().SetActive(false);
     if (GUITransitionAnimator* panel = transitionAnimator.Get()) panel->Hide();
     co_await engine::WaitForSeconds(0.5f);
-    if (SkiGameManager* manager = SkiGameManager::Instance())
+    if (const SkiGameManager* manager = gameManager.Get())
         if (TransitionPanel* title = manager->titleAnimator.Get()) title->Show();
     if (GUITitle* title = GUITitle::Instance()) title->SnapToIdle();
     if (GUITutorials* tutorials = GUITutorials::Instance()) tutorials->UpdateAutoShow();
@@ -135,6 +136,7 @@ void GUISyncIndicator::Fields(engine::FieldVisitor& f) {
     f("icon", icon);
     f("refreshIcon", refreshIcon);
     f("syncIcon", syncIcon);
+    f("gameManager", gameManager);
 }
 
 void GUISyncIndicator::ShowIcon() {
@@ -154,7 +156,7 @@ void GUISyncIndicator::Hide() {
 }
 
 void GUISyncIndicator::Update() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     const GUITutorials* tutorials = GUITutorials::Instance();
     GUITransitionAnimator* panel = icon.Get();
     if (m_hideTimer > 0.f && gm && gm->TitleScreenActive() && tutorials && !tutorials->IsShowing() && !tutorials->AutoShow()) {

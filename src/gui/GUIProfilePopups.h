@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class SkiGameManager;
+
 // What the two popups share: the show-and-wait routine that starts once the popup is created.
 class GUIProfilePopup : public engine::Behaviour {
 public:
@@ -20,6 +22,7 @@ public:
     engine::Ref<GUIButton> okayButton;
     engine::AudioClipRef okayShowSound;
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<SkiGameManager> gameManager;  // whose title the popup stands in for while it shows
 
     void Fields(engine::FieldVisitor& f) override;
     virtual void Okay() { m_readyToHide = true; }
@@ -76,6 +79,7 @@ public:
     engine::Ref<GUITransitionAnimator> icon;
     engine::Ref<engine::GameObject> refreshIcon;
     engine::Ref<engine::GameObject> syncIcon;
+    engine::Ref<SkiGameManager> gameManager;  // the icon shows over its title screen only
 
     void Fields(engine::FieldVisitor& f) override;
 

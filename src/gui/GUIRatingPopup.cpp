@@ -35,6 +35,7 @@ void GUIRatingPopup::Fields(engine::FieldVisitor& f) {
     f("textMesh1", textMesh1);
     f("textMesh2", textMesh2);
     f("transitionAnimator", transitionAnimator);
+    f("gameManager", gameManager);
 }
 
 namespace {
@@ -75,7 +76,7 @@ bool GUIRatingPopup::Showing() const {
 }
 
 engine::Routine GUIRatingPopup::Animate() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     co_await engine::WaitForSeconds(gm && gm->Initialising() ? 3.f : 1.f);
     if (auto* panel = transitionAnimator.Get()) panel->Show();
     engine::Tween::PunchRotation(gameObject(), engine::Vector3(0.f, 0.f, 20.f), 1.5f);
@@ -109,5 +110,5 @@ void GUIRatingPopup::RemindMe() {
     if (!Showing()) return;
     m_readyToHide = true;
     Play(remindMeSound);
-    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetNumRestarts(0);
+    if (SkiGameManager* gm = gameManager.Get()) gm->SetNumRestarts(0);
 }

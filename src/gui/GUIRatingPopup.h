@@ -11,6 +11,8 @@
 
 #include <string>
 
+class SkiGameManager;
+
 class GUIRatingPopup : public engine::Behaviour {
 public:
     struct PlatformInfo {
@@ -32,6 +34,7 @@ public:
     engine::Ref<GUIButton> okayButton, noThanksButton, remindMeButton;
     engine::Ref<engine::TextMesh> textMesh1, textMesh2;
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<SkiGameManager> gameManager;  // whose start the popup waits out; its restarts count again
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -23,13 +23,18 @@ void GUISettings::OnEnable() {
     text->text = id;
 }
 
+void GUISettingsButton::Fields(engine::FieldVisitor& f) {
+    GUIToggleButton::Fields(f);
+    f("gameManager", gameManager);
+}
+
 bool GUISettingsButton::Toggled() const {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     return gm && gm->ShowSettingsGUI();
 }
 
 void GUISettingsButton::SetToggled(bool value) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm || gm->panduanPingbi()) return;
     gm->SetShowSettingsGUI(value);
     if (!value) return;

@@ -6,6 +6,8 @@
 
 #include "engine/render/TextMesh.h"
 
+class SkiGameManager;
+
 // Shows the device's identifier, in lower case, each time the panel opens.
 class GUISettings : public engine::Behaviour {
 public:
@@ -19,6 +21,9 @@ protected:
 // Opens and closes the settings panel; its look follows the panel however the panel was closed.
 class GUISettingsButton : public GUIToggleButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose settings window it opens and closes
+
+    void Fields(engine::FieldVisitor& f) override;
     bool Toggled() const override;
     void SetToggled(bool value) override;
 

@@ -59,7 +59,7 @@ void GUIStatSummary::Validate(engine::FieldErrors& e) const {
 // The panel is inactive while hidden, so it listens for the results from its creation to its end.
 void GUIStatSummary::Awake() {
     s_instance = this;
-    SkiGameManager* gm = gameManager ? gameManager.Get() : SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int32_t(s)); });
     m_subscribedTo = gm;
@@ -123,7 +123,7 @@ bool GUIStatSummary::Show() {
 }
 
 void GUIStatSummary::ShowRun() {
-    const SkiGameManager* gm = gameManager ? gameManager.Get() : SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (auto* e = distanceEntry.Get())
         e->Fill(gm ? int32_t(std::max(0.f, std::floor(gm->CurrentDistance()))) : 0, "GUI_STATS_METRES", "GUI_STATS_DISTANCE");
     if (auto* e = coinsEntry.Get()) e->Fill(gm ? std::max(0, gm->CoinGetPlaying) : 0, "", "GUI_STATS_COINS");

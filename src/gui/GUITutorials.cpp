@@ -38,6 +38,7 @@ void GUITutorials::Fields(engine::FieldVisitor& f) {
     f("thankYouTextObject", thankYouTextObject);
     f("thankYouObject", thankYouObject);
     f("updateNewsList", updateNewsList);
+    f("gameManager", gameManager);
 }
 
 std::string GUITutorials::UpdateVersion() const {
@@ -111,7 +112,7 @@ bool GUITutorials::ShowCategoryIfNotViewed(Category category) {
     m_currentCategory = category;
     m_autoShow = true;
     CancelInvoke("DoShow");
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     const bool starting = gm && gm->Initialising();
     const GUITransitionAnimator* animator = transitionAnimator.Get();
     // After the panel that is sliding out, or a while into the start of the game.
@@ -133,7 +134,7 @@ void GUITutorials::UpdateAutoShow() {
 void GUITutorials::DoShow() {
     // One due by itself waits for the title: over the shop or a run it is let go, and the next
     // title offers it again.
-    if (const SkiGameManager* gm = SkiGameManager::Instance(); m_autoShow && gm && !gm->TitleScreenActive()) {
+    if (const SkiGameManager* gm = gameManager.Get(); m_autoShow && gm && !gm->TitleScreenActive()) {
         m_autoShow = false;
         return;
     }
@@ -142,7 +143,7 @@ void GUITutorials::DoShow() {
     m_shownLastPage = false;
     if (m_autoShow) {
         if (auto* close = closeButton.Get()) close->gameObject().SetActive(false);
-    } else if (SkiGameManager* gm = SkiGameManager::Instance()) {
+    } else if (SkiGameManager* gm = gameManager.Get()) {
         gm->OnTutorialsShowing();
     }
     const bool thankYou = m_currentCategory == Category::ThankYou;
@@ -227,7 +228,7 @@ void GUITutorials::OnLastPageShown() {
         return;
     }
     // The first general tutorial has no close button: the run that starts ends it.
-    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->OnTutorialsViewed();
+    if (SkiGameManager* gm = gameManager.Get()) gm->OnTutorialsViewed();
 }
 
 void GUITutorials::ShowCloseButton() {
@@ -240,7 +241,7 @@ void GUITutorials::ShowCloseButton() {
 }
 
 void GUITutorials::Hide() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && gm->panduanPingbi()) return;
     if (!IsShowing()) {
         // One still to come by itself would open over whatever closed it (a run that started).
@@ -263,7 +264,7 @@ void GUITutorials::Hide() {
     ReleasePageTexture();
     GUITutorialsButton::isShowHelp = false;
     if (!m_autoShow)
-        if (SkiGameManager* manager = SkiGameManager::Instance()) manager->OnTutorialsHiding();
+        if (SkiGameManager* manager = gameManager.Get()) manager->OnTutorialsHiding();
 }
 
 void GUITutorials::SelectPage(int pageIndex) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class GUITutorialPageButton;
+class SkiGameManager;
 
 class GUITutorials : public GUIButton {
 public:
@@ -51,6 +52,7 @@ public:
     engine::Ref<engine::GameObject> how2_window;
     engine::Ref<engine::GameObject> thankYouTextObject, thankYouObject;
     std::vector<engine::Ref<GUIUpdateNews>> updateNewsList;  // the last one's version is the current update
+    engine::Ref<SkiGameManager> gameManager;  // whose title an automatic tutorial waits for, told as it opens and closes
 
     void Fields(engine::FieldVisitor& f) override;
     void Methods(engine::MethodTable& m) override;

@@ -5,13 +5,18 @@
 #include "core/ManagerLinks.h"
 #include "core/SkiGameManager.h"
 
+void GUITutorialsButton::Fields(engine::FieldVisitor& f) {
+    GUIToggleButton::Fields(f);
+    f("gameManager", gameManager);
+}
+
 bool GUITutorialsButton::Toggled() const {
     const GUITutorials* tutorials = GUITutorials::Instance();
     return tutorials && tutorials->IsShowing();
 }
 
 void GUITutorialsButton::SetToggled(bool value) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     GUITutorials* tutorials = GUITutorials::Instance();
     if (!tutorials || (gm && gm->panduanPingbi())) return;
     if (!value) {

@@ -22,10 +22,11 @@ using engine::Vector3;
 void GUIUpdateNews::Fields(engine::FieldVisitor& f) {
     f("version", version);
     f("m_initialDelay", m_initialDelay);
+    f("gameManager", gameManager);
 }
 
 void GUIUpdateNews::Awake() {
-    const SkiGameManager* gm = SkiGameManager::Instance();
+    const SkiGameManager* gm = gameManager.Get();
     if (gm && !gm->Initialising()) m_initialDelay = 1.f;
 }
 
@@ -116,7 +117,7 @@ engine::Routine GUIUpdateNews::Animate() {
         engine::World::Get().Destroy(&gameObject());
         // Unless the tutorials come next, the gift hands over to the title's menu.
         const bool tutorialsNext = ManagerLinks::Get().screens.updateTutorialsAutoShow();
-        const SkiGameManager* gm = SkiGameManager::Instance();
+        const SkiGameManager* gm = gameManager.Get();
         if (RolloutMenu* menu = gm ? gm->Rollout() : nullptr; menu && !tutorialsNext) menu->Expand();
     }
 }

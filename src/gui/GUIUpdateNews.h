@@ -18,11 +18,13 @@
 #include <vector>
 
 class Booster;
+class SkiGameManager;
 
 class GUIUpdateNews : public engine::Behaviour {
 public:
     std::string version;          // the version whose news the popup tells
     float m_initialDelay = 4.f;   // wait before it opens; 1 s once the title is up
+    engine::Ref<SkiGameManager> gameManager;  // whose start the news waits out, and whose menu its gift rolls out
 
     void Fields(engine::FieldVisitor& f) override;
     virtual void Hide() {}

@@ -74,7 +74,11 @@ protected:
         screen = MakeScreen();
         banner = GameObject::Create("Banner")->AddComponent<GUIAchievementComplete>();
         banner->nameText = Text("BannerText", &banner->gameObject());
-        MakeManager([&](SkiGameManager& m) { m.guiCamera = gui; });
+        MakeManager([&](SkiGameManager& m) {
+            m.guiCamera = gui;
+            for (auto* needs : {&list->gameManager, &list->entryPrefab->gameManager, &screen->gameManager, &banner->gameManager})
+                *needs = &m;
+        });
     }
 
     GUIDropShadowText* Text(const std::string& name, GameObject* parent) {

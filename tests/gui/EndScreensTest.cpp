@@ -246,6 +246,7 @@ TEST_F(GameManagerTest, TheNamePanelSaysWhatTheScoreDidAndReturnConfirmsItThroug
     animator->initialState = GUITransitionAnimator::InitialState::Hidden;
     auto* button = buttonObject->AddComponent<GUIContinueButton>();
     button->transitionAnimator = animator;
+    button->gameManager = gm;
     gm->continueButton = button;
     GameState::AddHighScore("high_scores", "Best", 5000.f, 1);
 
@@ -375,6 +376,7 @@ TEST_F(GameManagerTest, PauseHomeAndBackMenuButtons) {
     backMenu->AddComponent<GUITransitionAnimator>()->initialState = GUITransitionAnimator::InitialState::Hidden;
     MakeManager([&](SkiGameManager& m) { m.guiBackMenuPrefab = backMenu; });
     auto* pause = engine::GameObject::Create("Pause")->AddComponent<GUIPauseButton>();
+    pause->gameManager = gm;
     auto* home = engine::GameObject::Create("Home")->AddComponent<GUIHomeButton>();
     auto* yes = engine::GameObject::Create("Yes")->AddComponent<GUIBackMenu>();
     auto* no = engine::GameObject::Create("No")->AddComponent<GUIBackMenuCancel>();

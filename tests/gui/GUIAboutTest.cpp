@@ -64,6 +64,7 @@ protected:
         auto* go = engine::GameObject::Create("AboutButton");
         go->SetActive(false);
         auto* button = go->AddComponent<GUIAboutButton>();
+        button->gameManager = gm;
         on = engine::GameObject::Create("On", &go->transform());
         off = engine::GameObject::Create("Off", &go->transform());
         button->activeSprite = on;

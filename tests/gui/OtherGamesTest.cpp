@@ -139,11 +139,15 @@ TEST_F(OtherGamesTest, TheMenuSwitchOpensThePanelAndTheBackKeyClosesIt) {
     panelTemplate->AddComponent<GUITransitionAnimator>()->initialState = GUITransitionAnimator::InitialState::Hidden;
     auto* close = engine::GameObject::Create("Close", &panelTemplate->transform())->AddComponent<GUIOtherGamesButton>();
     close->clickOnBackPress = true;
-    MakeManager([&](SkiGameManager& m) { m.guiOtherGamesPrefab = panelTemplate; });
+    MakeManager([&](SkiGameManager& m) {
+        m.guiOtherGamesPrefab = panelTemplate;
+        close->gameManager = &m;
+    });
     ASSERT_TRUE(RunUntil(gmtest::State::Title));
     auto* go = engine::GameObject::Create("Switch");
     go->SetActive(false);
     auto* button = go->AddComponent<GUIOtherGamesButton>();
+    button->gameManager = gm;
     button->activeSprite = engine::GameObject::Create("On", &go->transform());
     button->inactiveSprite = engine::GameObject::Create("Off", &go->transform());
     go->SetActive(true);

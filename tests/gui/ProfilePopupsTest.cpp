@@ -41,6 +41,7 @@ protected:
         go->SetActive(false);
         auto* popup = go->AddComponent<Popup>();
         popup->transitionAnimator = Panel("PopupPanel");
+        popup->gameManager = gm;
         *okay = engine::GameObject::Create("Okay")->AddComponent<GUIButton>();
         popup->okayButton = *okay;
         go->SetActive(true);
@@ -103,6 +104,7 @@ TEST_F(ProfilePopupsTest, AFailedSignInShakesTheSocialButtonAndLeavesThePopupOpe
     go->SetActive(false);
     auto* popup = go->AddComponent<GUIProfileBackupPopup>();
     popup->transitionAnimator = Panel("PopupPanel");
+    popup->gameManager = gm;
     okay = engine::GameObject::Create("Okay")->AddComponent<GUIButton>();
     popup->okayButton = okay;
     auto* social = engine::GameObject::Create("SocialButton")->AddComponent<GUIButton>();
@@ -124,6 +126,7 @@ TEST_F(ProfilePopupsTest, TheSyncIconAndTheCloudStatusStayHidden) {
     MakeTitleManager();
     auto* indicator = engine::GameObject::Create("SyncIndicator")->AddComponent<GUISyncIndicator>();
     indicator->icon = Panel("SyncIcon");
+    indicator->gameManager = gm;
     // Nothing raises these in this edition; without the tutorials the icon has nowhere to show.
     indicator->OnGameStateLoadRequested();
     Run(1.f);

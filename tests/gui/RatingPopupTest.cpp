@@ -40,6 +40,7 @@ protected:
         panel->initialState = GUITransitionAnimator::InitialState::Hidden;
         auto* popup = go->AddComponent<GUIRatingPopup>();
         popup->transitionAnimator = panel;
+        popup->gameManager = gm;
         popup->googlePlayInfo.url = url;
         go->SetActive(true);
         Run(4.f);  // opens after 1 s, or 3 s while the game manager starts

@@ -126,6 +126,7 @@ TEST_F(SettingsTest, TheSettingsButtonOpensThePanelAndTheBackKeyClosesIt) {
     ASSERT_TRUE(RunUntil(State::Title));
     engine::GameObject *on = nullptr, *off = nullptr;
     auto* button = MakeSwitch<GUISettingsButton>(on, off);
+    button->gameManager = gm;
     button->Click(engine::Vector3(0.f));
     Run(0.1f);
     EXPECT_TRUE(gm->ShowSettingsGUI());

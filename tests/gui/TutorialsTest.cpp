@@ -157,7 +157,7 @@ TEST_F(TutorialsTest, TheHelpGathersWhatWasSeenAndASlopeMayBringItsOwnPages) {
 // run, which ends it; once read, the tutorial never holds the title or a run back again.
 TEST_F(TutorialsTest, TheFirstTitleTeachesAndNeverBlocksARun) {
     MakePanel();
-    MakeManager();
+    MakeManager([&](SkiGameManager& m) { tutorials->gameManager = &m; });
     EXPECT_TRUE(ManagerLinks::Get().screens.tutorialsDue());
     // A run started before it came keeps it from coming over the run.
     ASSERT_TRUE(RunUntil(State::Title));

@@ -33,6 +33,7 @@ protected:
         auto* go = engine::GameObject::Create("News");
         go->SetActive(false);
         T* news = go->AddComponent<T>();
+        news->gameManager = gm;
         auto* close = engine::GameObject::Create("Close", &go->transform());
         news->closeButton = close->AddComponent<GUIButton>();
         if (set) set(*news, *go);
@@ -45,6 +46,7 @@ protected:
         auto* animator = panel->AddComponent<GUITransitionAnimator>();
         auto* button = engine::GameObject::Create("Continue", &panel->transform())->AddComponent<GUIContinueButton>();
         button->transitionAnimator = animator;
+        button->gameManager = gm;
         return button;
     }
     static bool Gone(const engine::Ref<engine::GameObject>& news) { return !news.Get(); }

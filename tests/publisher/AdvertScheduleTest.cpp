@@ -134,6 +134,7 @@ TEST_F(AdvertScheduleTest, TheGameAsksTheScheduleFromItsScreensAndButtons) {
     MakeManager();
     StartPlaying();
     auto* pause = engine::GameObject::Create("PauseButton")->AddComponent<GUIPauseButton>();
+    pause->gameManager = gm;
     auto* home = engine::GameObject::Create("HomeButton")->AddComponent<GUIHomeButton>();
     Frame();
 
