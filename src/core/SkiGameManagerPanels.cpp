@@ -140,6 +140,11 @@ void SkiGameManager::SetShowBackMenu(bool show) {
         ShowTransitions(panels.onPlayShowTransitions);
         ShowTransitions(panels.onPauseShowTransitions);
     }
+    // The pause's challenge list steps aside with the pause panel: it stood over the prompt.
+    if (show)
+        Links().scoring.showAchievementList(false);
+    else if (m_state == State::Paused)
+        Links().scoring.showAchievementList(true);
     ShowOrHide(m_guiBackMenu, show);
 }
 

@@ -299,8 +299,25 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          },
          1,
          {{"AchievementList", "PausedPanel"}, {"AchievementList", "CoinPanel"}, {"PausedPanel", "ShopButtonPanel"}},
-         {"PausedPanel"}, false, [] { Gm().SetPaused(false); Frames(10); }, {},
-         {{"AchievementList/AchievementEntry", "AchievementList/NarrowBack"}}},
+         {"PausedPanel"}, false, {}, {}, {{"AchievementList/AchievementEntry", "AchievementList/NarrowBack"}}},
+        // Still paused, the menu button asks before the run is left.
+        {"the pause's prompt back to the title",
+         [] {
+             ASSERT_EQ(Gm().state(), State::Paused);
+             Gm().SetShowBackMenu(true);
+             Frames(45);
+         },
+         1, {{"BackMenuPanel", "AchievementList"}, {"BackMenuPanel", "CoinPanel"}, {"BackMenuPanel", "CommentatorPanel"}},
+         {"BackMenuPanel"}, false,
+         [] {
+             Gm().SetShowBackMenu(false);
+             Frames(45);
+             // Cancelled, the pause shows its list again.
+             const GUIAchievementList* list = GUIAchievementList::Instance();
+             EXPECT_TRUE(list && list->IsShowing()) << "the pause's list does not come back";
+             Gm().SetPaused(false);
+             Frames(10);
+         }},
         {"the revive offer with a challenge banner",
          [] {
              ToPlaying();
