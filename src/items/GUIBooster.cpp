@@ -86,6 +86,7 @@ void GUIBooster::UpdateActive() {
     const bool inRun = gm && gm->state() == SkiGameManager::State::Playing &&
                        !ManagerLinks::Get().scoring.achievementListShowing();
     if (inRun) {
+        ShowButton(true);
         const bool usable = b->CanUse();
         if (engine::GameObject* on = activeSprite.Get(); on && on->activeSelf() != usable) on->SetActive(usable);
         if (engine::GameObject* off = inactiveSprite.Get(); off && off->activeSelf() == usable) off->SetActive(!usable);
@@ -99,11 +100,20 @@ void GUIBooster::UpdateActive() {
                     unlit->material()->SetMainTexture(lit->material()->mainTexture());
             }
         }
-    } else if (panel && panel->IsShowing()) {
-        panel->SnapHide();
-        if (MaterialManager* materials = MaterialManager::Instance())
-            if (engine::Renderer* lit = RendererOf(activeSprite)) materials->UnloadTexture(lit);
+    } else {
+        if (panel && panel->IsShowing()) {
+            panel->SnapHide();
+            if (MaterialManager* materials = MaterialManager::Instance())
+                if (engine::Renderer* lit = RendererOf(activeSprite)) materials->UnloadTexture(lit);
+        }
+        ShowButton(false);
     }
+}
+
+// The panel stays active while away, so that the button keeps refreshing; its count text, which is
+// not culled by its bounds, would be laid out for drawing every frame off screen: the button goes.
+void GUIBooster::ShowButton(bool on) {
+    if (GUIButton* b = button.Get(); b && b->gameObject().activeSelf() != on) b->gameObject().SetActive(on);
 }
 
 void GUIBooster::UseBooster() {

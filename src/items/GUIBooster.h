@@ -46,6 +46,7 @@ private:
     int m_shownCount = -1;
     engine::Ref<SkiGameManager> m_listenedManager;
     void ShowMarker(bool on);
+    void ShowButton(bool on);
 };
 
 // Puts the marker on one empty booster button while the avalanche warning is up, the pocket

@@ -1,6 +1,7 @@
 // The run's booster buttons: a touch uses a booster only when it has stock and can fire, an empty
 // one opens the refill popup whose video pays one rocket or two blue boosts, and the avalanche
 // warning marks one empty button and shakes the lit ones.
+#include "core/ManagerLinks.h"
 #include "core/SkiGameManagerFixture.h"
 #include "gui/GUIAvalancheWarning.h"
 #include "items/GUIBooster.h"
@@ -215,10 +216,28 @@ TEST_F(BoosterButtonTest, ALitButtonShakesWithTheWarningAndTheButtonsLeaveWithTh
     EXPECT_NEAR(rocketButton->activeSprite->transform().localEulerAngles().z, 15.f, 1e-3f);
     rocketButton->OnWarningSnow(false, Vector3(1.f), Vector3(0.f));
     EXPECT_NEAR(rocketButton->activeSprite->transform().localEulerAngles().z, 0.f, 1e-3f);
+    // The pause's challenge list puts them away, and its close brings them back.
+    static bool listShowing;
+    listShowing = true;
+    ManagerLinks::Get().scoring.achievementListShowing = [] { return listShowing; };
+    Frame();
+    for (const GUIBooster* b : {rocketButton, blueButton}) {
+        EXPECT_FALSE(b->content->IsShowing());
+        EXPECT_FALSE(b->button->gameObject().activeSelf()) << "nothing of a button away is drawn";
+    }
+    listShowing = false;
+    Frame();
+    for (const GUIBooster* b : {rocketButton, blueButton}) {
+        EXPECT_TRUE(b->content->IsShowing());
+        EXPECT_TRUE(b->button->gameObject().activeSelf());
+    }
+    EXPECT_TRUE(rocketButton->ActiveShown());
     gm->toFinish();
     Frame();
-    EXPECT_FALSE(rocketButton->content->IsShowing());
-    EXPECT_FALSE(blueButton->content->IsShowing());
+    for (const GUIBooster* b : {rocketButton, blueButton}) {
+        EXPECT_FALSE(b->content->IsShowing());
+        EXPECT_FALSE(b->button->gameObject().activeSelf());
+    }
 }
 
 }  // namespace
