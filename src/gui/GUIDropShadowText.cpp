@@ -68,7 +68,10 @@ void GUIDropShadowText::init() {
     shadowMesh->tabSize = mesh->tabSize;
     shadowMesh->font = mesh->font;
     shadowMesh->fontSize = mesh->fontSize;
-    auto* shadowRenderer = shadow->AddComponent<engine::MeshRenderer>();
+    // A text mesh that wakes at once brings its own renderer: a second one would draw the shadow
+    // again in white, under the one in the shadow's material.
+    auto* shadowRenderer = shadow->GetComponent<engine::MeshRenderer>();
+    if (!shadowRenderer) shadowRenderer = shadow->AddComponent<engine::MeshRenderer>();
     shadowRenderer->SetSharedMaterial(material.Get() ? material.Get() : (renderer ? renderer->sharedMaterial() : nullptr));
     if (shadowRenderer->sharedMaterial()) m_shadowAlpha = shadowRenderer->sharedMaterial()->GetColor("_Color").a;
     m_shadowTextMesh = shadowMesh;

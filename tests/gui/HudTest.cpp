@@ -13,6 +13,7 @@
 #include "scoring/StuntManager.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -368,6 +369,33 @@ TEST_F(HudTest, DropShadowTextsKeepWhatWasSetBeforeTheyStarted) {
     early->SetTextScale(2.f);
     EXPECT_NEAR(early->ShadowTextMesh()->characterSize, 0.2f, 1e-6f);
     EXPECT_EQ(early->ShadowTextMesh()->gameObject().name(), "Shadow");
+}
+
+// The shadow is one copy of the text in the shadow's material, whether its text started with its
+// object active or was set up by a widget while still inactive.
+TEST_F(HudTest, ADropShadowIsDrawnOnceInTheShadowsMaterial) {
+    auto shadowMaterial = engine::Material::Create("shadow");
+    for (const bool startsActive : {true, false}) {
+        auto* go = GameObject::Create(startsActive ? "Active" : "Inactive");
+        go->SetActive(false);
+        go->AddComponent<engine::TextMesh>()->text = "12";
+        go->AddComponent<engine::MeshRenderer>();
+        auto* text = go->AddComponent<GUIDropShadowText>();
+        text->material.Set(shadowMaterial);
+        if (startsActive) {
+            go->SetActive(true);
+            Frame();
+        } else {
+            text->init();
+            go->SetActive(true);
+            Frame();
+        }
+        ASSERT_NE(text->ShadowTextMesh(), nullptr) << go->name();
+        std::vector<engine::MeshRenderer*> renderers;
+        text->ShadowTextMesh()->gameObject().GetComponents(renderers);
+        ASSERT_EQ(renderers.size(), 1u) << go->name();
+        EXPECT_EQ(renderers[0]->sharedMaterial(), shadowMaterial) << go->name();
+    }
 }
 
 TEST(LocalisedDropShadowText, AboutKeysFollowTheChannel) {
