@@ -102,6 +102,9 @@ private:
     size_t m_size = 0, m_capacity = 0;
 };
 
+// A matrix product, its glm maths inlined: the same operations without a call for each column.
+[[gnu::flatten]] Matrix4 Multiply(const Matrix4& a, const Matrix4& b) { return a * b; }
+
 // floor and ceil as ints, without the library call the baseline x86-64 makes of them; beyond the
 // range of exact float-to-int conversion, the library's.
 constexpr float kExactIntLimit = 8388608.f;  // 2^23: every float beyond is whole
@@ -182,7 +185,7 @@ public:
     void Submit(const DrawSource& src) override {
         const size_t n = src.positions.size();
         if (n == 0 || src.triangles.size() < 3) return;
-        const Matrix4 m = src.localToWorld ? m_worldToView * *src.localToWorld : m_worldToView;
+        const Matrix4 m = src.localToWorld ? Multiply(m_worldToView, *src.localToWorld) : m_worldToView;
 
         const Material* mat = src.material;
         Texture* tex = src.texture ? src.texture : (mat ? mat->mainTexture().get() : nullptr);
@@ -790,7 +793,9 @@ private:
     // Whether a local box, seen through the local-to-view matrix, lies wholly off the camera: all
     // of it before the near plane or beyond the far one, or off the rect. A box reaching behind the
     // eye of a perspective camera is kept (its picture has no bounded rect).
-    bool OutsideView(const Bounds& box, const Matrix4& m) const {
+    // Its glm maths inlined (the compiler keeps them out of line otherwise): the same operations,
+    // without calls, for each of the many renderers and sections tested every frame.
+    [[gnu::flatten]] bool OutsideView(const Bounds& box, const Matrix4& m) const {
         const Vector3 c = Vector3(m * Vector4(box.center, 1.f));
         // The box's half-size along each view axis.
         const Vector3 e = glm::abs(Vector3(m[0])) * box.extents.x + glm::abs(Vector3(m[1])) * box.extents.y +
@@ -949,7 +954,8 @@ private:
         CachedContent* oldest = set;
         for (size_t w = 0; w < kWays; ++w) {
             CachedContent& c = set[w];
-            if (std::memcmp(&c.key, &key, sizeof key) == 0) {
+            // The version and the arrays tell most entries apart before the whole key is compared.
+            if (c.key.version == key.version && c.key.uvs == key.uvs && std::memcmp(&c.key, &key, sizeof key) == 0) {
                 c.lastUse = m_contentUses;
                 return c;
             }

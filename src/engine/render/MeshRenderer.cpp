@@ -67,7 +67,9 @@ Bounds MeshRenderer::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
-bool MeshRenderer::PrepareDraw(const DrawList& view, Vector3& depthPoint) {
+// Its glm maths inlined (the compiler keeps them out of line otherwise): the same operations,
+// without calls, for each of the many renderers every camera visits.
+[[gnu::flatten]] bool MeshRenderer::PrepareDraw(const DrawList& view, Vector3& depthPoint) {
     m_drawFont = nullptr;
     m_drawMesh = CurrentMesh(&m_drawFont);
     m_matrix = transform().localToWorldMatrix();
