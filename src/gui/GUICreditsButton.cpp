@@ -8,10 +8,12 @@
 
 #include "engine/Log.h"
 
+void GUICreditsButton::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+
 void GUICreditsButton::Click(engine::Vector3) {
     // Reports each click of the credits button, before the popup guard.
     engine::Debug::Log("++++++++++++++enter");
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm || gm->panduanPingbi()) return;
     if (GUIStartButton::isSend || gm->PopupEnabled()) {
         engine::Debug::Log("*********first return*************");
@@ -33,7 +35,7 @@ void GUICreditsButton::Click(engine::Vector3) {
 }
 
 void GUICreditsButton::StartCreditsRun() {
-    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->StartSkiing();
+    if (SkiGameManager* gm = gameManager.Get()) gm->StartSkiing();
     if (CreditsSpawner* credits = CreditsSpawner::Instance()) credits->SetEnableSpawning(true);
 }
 

@@ -5,13 +5,17 @@
 
 #include "engine/Routine.h"
 
+class SkiGameManager;
+
 class GUICreditsButton : public GUIButton {
 public:
     static constexpr float kLockedStartDelay = 0.1f;
+    engine::Ref<SkiGameManager> gameManager;  // whose run it starts
 
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 
 private:
-    static void StartCreditsRun();
+    void StartCreditsRun();
     engine::Routine test();
 };

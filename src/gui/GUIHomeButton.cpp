@@ -6,11 +6,15 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 
+void GUIHomeButton::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+void GUIBackMenu::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+void GUIBackMenuCancel::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+void GUICancel::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
 
 // The home button's interstitial follows counted clicks (the game manager's advert schedule).
 void GUIHomeButton::Click(engine::Vector3 position) {
     GUIButton::Click(position);
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     if (gm->ShowPromptGUI()) gm->SetShowPromptGUI(false);
     if (gm->ShowShop())
@@ -23,7 +27,7 @@ void GUIHomeButton::Click(engine::Vector3 position) {
 }
 
 void GUIBackMenu::Click(engine::Vector3) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm) return;
     ManagerLinks::Get().publisher.sendEvent("GAME_END", 1);
     Deactivate();
@@ -31,7 +35,7 @@ void GUIBackMenu::Click(engine::Vector3) {
 }
 
 void GUIBackMenuCancel::Click(engine::Vector3) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (gm && gm->ShowBackMenu()) gm->SetShowBackMenu(false);
 }
 
@@ -42,6 +46,6 @@ void GUIQuit::Click(engine::Vector3) {
 }
 
 void GUICancel::Click(engine::Vector3) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (gm && gm->ShowQuitGUI()) gm->SetShowQuitGUI(false);
 }

@@ -4,18 +4,29 @@
 // prompt.
 #include "gui/GUIButton.h"
 
+class SkiGameManager;
+
 class GUIHomeButton : public GUIButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose shop, run or question it leaves
+
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };
 
 class GUIBackMenu : public GUIButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose run it ends
+
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };
 
 class GUIBackMenuCancel : public GUIButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose question it closes
+
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };
 
@@ -27,5 +38,8 @@ public:
 
 class GUICancel : public GUIButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose quit prompt it closes
+
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };

@@ -5,8 +5,10 @@
 
 #include "engine/Log.h"
 
+void GUIRestartButton::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+
 void GUIRestartButton::Click(engine::Vector3 position) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     if (!gm || GUIStartButton::isSend || gm->PopupEnabled() || gm->ShowPromptGUI()) return;
     GUIButton::Click(position);
     engine::Debug::LogF("[GUIRestartButton] -> {}", SkiGameManager::StateName(gm->state()));

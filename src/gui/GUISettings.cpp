@@ -51,9 +51,11 @@ void GUISettingsButton::Update() {
     if (auto* off = inactiveSprite.Get()) off->SetActive(!showing);
 }
 
+void GUISettingsCloseButton::Fields(engine::FieldVisitor& f) { GUIButton::Fields(f); f("gameManager", gameManager); }
+
 void GUISettingsCloseButton::Click(engine::Vector3 position) {
     GUIButton::Click(position);
-    if (SkiGameManager* gm = SkiGameManager::Instance()) gm->SetShowSettingsGUI(false);
+    if (SkiGameManager* gm = gameManager.Get()) gm->SetShowSettingsGUI(false);
 }
 
 bool GUIMusicButton::Toggled() const {

@@ -35,6 +35,9 @@ protected:
 // panel slides away cannot open it again.
 class GUISettingsCloseButton : public GUIButton {
 public:
+    engine::Ref<SkiGameManager> gameManager;  // whose settings window it closes
+
+    void Fields(engine::FieldVisitor& f) override;
     void Click(engine::Vector3 position) override;
 };
 

@@ -6,10 +6,11 @@
 void GUIStartButton::Fields(engine::FieldVisitor& f) {
     GUIButton::Fields(f);
     f("transitionAnimator", transitionAnimator);
+    f("gameManager", gameManager);
 }
 
 void GUIStartButton::Click(engine::Vector3 position) {
-    SkiGameManager* gm = SkiGameManager::Instance();
+    SkiGameManager* gm = gameManager.Get();
     // The start waits while another screen or popup has the player's attention.
     if (!gm || gm->ShowShop() || gm->ShowQuitGUI() || gm->panduanPingbi() || isSend || gm->PopupEnabled()) return;
     gm->IsFreeMap = false;

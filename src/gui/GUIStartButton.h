@@ -3,9 +3,12 @@
 #include "gui/GUIButton.h"
 #include "gui/GUITransitionAnimator.h"
 
+class SkiGameManager;
+
 class GUIStartButton : public GUIButton {
 public:
     engine::Ref<GUITransitionAnimator> transitionAnimator;
+    engine::Ref<SkiGameManager> gameManager;  // whose run it starts
     // While set, the start and restart buttons ignore clicks.
     static inline bool isSend = false;
 

@@ -305,6 +305,7 @@ TEST_F(GameManagerTest, TheStartAndRestartButtonsKeepTheirGuards) {
     });
     auto* start = engine::GameObject::Create("StartButton")->AddComponent<GUIStartButton>();
     auto* restart = engine::GameObject::Create("RestartButton")->AddComponent<GUIRestartButton>();
+    start->gameManager = restart->gameManager = gm;
     const engine::Vector3 at(0.f);
 
     struct Guard {
@@ -380,6 +381,7 @@ TEST_F(GameManagerTest, PauseHomeAndBackMenuButtons) {
     auto* home = engine::GameObject::Create("Home")->AddComponent<GUIHomeButton>();
     auto* yes = engine::GameObject::Create("Yes")->AddComponent<GUIBackMenu>();
     auto* no = engine::GameObject::Create("No")->AddComponent<GUIBackMenuCancel>();
+    home->gameManager = yes->gameManager = no->gameManager = gm;
     const engine::Vector3 at(0.f);
     StartPlaying();
 

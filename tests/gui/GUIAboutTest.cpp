@@ -146,7 +146,11 @@ protected:
         GUIStartButton::isSend = false;
         GameManagerTest::TearDown();
     }
-    GUICreditsButton* Button() { return engine::GameObject::Create("Credits")->AddComponent<GUICreditsButton>(); }
+    GUICreditsButton* Button() {
+        auto* button = engine::GameObject::Create("Credits")->AddComponent<GUICreditsButton>();
+        button->gameManager = gm;
+        return button;
+    }
     static bool Logged(const platform_test::LogCapture& log, const std::string& text) {
         return std::any_of(log.lines.begin(), log.lines.end(), [&](const auto& l) { return l.text == text; });
     }

@@ -39,6 +39,7 @@ protected:
         MakeManager([&](SkiGameManager& m) {
             m.guiCamera = gui;
             m.guiSettingsPrefab = settingsTemplate;
+            close->gameManager = &m;
         });
     }
     void TearDown() override {

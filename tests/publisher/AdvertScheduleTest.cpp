@@ -136,6 +136,7 @@ TEST_F(AdvertScheduleTest, TheGameAsksTheScheduleFromItsScreensAndButtons) {
     auto* pause = engine::GameObject::Create("PauseButton")->AddComponent<GUIPauseButton>();
     pause->gameManager = gm;
     auto* home = engine::GameObject::Create("HomeButton")->AddComponent<GUIHomeButton>();
+    home->gameManager = gm;
     Frame();
 
     // Two pauses, one advert: the second tap's.
