@@ -290,6 +290,8 @@ void SkiGameManager::EnterActions(State state) {
             break;
         case State::Revive:
             if (CanFlyChest) links.publisher.showFlyChest(false);
+            // A catch in the run's first seconds would leave the start's challenge list over the offer.
+            links.scoring.showAchievementList(false);
             engine::Time::SetTimeScale(0.f);
             break;
     }

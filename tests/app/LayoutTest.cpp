@@ -326,7 +326,7 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
              ShowBanner();
              Frames(45);
          },
-         1, {{"AchievementComplete", "RevivePopup"}}, {"RevivePopup", "AchievementComplete"}},
+         1, {{"AchievementComplete", "RevivePopup"}, {"AchievementList", "RevivePopup"}}, {"RevivePopup", "AchievementComplete"}},
         {"the revive offer's video",
          [] {
              engine::GameObject* original = engine::World::Get().LoadTemplate("gui/AdvertPanel");
