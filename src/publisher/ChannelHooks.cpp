@@ -4,6 +4,7 @@
 
 #include "core/Launcher.h"
 #include "core/SkiGameManager.h"
+#include "gui/GUITransitionAnimator.h"
 #include "gui/GUITutorials.h"
 #include "items/GUIShop.h"
 #include "persistence/GameState.h"
@@ -64,9 +65,8 @@ void ChannelHooks::Awake() {
 // the channel has one, and the first queued window opens.
 void ChannelHooks::Start() {
     SetDailyWindowOpener(kSignInWindow, [] {
-        SkiGameManager* gm = SkiGameManager::Instance();
         DailyRewards* rewards = DailyRewards::Instance();
-        if (gm && rewards && gm->guiCamera) rewards->SignIn().init(gm->guiCamera->transform());
+        if (engine::Camera* camera = rewards ? rewards->guiCamera.Get() : nullptr) rewards->SignIn().init(camera->transform());
     });
     if (Launcher::m_hasDuiHuanMa) QueueDailyWindow(kRedeemWindow);
     initKuang();
@@ -115,12 +115,12 @@ GUITransitionAnimator* ChannelHooks::Made(Panel panel) {
     const size_t i = size_t(panel);
     if (GUITransitionAnimator* made = m_panels[i].Get()) return made;
     engine::GameObject* prefab = panelPrefabs[i].Get();
-    const SkiGameManager* gm = SkiGameManager::Instance();
-    if (!prefab || !gm || !gm->guiCamera) {
+    engine::Camera* camera = prefab ? GUITransitionAnimator::CameraFor(prefab->layer()) : nullptr;
+    if (!camera) {
         engine::Debug::LogF("ChannelHooks: this build has no {} panel", kPanelFields[i]);
         return nullptr;
     }
-    engine::GameObject* object = engine::Instantiate(*prefab, &gm->guiCamera->transform());
+    engine::GameObject* object = engine::Instantiate(*prefab, &camera->transform());
     m_panels[i] = object->GetComponentInChildren<GUITransitionAnimator>(true);
     if (!m_panels[i]) engine::Debug::LogErrorF("ChannelHooks: the {} template has no sliding panel", kPanelFields[i]);
     return m_panels[i].Get();

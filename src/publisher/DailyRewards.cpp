@@ -13,6 +13,7 @@ void DailyRewards::Fields(engine::FieldVisitor& f) {
     f("zxjlkuangPrefab", zxjlkuangPrefab);
     f("day7rewardPrefab", day7rewardPrefab);
     f("m_day7ButtonPrefab", m_day7ButtonPrefab);
+    f("guiCamera", guiCamera);
 }
 
 void DailyRewards::Awake() {
@@ -31,7 +32,7 @@ void DailyRewards::OnDestroy() {
 // After the game manager's first frame has read the online switches.
 void DailyRewards::Start() {
     SkiGameManager* gm = SkiGameManager::Instance();
-    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    engine::Camera* camera = guiCamera.Get();
     if (!gm || !camera) return;
     m_manager = gm;
     gm->OnStateChanged.Add(this, [this](SkiGameManager::State s) { OnStateChanged(int(s)); });

@@ -6,6 +6,7 @@
 #include "publisher/zaixianjl.h"
 
 #include "engine/Component.h"
+#include "engine/render/Camera.h"
 
 #include <string>
 
@@ -17,6 +18,7 @@ public:
     engine::Ref<engine::GameObject> zxjlkuangPrefab;
     engine::Ref<engine::GameObject> day7rewardPrefab;
     engine::Ref<engine::GameObject> m_day7ButtonPrefab;
+    engine::Ref<engine::Camera> guiCamera;  // the camera the panels are made under
 
     void Fields(engine::FieldVisitor& f) override;
 

@@ -1,5 +1,6 @@
 #include "publisher/GUISocialMediaPopup.h"
 
+#include "gui/GUITransitionAnimator.h"
 #include "publisher/DailyRewards.h"
 #include "publisher/PublisherMenus.h"
 
@@ -181,10 +182,9 @@ void GUIserviceButton::Click(engine::Vector3 position) {
     GUIButton::Click(position);
     engine::Debug::Log("---------GUIserviceButton Click");
     if (!m_serviceservicewindow.Get()) {
-        SkiGameManager* gm = SkiGameManager::Instance();
-        engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
         engine::GameObject* prefab = servicewindowprefeb.Get();
-        if (!camera || !prefab) {
+        engine::Camera* camera = prefab ? GUITransitionAnimator::CameraFor(prefab->layer()) : nullptr;
+        if (!camera) {
             engine::Debug::LogWarning("GUIserviceButton: no service window to show");
             return;
         }

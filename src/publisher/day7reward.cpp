@@ -38,9 +38,10 @@ GUITransitionAnimator* MakePanel(const engine::GameObject* prefab, engine::Trans
     return made ? made->GetComponent<GUITransitionAnimator>() : nullptr;
 }
 
+// Under the daily rewards' camera, as their other panels.
 engine::Transform* GuiParent() {
-    SkiGameManager* gm = SkiGameManager::Instance();
-    engine::Camera* camera = gm ? gm->guiCamera.Get() : nullptr;
+    const DailyRewards* rewards = DailyRewards::Instance();
+    engine::Camera* camera = rewards ? rewards->guiCamera.Get() : nullptr;
     return camera ? &camera->transform() : nullptr;
 }
 

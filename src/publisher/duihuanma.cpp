@@ -1,5 +1,6 @@
 #include "publisher/duihuanma.h"
 
+#include "gui/GUITransitionAnimator.h"
 #include "publisher/ChannelHooks.h"
 #include "publisher/PublisherMenus.h"
 
@@ -54,13 +55,13 @@ void duihuanma::Update() {
 
 void duihuanma::init() {
     if (!m_guiDuihuanma) {
-        SkiGameManager* gm = SkiGameManager::Instance();
         engine::GameObject* prefab = guiDuihuanmaPrefab.Get();
-        if (!prefab || !gm || !gm->guiCamera) {
+        engine::Camera* camera = prefab ? GUITransitionAnimator::CameraFor(prefab->layer()) : nullptr;
+        if (!camera) {
             engine::Debug::Log("duihuanma: this build has no channel redeem window");
             return;
         }
-        engine::GameObject* made = TransformUtils::Instantiate(prefab, gm->guiCamera->transform());
+        engine::GameObject* made = TransformUtils::Instantiate(prefab, camera->transform());
         m_guiDuihuanma = made ? made->GetComponentInChildren<GUITransitionAnimator>(true) : nullptr;
         if (!m_guiDuihuanma) {
             engine::Debug::LogError("duihuanma: the window's template has no sliding panel");

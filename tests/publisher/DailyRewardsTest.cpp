@@ -46,6 +46,7 @@ protected:
             manager->boosters.emplace_back(Child<StockOnly>(*items, name));
         items->SetActive(true);
         rewards = engine::GameObject::Create("Rewards")->AddComponent<DailyRewards>();
+        rewards->guiCamera = guiCamera;
         Frame();
     }
     void TearDown() override {
