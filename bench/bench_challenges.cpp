@@ -2,7 +2,12 @@
 // physics step and a count fed by hazard hits, with the challenge list on screen refreshing its
 // rows and the banner sliding; updated and drawn on the null device.
 // Goal: at most 0.1 ms for the whole drawn frame.
+#include "core/SkiGameManager.h"
 #include "gui/GUIAchievementList.h"
+#include "persistence/CloudFileManager.h"
+#include "persistence/GameState.h"
+#include "platform/Folders.h"
+#include "platform/PlayerPrefs.h"
 #include "player/Hazard.h"
 #include "player/Player.h"
 #include "scoring/Achievement.h"
@@ -19,6 +24,7 @@
 #include "engine/tween/Tween.h"
 
 #include "GuiBench.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,10 +37,22 @@ class BenchForm : public Player {};
 void BM_RunFrame_ThreeActiveChallenges(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
+    // The challenges keep their progress in the profile, as in a run.
+    TempFolder folder("challenges");
+    platform::Folders::Configure(folder.path.string());
     engine::World::Reset();
+    platform::PlayerPrefs::ResetForTesting();
+    CloudFileManager::ResetForTesting();
+    GameState::ResetForTesting();
+    GameState::Synchronise();
     engine::Tween::defaultIgnoreTimeScale = true;
     auto& world = engine::World::Get();
     MakeGuiCameraAndLevels();
+    // The list and the banner name "/GameManager"; an idle manager (never woken) lets them refresh
+    // their rows as in a run, where without one their update returns at once.
+    auto* managerObject = engine::GameObject::Create("GameManager");
+    managerObject->SetActive(false);
+    managerObject->AddComponent<SkiGameManager>();
 
     auto* templates = engine::GameObject::Create("Templates");
     templates->SetActive(false);
@@ -80,6 +98,7 @@ void BM_RunFrame_ThreeActiveChallenges(benchmark::State& state) {
     state.counters["rows"] = double(list->Entries().size());
     engine::World::Reset();
     engine::Graphics::Get().SetDevice(nullptr);
+    platform::Folders::Configure(std::nullopt);
 }
 BENCHMARK(BM_RunFrame_ThreeActiveChallenges)->Unit(benchmark::kMicrosecond);
 

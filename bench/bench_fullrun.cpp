@@ -18,6 +18,7 @@
 #include "platform/PlayerPrefs.h"
 
 #include "Smoke.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,23 +37,9 @@ constexpr int kFrameRate = 45;
 // In the test suite's run, a quarter of a minute.
 const float kMinutes = SmokeRun() ? 0.25f : 5.f;
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-fullrun-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-
 // From a first start of the game (a fresh profile) to five minutes later; the runs that ended.
 int PlayFiveMinutes(std::FILE* out, bool draw) {
-    Folder folder;
+    TempFolder folder("fullrun");
     platform::Folders::Configure(folder.path.string());
     engine::World::Reset();
     engine::Input::Reset();

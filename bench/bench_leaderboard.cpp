@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.h"
 
 #include "GuiBench.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +27,6 @@
 #include <string>
 
 namespace {
-
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-leaderboard-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 GUILeaderboard* Build() {
     engine::World::Reset();
@@ -76,7 +64,7 @@ GUILeaderboard* Build() {
 void BM_LeaderboardFrame_FullBoardWithArrows(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
-    Folder folder;
+    TempFolder folder("leaderboard");
     platform::Folders::Configure(folder.path.string());
     GUILeaderboard* board = Build();
     auto& world = engine::World::Get();

@@ -22,6 +22,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "Smoke.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -40,19 +41,6 @@
 #include <vector>
 
 namespace {
-
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-bench-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void Forget() {
     engine::World::Reset();
@@ -97,7 +85,7 @@ struct StartupFigures {
 // In the forked process: the start-up to the title, measured.
 StartupFigures StartToTitle() {
     StartupFigures figures;
-    Folder folder;
+    TempFolder folder("startup");
     platform::Folders::Configure(folder.path.string());
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
@@ -160,7 +148,7 @@ BENCHMARK(BM_StartupToTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 void BM_CatalogLoad(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
-    Folder folder;
+    TempFolder folder("startup");
     platform::Folders::Configure(folder.path.string());
     Forget();
     GameState::Synchronise();
