@@ -276,7 +276,8 @@ TEST_F(LayoutTest, WhatShowsTogetherDoesNotCrossAtAWideAndANarrowScreen) {
          // the run's distance, readable on a narrow screen too (a widened camera drew it 18 px high)
          {{"DistancePanel", 24.f}}},
         {"a challenge banner in play", [] { ToPlaying(); ShowBanner(); Frames(25); }, 45,
-         {{"AchievementComplete", "the skier"}, {"AchievementComplete", "CoinPanel"}, {"AchievementComplete", "ScorePanel"}},
+         {{"AchievementComplete", "the skier"}, {"AchievementComplete", "CoinPanel"}, {"AchievementComplete", "ScorePanel"},
+          {"AchievementComplete", "DistancePanel"}},
          {"AchievementComplete"}},
         // On a narrow screen the list stands on a panel of its own, clear of the skier: over the slope
         // its rows ran across the signs there.
