@@ -3,11 +3,14 @@
 // of the interface drawn with the panel art draws its field opaque.
 #include "AppFixture.h"
 
+#include "gui/GUIDropShadowText.h"
+
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +54,43 @@ TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
         }
     }
     EXPECT_GT(panels, 0) << "no panel is drawn with the panel art";
+}
+
+// A text's shadow lies behind the text by its offset's depth; a panel field between the two hides
+// the shadow, which is then drawn every frame for nothing.
+TEST_F(PanelFieldTest, EveryTextShadowShowsBeforeThePanelFieldBehindItsText) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    const std::filesystem::path folder = std::filesystem::path(engine::World::Get().DataPath()) / "templates" / "gui";
+    int shadows = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".json") continue;
+        const std::string name = "gui/" + file.path().stem().string();
+        engine::GameObject* object = engine::World::Get().LoadTemplate(name);
+        ASSERT_NE(object, nullptr) << name;
+        std::vector<engine::Renderer*> renderers;
+        Renderers(*object, renderers);
+        for (const GUIDropShadowText* text : object->GetComponentsInChildren<GUIDropShadowText>(true)) {
+            ++shadows;
+            const engine::Transform& at = text->transform();
+            const engine::Vector3 textPlace = at.position();
+            const float shadowDepth = at.TransformPoint(text->offset).z;
+            for (const engine::Renderer* r : renderers) {
+                const auto& material = r->sharedMaterial();
+                const auto& texture = material ? material->mainTexture() : nullptr;
+                if (!texture || texture->name().rfind("gui_panel", 0) != 0) continue;
+                // A panel field is a unit quad scaled to its size.
+                const engine::Vector3 field = r->transform().position();
+                const engine::Vector3 half = r->transform().lossyScale() * 0.5f;
+                const bool under = std::abs(textPlace.x - field.x) <= std::abs(half.x) && std::abs(textPlace.y - field.y) <= std::abs(half.y);
+                if (under && field.z > textPlace.z) {
+                    EXPECT_LT(shadowDepth, field.z) << name << ": the shadow of " << text->gameObject().name() << " lies behind "
+                                                    << r->gameObject().name() << ", which hides it";
+                }
+            }
+        }
+    }
+    EXPECT_GT(shadows, 0) << "no text of the interface has a shadow";
 }
 
 }  // namespace
