@@ -24,7 +24,7 @@
 #include "engine/tween/Tween.h"
 
 #include "GuiBench.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,8 +38,8 @@ void BM_RunFrame_ThreeActiveChallenges(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
     // The challenges keep their progress in the profile, as in a run.
-    TempFolder folder("challenges");
-    platform::Folders::Configure(folder.path.string());
+    platform_test::TempFolder folder("bench-challenges");
+    platform::Folders::Configure(folder.path());
     engine::World::Reset();
     platform::PlayerPrefs::ResetForTesting();
     CloudFileManager::ResetForTesting();

@@ -18,7 +18,7 @@
 #include "platform/PlayerPrefs.h"
 
 #include "Smoke.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +39,8 @@ const float kMinutes = SmokeRun() ? 0.25f : 5.f;
 
 // From a first start of the game (a fresh profile) to five minutes later; the runs that ended.
 int PlayFiveMinutes(std::FILE* out, bool draw) {
-    TempFolder folder("fullrun");
-    platform::Folders::Configure(folder.path.string());
+    platform_test::TempFolder folder("bench-fullrun");
+    platform::Folders::Configure(folder.path());
     engine::World::Reset();
     engine::Input::Reset();
     platform::PlayerPrefs::ResetForTesting();

@@ -17,7 +17,7 @@
 #include "engine/tween/Tween.h"
 
 #include "GuiBench.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,8 +64,8 @@ GUILeaderboard* Build() {
 void BM_LeaderboardFrame_FullBoardWithArrows(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, true));
-    TempFolder folder("leaderboard");
-    platform::Folders::Configure(folder.path.string());
+    platform_test::TempFolder folder("bench-leaderboard");
+    platform::Folders::Configure(folder.path());
     GUILeaderboard* board = Build();
     auto& world = engine::World::Get();
     long frames = 0, steps = 0;

@@ -22,7 +22,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "Smoke.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -85,8 +85,8 @@ struct StartupFigures {
 // In the forked process: the start-up to the title, measured.
 StartupFigures StartToTitle() {
     StartupFigures figures;
-    TempFolder folder("startup");
-    platform::Folders::Configure(folder.path.string());
+    platform_test::TempFolder folder("bench-startup");
+    platform::Folders::Configure(folder.path());
     engine::Debug::SetEchoLevel(engine::LogType::Error);
     engine::Graphics::Get().SetDevice(std::make_unique<engine::NullDevice>(1280, 720, false));
     constexpr float kStep = 1.f / 45.f;
@@ -148,8 +148,8 @@ BENCHMARK(BM_StartupToTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 void BM_CatalogLoad(benchmark::State& state) {
     engine::Debug::SetEchoLevel(engine::LogType::Error);
-    TempFolder folder("startup");
-    platform::Folders::Configure(folder.path.string());
+    platform_test::TempFolder folder("bench-startup");
+    platform::Folders::Configure(folder.path());
     Forget();
     GameState::Synchronise();
     const auto catalog = CatalogOfTheGameScene();

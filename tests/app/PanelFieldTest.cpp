@@ -27,23 +27,40 @@ void Renderers(engine::GameObject& object, std::vector<engine::Renderer*>& out) 
     for (size_t i = 0; i < object.transform().childCount(); ++i) Renderers(object.transform().GetChild(i).gameObject(), out);
 }
 
-TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
-    std::string error;
-    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+// The panels under the object drawn with the panel art: each is a unit quad scaled to its size.
+std::vector<engine::Renderer*> PanelFields(engine::GameObject& object) {
+    std::vector<engine::Renderer*> renderers, fields;
+    Renderers(object, renderers);
+    for (engine::Renderer* r : renderers) {
+        const auto& material = r->sharedMaterial();
+        const auto& texture = material ? material->mainTexture() : nullptr;
+        if (texture && texture->name().rfind("gui_panel", 0) == 0) fields.push_back(r);
+    }
+    return fields;
+}
+
+// Each template of the interface, by name, once the game has started.
+template <typename Visit>
+void ForEachInterfaceTemplate(Visit visit) {
     const std::filesystem::path folder = std::filesystem::path(engine::World::Get().DataPath()) / "templates" / "gui";
-    int panels = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
         if (file.path().extension() != ".json") continue;
         const std::string name = "gui/" + file.path().stem().string();
         engine::GameObject* object = engine::World::Get().LoadTemplate(name);
         ASSERT_NE(object, nullptr) << name;
-        std::vector<engine::Renderer*> renderers;
-        Renderers(*object, renderers);
-        for (const engine::Renderer* r : renderers) {
-            const auto& material = r->sharedMaterial();
-            const auto& texture = material ? material->mainTexture() : nullptr;
-            if (!texture || texture->name().rfind("gui_panel", 0) != 0) continue;
+        visit(name, *object);
+    }
+}
+
+TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
+    std::string error;
+    ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
+    int panels = 0;
+    ForEachInterfaceTemplate([&](const std::string& name, engine::GameObject& object) {
+        for (const engine::Renderer* r : PanelFields(object)) {
             ++panels;
+            const auto& material = r->sharedMaterial();
+            const auto& texture = material->mainTexture();
             EXPECT_GE(material->GetColor("_Color").a, 1.f) << name << ": " << r->gameObject().name() << " is drawn with "
                                                            << material->name() << ", which lets the world through";
             // The middle of the field, in the picture itself.
@@ -52,7 +69,7 @@ TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
             ASSERT_LT(middle + 3, pixels.size()) << texture->name();
             EXPECT_EQ(pixels[middle + 3], 255) << texture->name() << "'s field lets the world through";
         }
-    }
+    });
     EXPECT_GT(panels, 0) << "no panel is drawn with the panel art";
 }
 
@@ -61,25 +78,15 @@ TEST_F(PanelFieldTest, EveryPanelDrawnWithThePanelArtHasAnOpaqueField) {
 TEST_F(PanelFieldTest, EveryTextShadowShowsBeforeThePanelFieldBehindItsText) {
     std::string error;
     ASSERT_TRUE(app::StartGame(GameOptions(), error)) << error;
-    const std::filesystem::path folder = std::filesystem::path(engine::World::Get().DataPath()) / "templates" / "gui";
     int shadows = 0;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        if (file.path().extension() != ".json") continue;
-        const std::string name = "gui/" + file.path().stem().string();
-        engine::GameObject* object = engine::World::Get().LoadTemplate(name);
-        ASSERT_NE(object, nullptr) << name;
-        std::vector<engine::Renderer*> renderers;
-        Renderers(*object, renderers);
-        for (const GUIDropShadowText* text : object->GetComponentsInChildren<GUIDropShadowText>(true)) {
+    ForEachInterfaceTemplate([&](const std::string& name, engine::GameObject& object) {
+        const std::vector<engine::Renderer*> fields = PanelFields(object);
+        for (const GUIDropShadowText* text : object.GetComponentsInChildren<GUIDropShadowText>(true)) {
             ++shadows;
             const engine::Transform& at = text->transform();
             const engine::Vector3 textPlace = at.position();
             const float shadowDepth = at.TransformPoint(text->offset).z;
-            for (const engine::Renderer* r : renderers) {
-                const auto& material = r->sharedMaterial();
-                const auto& texture = material ? material->mainTexture() : nullptr;
-                if (!texture || texture->name().rfind("gui_panel", 0) != 0) continue;
-                // A panel field is a unit quad scaled to its size.
+            for (const engine::Renderer* r : fields) {
                 const engine::Vector3 field = r->transform().position();
                 const engine::Vector3 half = r->transform().lossyScale() * 0.5f;
                 const bool under = std::abs(textPlace.x - field.x) <= std::abs(half.x) && std::abs(textPlace.y - field.y) <= std::abs(half.y);
@@ -89,7 +96,7 @@ TEST_F(PanelFieldTest, EveryTextShadowShowsBeforeThePanelFieldBehindItsText) {
                 }
             }
         }
-    }
+    });
     EXPECT_GT(shadows, 0) << "no text of the interface has a shadow";
 }
 

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform_test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ski-platform-XXXXXX").string();
+    // `name` tells whose folder it is, among the leftovers of a killed run.
+    explicit TempFolder(std::string_view name = "platform") {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("ski-" + std::string(name) + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
