@@ -192,10 +192,17 @@ Flight PredictFlight(engine::Vector3 p, engine::Vector3 v, float gravity, float 
 // Whether a jump from `p` with velocity `v` comes down on a rail: a player jumps for a rail they see.
 bool JumpLandsOnRail(engine::Vector3 p, engine::Vector3 v, float gravity, float radius) {
     std::vector<const LineColliderLine*> near;
-    for (const LineCollider* c : engine::FindObjectsOfType<LineCollider>())
-        if (c->category == "rail" && c->enabled())
+    // Every enabled line collider stands in its layer's terrain's list (its lines are empty otherwise).
+    for (int layer = 0; layer < kTerrainLayerCount; ++layer) {
+        const Terrain* terrain = Terrain::GetTerrainForLayer(TerrainLayer(layer));
+        if (!terrain) continue;
+        for (const auto& ref : terrain->StaticLineColliders()) {
+            const LineCollider* c = ref.Get();
+            if (!c || c->category != "rail") continue;
             for (const auto& line : c->Lines())
                 if (line->pointB.x > p.x && line->pointA.x < p.x + 40.f) near.push_back(line.get());
+        }
+    }
     if (near.empty()) return false;
     const float dt = 1.f / 30.f;
     for (float t = dt; t < 3.f; t += dt) {
@@ -215,9 +222,9 @@ bool JumpLandsOnRail(engine::Vector3 p, engine::Vector3 v, float gravity, float 
 
 // Whether a snow drift lies on the slope between `from` and `to`: a player rides into one to roll up.
 bool DriftAhead(float from, float to) {
-    for (const SnowballTrigger* drift : engine::FindObjectsOfType<SnowballTrigger>()) {
+    for (const SnowballTrigger* drift : SnowballTrigger::Enabled()) {
         const float x = drift->transform().position().x;
-        if (drift->enabled() && drift->gameObject().activeInHierarchy() && x > from && x < to) return true;
+        if (x > from && x < to) return true;
     }
     return false;
 }

@@ -147,15 +147,23 @@ void World::ActivateTree(GameObject& go) {
     UpdateActivation(go, parent ? parent->m_activeInHierarchy : true);
 }
 
+uint8_t World::SkipBits(const Component& c) { return uint8_t(c.m_hookSkip | (c.m_started ? 0 : kNotStarted)); }
+
+void World::RefreshSkip(const Component& c) {
+    if (c.m_activeIndex >= 0) m_activeSkip[size_t(c.m_activeIndex)] = SkipBits(c);
+}
+
 void World::MarkActive(Component* c) {
     if (c->m_activeIndex >= 0) return;
     c->m_activeIndex = int32_t(m_active.size());
     m_active.push_back(c);
+    m_activeSkip.push_back(SkipBits(*c));
 }
 
 void World::MarkInactive(Component* c) {
     if (c->m_activeIndex < 0) return;
     m_active[size_t(c->m_activeIndex)] = nullptr;
+    m_activeSkip[size_t(c->m_activeIndex)] = 0xff;
     c->m_activeIndex = -1;
     ++m_activeHoles;
 }
@@ -176,6 +184,7 @@ void World::RunStarts() {
         c->m_startQueued = false;
         if (c->m_started || c->m_destroying || !c->isActiveAndEnabled()) continue;
         c->m_started = true;
+        RefreshSkip(*c);
         RunHook(c, &Component::Start, "Start");
     }
     m_startQueue.clear();
@@ -280,10 +289,14 @@ void World::Step(float realDelta) {
     // One per-frame hook of every started component that has one, in activation order.
     auto runHook = [this](uint8_t skip, void (Component::*hook)(), const char* what) {
         ++m_iterating;
+        // An empty slot skips everything.
+        const uint8_t mask = skip | kNotStarted;
         for (size_t i = 0; i < m_active.size(); ++i) {
+            if (m_activeSkip[i] & mask) continue;
             Component* c = m_active[i];
-            if (!c || !c->m_started || (c->m_hookSkip & skip)) continue;
             RunHook(c, hook, what);
+            // A base hook that ran marks itself skipped; the hook may also have moved or retired c.
+            if (m_active[i] == c) m_activeSkip[i] = SkipBits(*c);
         }
         --m_iterating;
     };
@@ -343,9 +356,11 @@ void World::EndOfFrame() {
             Component* c = m_active[r];
             if (!c) continue;
             c->m_activeIndex = int32_t(w);
+            m_activeSkip[w] = m_activeSkip[r];
             m_active[w++] = c;
         }
         m_active.resize(w);
+        m_activeSkip.resize(w);
         m_activeHoles = 0;
     }
 

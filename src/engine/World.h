@@ -149,6 +149,12 @@ private:
     std::vector<std::pair<std::string, GameObject*>> m_templates;
     std::unordered_map<uint64_t, std::vector<SceneLink>> m_sceneLinks;  // by LinkKey of a template component
     std::vector<Component*> m_active;   // enabled components of active objects; holes until compacted
+    // Beside each slot of m_active, the hooks its component skips, and kNotStarted until its Start
+    // has run: the frame's passes read these bytes instead of every component.
+    std::vector<uint8_t> m_activeSkip;
+    static constexpr uint8_t kNotStarted = 0x80;
+    static uint8_t SkipBits(const Component& c);
+    void RefreshSkip(const Component& c);
     size_t m_activeHoles = 0;
     std::vector<Component*> m_startQueue;
     std::vector<Handle> m_destroyQueue;

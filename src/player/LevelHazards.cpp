@@ -66,6 +66,13 @@ void Hazard_Rect::HitPlayer(Player& player) { player.Hit(*this); }
 
 void FreezeTrigger::HitPlayer(Player& player) { player.Freeze(); }
 
+void SnowballTrigger::OnEnable() {
+    Hazard_Rect::OnEnable();
+    s_enabled.push_back(this);
+}
+
+void SnowballTrigger::OnDisable() { std::erase(s_enabled, this); }
+
 void SnowballTrigger::HitPlayer(Player& player) {
     if (!player.Snowball(*this)) Hazard_Rect::HitPlayer(player);
 }

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 
 #include <string>
+#include <vector>
 
 class Hazard_Circle : public Hazard {
 public:
@@ -43,6 +44,15 @@ public:
 class SnowballTrigger : public Hazard_Rect {
 public:
     void HitPlayer(Player& player) override;
+    // The drifts enabled on active objects, in the order they were enabled.
+    static const std::vector<SnowballTrigger*>& Enabled() { return s_enabled; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline std::vector<SnowballTrigger*> s_enabled;
 };
 
 class Water : public engine::Behaviour {

@@ -114,6 +114,8 @@ public:
 
     // ---- registration ----
     void AddStaticLineCollider(LineCollider& lineCollider);
+    // The enabled line colliders of this terrain's layer.
+    const std::vector<engine::Ref<LineCollider>>& StaticLineColliders() const { return m_lineColliders; }
     void RemoveStaticLineCollider(LineCollider& lineCollider);
     void AddCave(Cave& cave);
     void RemoveCave(Cave& cave);

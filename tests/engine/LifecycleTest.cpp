@@ -128,6 +128,51 @@ TEST_F(EngineTest, SetActiveInsideAnEnableHook) {
     EXPECT_FALSE(b->activeInHierarchy());
 }
 
+namespace {
+// Has a late hook only, so its Update is skipped once the base body has run.
+class LateOnly : public engine::Behaviour {
+protected:
+    void LateUpdate() override { Journal().push_back(name() + ".Late"); }
+};
+// Each Update switches its target off and on again, which moves the target's components to the end of
+// the world's list and leaves holes there that the end of the frame closes.
+class Flicker : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> target;
+
+protected:
+    void Update() override {
+        if (!target) return;
+        target->SetActive(false);
+        target->SetActive(true);
+    }
+};
+}  // namespace
+
+// The frame's passes skip what a component lacks and nothing else, however often components leave
+// and rejoin the list, and wherever that moves them.
+TEST_F(EngineTest, EachPassRunsTheHooksAComponentHasAfterItMovesInTheList) {
+    GameObject *a, *b;
+    Make("a", &a);
+    a->AddComponent<LateOnly>();
+    Make("b", &b);
+    auto* flicker = GameObject::Create("f")->AddComponent<Flicker>();
+    flicker->target = a;
+    a->SetActive(true);
+    b->SetActive(true);
+    Frame();
+    for (int frame = 0; frame < 3; ++frame) {
+        Journal().clear();
+        Frame();
+        EXPECT_EQ(Journal(), (Strings{"a.OnDisable", "a.OnEnable", "b.Update", "a.Update", "a.Late"}))
+            << "frame " << frame;
+    }
+    flicker->target = nullptr;
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"b.Update", "a.Update", "a.Late"}));
+}
+
 TEST_F(EngineTest, InstantiateRunsAwakeAndEnableInsideTheCall) {
     GameObject* original;
     Make("t", &original);
