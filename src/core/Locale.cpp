@@ -16,8 +16,13 @@ void Locale::Fields(engine::FieldVisitor& f) {
 
 std::string Locale::GetLocalisedString(std::string_view key) const {
     if (key.empty()) return {};
-    if (auto it = m_stringTable.find(std::string(key)); it != m_stringTable.end()) return it->second;
+    if (const std::string* text = Find(key)) return *text;
     return "[" + std::string(key) + "]";
+}
+
+const std::string* Locale::Find(std::string_view key) const {
+    auto it = m_stringTable.find(key);
+    return it == m_stringTable.end() ? nullptr : &it->second;
 }
 
 const Locale::FontSub* Locale::GetSubstitutedFont(const engine::Font* font) const {

@@ -52,7 +52,9 @@ public:
 
     // The text for the key: empty for an empty key, "[key]" for a key the language lacks.
     std::string GetLocalisedString(std::string_view key) const;
-    bool HasKey(std::string_view key) const { return m_stringTable.contains(std::string(key)); }
+    // The text for the key, or none when the language lacks it; no copy is made.
+    const std::string* Find(std::string_view key) const;
+    bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
     // The first substitute whose source is the font, or none.
     const FontSub* GetSubstitutedFont(const engine::Font* font) const;
     // The material's substitute, made the first time as a copy drawing the font's glyph atlas; the
@@ -77,5 +79,10 @@ public:
     static std::string CheckText(std::string_view text);
 
 private:
-    std::unordered_map<std::string, std::string> m_stringTable;
+    // Looked up by a string_view without making a key string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> m_stringTable;
 };

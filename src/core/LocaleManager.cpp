@@ -20,8 +20,20 @@ Locale* LocaleManager::Current() {
 }
 
 std::string LocaleManager::Text(std::string_view key) {
-    if (auto* l = Current()) return l->GetLocalisedString(key);
-    return key.empty() ? std::string() : "[" + std::string(key) + "]";
+    std::string text;
+    TextInto(key, text);
+    return text;
+}
+
+void LocaleManager::TextInto(std::string_view key, std::string& out) {
+    out.clear();
+    if (key.empty()) return;
+    if (const Locale* l = Current())
+        if (const std::string* text = l->Find(key)) {
+            out.assign(*text);
+            return;
+        }
+    out.append("[").append(key).append("]");
 }
 
 void LocaleManager::Awake() {

@@ -19,6 +19,8 @@ public:
     static Locale* Current();
     // The current language's text for the key; "[key]" while no language is loaded.
     static std::string Text(std::string_view key);
+    // The same text written over `out`, which keeps its storage: no allocation once it is large enough.
+    static void TextInto(std::string_view key, std::string& out);
 
     Locale* locale() const { return m_locale.Get(); }
 

@@ -70,5 +70,5 @@ void PooledParticles::Update() {
 }
 
 void PooledParticles::OnDisable() {
-    for (ParticleEmitter* e : gameObject().GetComponentsInChildren<ParticleEmitter>(true)) e->ClearParticles();
+    gameObject().ForEachComponentInChildren<ParticleEmitter>([](ParticleEmitter* e) { e->ClearParticles(); }, true);
 }

@@ -15,9 +15,14 @@ public:
     using Fn = std::function<void(Args...)>;
 
     // A subscription matched for removal by (target, method), as the game's listeners detach themselves.
+    // Kept as the method itself, not wrapped in a std::function: a pointer to a member is too big for
+    // a std::function's own room, and components subscribe and let go each time they are spawned.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        Push(target, MethodKey(method), [target, method](Args... a) { (target->*method)(a...); });
+        Sub s{target, MethodKey(method), {}, &CallMember<T>, {}, true};
+        static_assert(sizeof(method) <= sizeof(s.member));
+        __builtin_memcpy(s.member, &method, sizeof(method));
+        m_subs.push_back(std::move(s));
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -56,18 +61,32 @@ public:
         for (size_t i = 0; i < n; ++i) {
             if (!m_subs[i].alive) continue;
             // A deque keeps this element in place while the handler subscribes more.
-            m_subs[i].fn(args...);
+            const Sub& s = m_subs[i];
+            if (s.call)
+                s.call(s.target, s.member, args...);
+            else
+                s.fn(args...);
         }
     }
     void operator()(Args... args) { Invoke(args...); }
 
 private:
+    struct MemberOf {};
     struct Sub {
         const void* target;
         uintptr_t method;
-        Fn fn;
+        Fn fn;  // a free callback
+        // or a method of the target, called through `call`
+        void (*call)(const void* target, const unsigned char* member, Args... args);
+        alignas(void (MemberOf::*)()) unsigned char member[sizeof(void (MemberOf::*)())];
         bool alive;
     };
+    template <class T>
+    static void CallMember(const void* target, const unsigned char* member, Args... args) {
+        void (T::*method)(Args...);
+        __builtin_memcpy(&method, member, sizeof(method));
+        (static_cast<T*>(const_cast<void*>(target))->*method)(args...);
+    }
     std::deque<Sub> m_subs;
     int m_raising = 0;
     bool m_dirty = false;
@@ -82,7 +101,7 @@ private:
         for (auto k : key) h = (h ^ k) * 1099511628211ull;
         return h | 1;
     }
-    void Push(const void* target, uintptr_t method, Fn fn) { m_subs.push_back({target, method, std::move(fn), true}); }
+    void Push(const void* target, uintptr_t method, Fn fn) { m_subs.push_back({target, method, std::move(fn), nullptr, {}, true}); }
     void Erase(const void* target, uintptr_t method) {
         // The latest matching subscription goes first, as delegate removal does.
         for (size_t i = m_subs.size(); i-- > 0;) {

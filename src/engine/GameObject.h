@@ -78,6 +78,22 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // `fn(T*)` for each component GetComponents would list, without a list; by index, so `fn` may add
+    // components (those it adds are visited too).
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (size_t i = 0; i < m_components.size(); ++i)
+            if (Component* c = m_components[i].get(); !c->m_destroying)
+                if (auto* t = dynamic_cast<T*>(c)) fn(t);
+    }
+    // The same over this object and its descendants, in GetComponentsInChildren's order.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy && !m_isTemplate) return;
+        ForEachComponent<T>(fn);
+        for (size_t i = 0; i < m_transform.m_children.size(); ++i)
+            m_transform.m_children[i]->ForEachComponentInChildren<T>(fn, includeInactive);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     // Calls the named method on every component that has it; no receiver is required.

@@ -294,7 +294,12 @@ void GUIAchievementList::UpdateAchievementEntry(GUIAchievementEntry& entry) cons
     Achievement* achievement = entry.GetAchievement();
     GUIDropShadowText* text = entry.nameText.Get();
     if (!achievement || !text) return;
-    if (entry.TakeShown(*achievement)) text->SetText(achievement->ToString());
+    if (entry.TakeShown(*achievement)) {
+        // Written into one kept buffer: the distance challenge's line changes every few metres.
+        static std::string line;
+        achievement->WriteText(line);
+        text->SetText(line);
+    }
     if (m_colorCompleteAchievements && achievement->IsComplete())
         text->SetColor(nameCompleteColor);
     else if (!achievement->HasBasicRequirements())

@@ -176,9 +176,6 @@ public:
     // Walking back from the newest entry (0) to older ones.
     engine::Vector3 PositionHistoryAt(int stepsBack) const;
 
-    // Attachment templates of the form's own sockets, then its followers', in order (no side effects).
-    std::vector<AttachNode*> AllAttachNodes() const;
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -210,6 +207,11 @@ protected:
     std::vector<engine::Ref<Follower>> m_followers;
 
 private:
+    // `fn(AttachNode&)` for the form's own sockets, then its followers', in order; by index, so that
+    // what `fn` spawns or despawns cannot pull a list from under it.
+    template <class F>
+    void ForEachAttachNode(F&& fn) const;
+
     std::vector<engine::Vector3> m_positionHistory;
     float m_minFollowPositionHistorySeparationSqr = 0.25f;
     int32_t m_positionHistoryIndex = 0;

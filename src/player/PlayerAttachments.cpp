@@ -17,15 +17,14 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-std::vector<AttachNode*> Player::AllAttachNodes() const {
-    std::vector<AttachNode*> nodes;
-    for (const auto& n : attachNodes)
-        if (AttachNode* node = n.Get()) nodes.push_back(node);
-    for (const auto& f : m_followers)
-        if (const Follower* follower = f.Get())
-            for (const auto& n : follower->attachNodes)
-                if (AttachNode* node = n.Get()) nodes.push_back(node);
-    return nodes;
+template <class F>
+void Player::ForEachAttachNode(F&& fn) const {
+    for (size_t i = 0; i < attachNodes.size(); ++i)
+        if (AttachNode* node = attachNodes[i].Get()) fn(*node);
+    for (size_t f = 0; f < m_followers.size(); ++f)
+        if (const Follower* follower = m_followers[f].Get())
+            for (size_t i = 0; i < follower->attachNodes.size(); ++i)
+                if (AttachNode* node = follower->attachNodes[i].Get()) fn(*node);
 }
 
 bool Player::AttachQuietly(engine::GameObject& attachmentTemplate) {
@@ -92,7 +91,7 @@ bool Player::DetachFirstPassenger() {
 }
 
 void Player::DetachAll() {
-    for (AttachNode* node : AllAttachNodes()) node->Detach();
+    ForEachAttachNode([](AttachNode& node) { node.Detach(); });
     for (const auto& f : m_followers)
         if (Follower* follower = f.Get()) Pool::Despawn(follower);
     m_followers.clear();
@@ -100,9 +99,10 @@ void Player::DetachAll() {
 
 std::vector<Ref<Attachment>> Player::PopAttachments() {
     std::vector<Ref<Attachment>> popped;
-    for (AttachNode* node : AllAttachNodes())
-        if (node->attachment())
-            if (Attachment* prefab = node->Pop()) popped.push_back(prefab);
+    ForEachAttachNode([&popped](AttachNode& node) {
+        if (node.attachment())
+            if (Attachment* prefab = node.Pop()) popped.push_back(prefab);
+    });
     return popped;
 }
 

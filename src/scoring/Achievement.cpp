@@ -78,12 +78,33 @@ void Achievement::SetIsDone(bool done) {
 std::string Achievement::LocalisedDescription() const { return LocaleManager::Text(description); }
 
 std::string Achievement::ToString() const {
+    std::string text;
+    WriteText(text);
+    return text;
+}
+
+void Achievement::WriteText(std::string& out) const {
     const ShownText shown = Shown();
-    std::string d = LocalisedDescription();
-    if (shown.format.empty()) return d;
-    std::vector<std::string> args{std::move(d), std::to_string(shown.figure)};
-    if (shown.pluralEnding) args.emplace_back(shown.figure == 1 ? "" : "s");
-    return FormatLocalised(std::string(shown.format), args);
+    if (shown.format.empty()) {
+        LocaleManager::TextInto(description, out);
+        return;
+    }
+    // As FormatLocalised does, with the arguments as texts, without building them one by one.
+    // Single-threaded, as the game's frame is: the scratch texts keep their storage between calls.
+    static std::string descriptionText, format;
+    LocaleManager::TextInto(description, descriptionText);
+    LocaleManager::TextInto(shown.format, format);
+    const fmt::format_int figure(shown.figure);
+    const std::string_view d = descriptionText, n(figure.data(), figure.size()), ending = shown.figure == 1 ? "" : "s";
+    out.clear();
+    try {
+        if (shown.pluralEnding)
+            fmt::vformat_to(std::back_inserter(out), format, fmt::make_format_args(d, n, ending));
+        else
+            fmt::vformat_to(std::back_inserter(out), format, fmt::make_format_args(d, n));
+    } catch (const fmt::format_error&) {
+        out.assign(format);
+    }
 }
 
 bool Achievement::HasBasicRequirements() const {

@@ -91,6 +91,9 @@ public:
     virtual ShownText Shown() const { return {}; }
     // The line as the player reads it.
     std::string ToString() const;
+    // The same line written over `out`, which keeps its storage: the challenge list rewrites it each
+    // time the progress shown changes.
+    void WriteText(std::string& out) const;
     virtual bool HasBasicRequirements() const;
     virtual bool IsComplete() const = 0;
     virtual void Complete();

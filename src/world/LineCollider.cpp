@@ -39,17 +39,26 @@ void LineCollider::OnEnable() {
     m_lines.clear();
     if (points.size() >= 2) m_lines.reserve(points.size() - 1);
     const engine::Transform& t = transform();
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        auto line = std::make_shared<Line>();
-        line->pointA = t.TransformPoint(points[i]);
-        line->pointB = t.TransformPoint(points[i + 1]);
-        m_lines.push_back(std::move(line));
-    }
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        m_lines.push_back(MakeLine(t.TransformPoint(points[i]), t.TransformPoint(points[i + 1])));
     terrain->AddStaticLineCollider(*this);
+}
+
+std::shared_ptr<LineCollider::Line> LineCollider::MakeLine(const Vector3& a, const Vector3& b) {
+    std::shared_ptr<Line> line;
+    while (!line && !m_spareLines.empty()) {
+        if (m_spareLines.back().use_count() == 1) line = std::move(m_spareLines.back());
+        m_spareLines.pop_back();
+    }
+    if (!line) line = std::make_shared<Line>();
+    line->pointA = a;
+    line->pointB = b;
+    return line;
 }
 
 void LineCollider::OnDisable() {
     if (Terrain* terrain = Terrain::GetTerrainForLayer(terrainLayer)) terrain->RemoveStaticLineCollider(*this);
+    for (auto& line : m_lines) m_spareLines.push_back(std::move(line));
     m_lines.clear();
 }
 

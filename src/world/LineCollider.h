@@ -46,4 +46,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Line>> m_lines;
+    // The segments of the last enable, kept over a pooled object's despawn: those that no contact
+    // still holds serve its next enable.
+    std::vector<std::shared_ptr<Line>> m_spareLines;
+    std::shared_ptr<Line> MakeLine(const engine::Vector3& a, const engine::Vector3& b);
 };

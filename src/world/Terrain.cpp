@@ -183,6 +183,10 @@ void Terrain::CreateChunk(bool reserve) {
     chunk->edgeMesh->SetUV(std::move(edgeUv));
     chunk->edgeMesh->SetTriangles(std::move(edgeTriangles));
     chunk->edgeMesh->SetCullingSections(2 * sub * kSegmentsPerDrawnSection);
+    // Once now, so that the culling sections' storage is made with the chunk and not with its first
+    // stretch of slope during a run; every stretch sets the bounds afresh.
+    chunk->mesh->RecalculateBounds();
+    chunk->edgeMesh->RecalculateBounds();
 
     GameObject* go = GameObject::Create("Terrain Chunk", &transform());
     GameObject* edge = GameObject::Create("Edge", &go->transform());

@@ -15,9 +15,14 @@
 #include "player/PlayerSkierMounted.h"
 #include "player/Skier.h"
 
+#include "core/LocaleManager.h"
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
 using namespace scoringtest;
 using engine::GameObject;
 using engine::Vector3;
@@ -231,6 +236,47 @@ TEST_F(ChallengeTest, ProgressTextsPickTheirKeyByKindAndState) {
     Copy<Achievement_Count>(0)->IncrementCount(5);
     EXPECT_EQ(Copy(0)->ToString(), "[CH_count]");  // complete: the description alone
     EXPECT_EQ(Copy(0)->Shown(), Achievement::ShownText{});
+}
+
+// A progress line is the language's text filled with the description, the figure and, where the
+// text has one, a plural ending; a text that does not fit its arguments shows as it is.
+TEST_F(ChallengeTest, ProgressLinesFillTheLanguagesTexts) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("ski-challenge-texts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir / "LOC");
+    std::ofstream(dir / "LOC" / "English.json") << R"json({"components": [{"type": "Locale", "languageCode": "English", "keys": [
+        {"key": "CH_count", "val": "Jump logs"}, {"key": "CH_time", "val": "Stay up"},
+        {"key": "ACHIEVEMENT_COUNT_BEST", "val": "{0} (best: {1})"},
+        {"key": "ACHIEVEMENT_TIME_BEST", "val": "{0} (best: {1} second{2})"},
+        {"key": "ACHIEVEMENT_HEIGHT_BEST", "val": "{0} ({2} m)"}]}]})json";
+    const std::string data = engine::World::Get().DataPath();
+    engine::World::Get().SetDataPath(dir.string());
+    GameObject::Create("LocaleManager")->AddComponent<LocaleManager>();
+    engine::World::Get().SetDataPath(data);
+    fs::remove_all(dir);
+
+    MakeManager({Template<Achievement_Count>("count", [](auto& a) { a.requiredCount = 5; }),
+                 Template<Achievement_Time>("time", [](auto& a) { a.requiredTime = 10.f; }),
+                 Template<Achievement_Height>("height", [](auto& a) { a.requiredHeight = 10.f; })});
+    GameState::SetInt("count", 3);
+    GameState::SetFloat("height", 2.5f);
+    manager->PopulateActiveAchievements();
+    struct Case {
+        float bestTime;
+        const char* count;
+        const char* time;
+    };
+    for (Case c : {Case{4.f, "Jump logs (best: 3)", "Stay up (best: 4 seconds)"},
+                   Case{1.f, "Jump logs (best: 3)", "Stay up (best: 1 second)"}}) {
+        GameState::SetFloat("time", c.bestTime);
+        EXPECT_EQ(Copy(0)->ToString(), c.count);
+        EXPECT_EQ(Copy(1)->ToString(), c.time);
+        EXPECT_EQ(Copy(2)->ToString(), "{0} ({2} m)") << "a height has no plural ending to fill {2}";
+    }
+    // Written over a line that held something longer, as the challenge list does.
+    std::string line(100, 'x');
+    Copy(1)->WriteText(line);
+    EXPECT_EQ(line, "Stay up (best: 1 second)");
 }
 
 TEST_F(ChallengeTest, AShortRunDoesNotLowerTheBestTimeStored) {

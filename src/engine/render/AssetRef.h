@@ -25,7 +25,12 @@ public:
         return m_asset;
     }
     void Set(std::shared_ptr<T> asset) {
-        m_name = asset ? asset->name() : std::string();
+        // Assigned in place, not from a copy: the name's storage serves again (materials swapped
+        // back and forth on a frame's events).
+        if (asset)
+            m_name = asset->name();
+        else
+            m_name.clear();
         m_asset = std::move(asset);
         m_resolved = true;
     }

@@ -72,11 +72,18 @@ void ParticleEmitter::OnEnable() {
 void ParticleEmitter::Emit() { Spawn(int(std::lround(EffectsRandom::Range(minEmission, maxEmission)))); }
 void ParticleEmitter::Emit(int count) { Spawn(count); }
 
+namespace {
+constexpr size_t kFirstRoom = 32;
+}  // namespace
+
 void ParticleEmitter::Spawn(int count) {
     if (count <= 0) return;
     count = std::min(count, maxParticles - int(m_particles.size()));
     if (count <= 0) return;
     m_hasEmitted = true;
+    // Room for a burst's worth at the first emission instead of growing one by one: pooled effects
+    // keep it, so their later lives emit without allocating.
+    if (m_particles.capacity() < kFirstRoom) m_particles.reserve(std::min(kFirstRoom, size_t(std::max(maxParticles, 1))));
     const Matrix4 m = transform().localToWorldMatrix();
     const Quaternion rot = transform().rotation();
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,8 @@
 #include "engine/render/EffectsRandom.h"
 #include "engine/render/Renderer.h"
 
+#include <sanitizer/asan_interface.h>
+
 namespace engine {
 namespace {
 using K = Tween::Kind;
@@ -28,6 +30,64 @@ constexpr float kPunchWave = 2.f * math::kPi / 0.3f;
 float RawPunch(float u) { return std::exp(-kPunchDecay * u) * std::sin(kPunchWave * u); }
 const float kPunchPeak = RawPunch(std::atan(kPunchWave / kPunchDecay) / kPunchWave);
 }  // namespace
+
+namespace {
+// Blocks of ended tweens, and the renderer lists of colour tweens that ended, each kept with its
+// room for the next tween, up to a bound well above the tweens that run at once.
+constexpr size_t kKept = 256;
+std::vector<void*>& KeptBlocks() {
+    static auto* blocks = [] {
+        auto* v = new std::vector<void*>;
+        v->reserve(kKept);
+        return v;
+    }();
+    return *blocks;
+}
+template <class Target>
+std::vector<std::vector<Target>>& KeptTargets() {
+    static auto* lists = [] {
+        auto* v = new std::vector<std::vector<Target>>;
+        v->reserve(kKept);
+        return v;
+    }();
+    return *lists;
+}
+}  // namespace
+
+void Tween::KeepTargets() {
+    auto& kept = KeptTargets<Target>();
+    if (m_targets.capacity() == 0 || kept.size() >= kKept) return;
+    m_targets.clear();
+    kept.push_back(std::move(m_targets));
+    m_targets = {};
+}
+
+void Tween::TakeKeptTargets() {
+    auto& kept = KeptTargets<Target>();
+    if (m_targets.capacity() > 0 || kept.empty()) return;
+    m_targets = std::move(kept.back());
+    kept.pop_back();
+}
+
+void* Tween::operator new(std::size_t size) {
+    auto& kept = KeptBlocks();
+    if (size != sizeof(Tween) || kept.empty()) return ::operator new(size);
+    void* p = kept.back();
+    kept.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+    return p;
+}
+
+void Tween::operator delete(void* p, std::size_t size) noexcept {
+    auto& kept = KeptBlocks();
+    if (!p || size != sizeof(Tween) || kept.size() >= kKept) {
+        ::operator delete(p);
+        return;
+    }
+    // A kept block stays poisoned under the address sanitizer, which still catches a use after the end.
+    ASAN_POISON_MEMORY_REGION(p, size);
+    kept.push_back(p);
+}
 
 float Tween::PunchCurve(float u) {
     if (u <= 0.f || u >= 1.f) return 0.f;
@@ -70,13 +130,13 @@ void Tween::WriteVector(const Vector3& v) {
 }
 
 void Tween::CollectRenderers() {
+    TakeKeptTargets();
     m_targets.clear();
-    std::vector<Renderer*> found;
+    auto add = [this](Renderer* r) { m_targets.push_back({r, r->material()->GetColor(m_property)}); };
     if (m_options.includeChildren)
-        found = gameObject().GetComponentsInChildren<Renderer>(true);
+        gameObject().ForEachComponentInChildren<Renderer>(add, true);
     else
-        gameObject().GetComponents(found);
-    for (Renderer* r : found) m_targets.push_back({r, r->material()->GetColor(m_property)});
+        gameObject().ForEachComponent<Renderer>(add);
 }
 
 // ---- the kinds ----
@@ -174,34 +234,30 @@ Tween* Tween::FadeFrom(GameObject& go, float alpha, float time, TweenOptions o) 
 }
 
 void Tween::SetAlpha(GameObject& go, float alpha, bool includeChildren) {
-    std::vector<Renderer*> found;
-    if (includeChildren)
-        found = go.GetComponentsInChildren<Renderer>(true);
-    else
-        go.GetComponents(found);
-    for (Renderer* r : found) {
+    auto set = [alpha](Renderer* r) {
         auto m = r->material();
         Color c = m->GetColor("_Color");
         c.a = alpha;
         m->SetColor("_Color", c);
-    }
+    };
+    if (includeChildren)
+        go.ForEachComponentInChildren<Renderer>(set, true);
+    else
+        go.ForEachComponent<Renderer>(set);
 }
 
 void Tween::Stop(GameObject& go) {
-    std::vector<Tween*> tweens;
-    go.GetComponents(tweens);
-    for (Tween* t : tweens)
-        if (!t->m_stopped) {
-            t->m_stopped = true;
-            Destroy(t);
-        }
+    go.ForEachComponent<Tween>([](Tween* t) {
+        if (t->m_stopped) return;
+        t->m_stopped = true;
+        t->KeepTargets();
+        Destroy(t);
+    });
 }
 
 int Tween::Count(const GameObject& go) {
-    std::vector<Tween*> tweens;
-    go.GetComponents(tweens);
     int n = 0;
-    for (Tween* t : tweens) n += !t->m_stopped;
+    go.ForEachComponent<Tween>([&n](const Tween* t) { n += !t->m_stopped; });
     return n;
 }
 
@@ -269,6 +325,7 @@ void Tween::Update() {
     }
     Apply(1.f);
     m_stopped = true;
+    KeepTargets();
     auto done = std::move(m_options.onComplete);
     Destroy(this);
     if (done) done();

@@ -78,6 +78,11 @@ public:
     Kind kind() const { return m_kind; }
     bool stopped() const { return m_stopped; }
 
+    // Tweens come and go many times a second during a run: the storage of those that ended serves
+    // the next ones instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 protected:
     void Update() override;
 
@@ -92,6 +97,9 @@ private:
     Vector3 ReadVector() const;
     void WriteVector(const Vector3& v);
     void CollectRenderers();
+    // A stopped tween's renderer list goes to the kept ones; a colour tween starting takes one.
+    void KeepTargets();
+    void TakeKeptTargets();
 
     Kind m_kind = Kind::MoveTo;
     TweenOptions m_options;
