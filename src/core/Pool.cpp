@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
+#include <algorithm>
+
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Ref;
@@ -12,6 +14,48 @@ using engine::Vector3;
 
 namespace {
 const Quaternion kIdentity(1.f, 0.f, 0.f, 0.f);
+
+// Spawn records come and go with the spawns (one that a handle still holds is never reused): the
+// storage of those let go serves the next ones instead of going back to the heap.
+template <class T>
+struct RecordAllocator {
+    using value_type = T;
+    static constexpr size_t kKept = 1024;
+    RecordAllocator() = default;
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>&) {}
+    static std::vector<void*>& Kept() {
+        static auto* kept = [] {
+            auto* v = new std::vector<void*>;
+            v->reserve(kKept);
+            return v;
+        }();
+        return *kept;
+    }
+    T* allocate(size_t n) {
+        auto& kept = Kept();
+        if (n != 1 || kept.empty()) return static_cast<T*>(::operator new(n * sizeof(T)));
+        void* p = kept.back();
+        kept.pop_back();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) {
+        auto& kept = Kept();
+        if (n != 1 || kept.size() >= kKept) {
+            ::operator delete(p);
+            return;
+        }
+        kept.push_back(p);
+    }
+    template <class U>
+    bool operator==(const RecordAllocator<U>&) const {
+        return true;
+    }
+};
+
+std::shared_ptr<PoolInstance> MakeRecord(GameObject& go, const std::shared_ptr<PoolTable>& table) {
+    return std::allocate_shared<PoolInstance>(RecordAllocator<PoolInstance>(), go, table);
+}
 }  // namespace
 
 Ref<Pool> Pool::s_instance;
@@ -26,8 +70,16 @@ void Pool::Awake() {
     m_endOfFrameHook = engine::World::Get().AddFrameHook(engine::FramePhase::EndOfFrame, [self] {
         if (Pool* p = self.Get(); p && p->isActiveAndEnabled()) p->EndOfFrame();
     });
+    if (preallocations.empty()) return;
+    // An inactive child holds the asleep copies, so that nothing of them wakes before its spawn.
+    GameObject* holder = GameObject::Create("Asleep", &transform());
+    holder->SetActive(false);
+    m_asleepHolder = holder;
+    size_t copies = 0;
+    for (auto& p : preallocations) copies += size_t(std::max(0, p.count));
+    m_poolInstances.reserve(copies);
     for (auto& p : preallocations)
-        if (GameObject* prefab = p.prefab.Get()) GetOrMakeTable(*prefab)->Preallocate(p.count);
+        if (GameObject* prefab = p.prefab.Get()) GetOrMakeTable(*prefab)->Warm(p.count, holder->transform());
 }
 
 void Pool::OnDestroy() {
@@ -55,7 +107,7 @@ GameObject* Pool::DoSpawn(GameObject& prefab, const Vector3& position, const Qua
     if (record && record.use_count() == 1 && record->Instance() == go && record->Table() == table.get())
         record->SetInUse(true);
     else
-        record = std::make_shared<PoolInstance>(*go, table);
+        record = MakeRecord(*go, table);
     return go;
 }
 
@@ -104,8 +156,10 @@ void Pool::DoReplace(GameObject& prefab, GameObject& replacement) {
         next = std::make_shared<PoolTable>(replacement);
         m_items.push_back(next);
         // The despawned instances still count in the old table's in-use list here, so the new
-        // table gets as many instances as the old one has in all.
-        next->Preallocate(current->ActiveCount() + current->FreeCount());
+        // table gets as many instances as the old one has in all, awake and asleep alike.
+        const int all = current->ActiveCount() + current->FreeCount();
+        next->Preallocate(all - current->AsleepCount());
+        if (GameObject* holder = m_asleepHolder.Get()) next->Warm(all, holder->transform());
     }
     if (GameObject* parkedUnder = current->Prefab()) m_overriddenPoolTables[parkedUnder->handle()] = current;
     m_poolTables[prefab.handle()] = next;

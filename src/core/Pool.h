@@ -23,6 +23,8 @@ public:
         }
     };
 
+    // Copies of each template made asleep at the world's build (see PoolTable::Warm), as many as a
+    // run is seen to need at once, so that a run under way makes none.
     std::vector<Preallocation> preallocations;
 
     void Fields(engine::FieldVisitor& f) override { f("preallocations", preallocations); }
@@ -81,6 +83,7 @@ private:
     ObjectMap<std::shared_ptr<PoolTable>> m_overriddenPoolTables;
     ObjectMap<std::shared_ptr<PoolInstance>> m_poolInstances;
     int m_endOfFrameHook = 0;
+    engine::Ref<engine::GameObject> m_asleepHolder;
 
     std::shared_ptr<PoolTable> GetOrMakeTable(engine::GameObject& prefab);
     engine::GameObject* DoSpawn(engine::GameObject& prefab, const engine::Vector3& position,

@@ -26,12 +26,40 @@ void SetActiveWithDescendants(GameObject& go, bool active) {
 
 PoolTable::PoolTable(GameObject& prefab) : m_name(prefab.name()), m_prefab(&prefab) {}
 
+void PoolTable::Prepare(GameObject& go) {
+    if (go.GetComponentInChildren<engine::ParticleEmitter>(true)) PooledParticles::Apply(go);
+}
+
 GameObject* PoolTable::MakeInstance(const Vector3& position, const Quaternion& rotation) {
     GameObject* prefab = m_prefab.Get();
     if (!prefab) return nullptr;
     GameObject* go = engine::Instantiate(*prefab, position, rotation);
-    if (!go->GetComponentsInChildren<engine::ParticleEmitter>(true).empty()) PooledParticles::Apply(*go);
+    Prepare(*go);
     return go;
+}
+
+void PoolTable::Warm(int count, engine::Transform& holder) {
+    GameObject* prefab = m_prefab.Get();
+    if (!prefab) return;
+    for (int i = ActiveCount() + FreeCount(); i < count; ++i) m_asleep.push_back(engine::Instantiate(*prefab, &holder));
+}
+
+GameObject* PoolTable::WakeAsleep(const Vector3& position, const Quaternion& rotation) {
+    GameObject* prefab = m_prefab.Get();
+    while (!m_asleep.empty()) {
+        GameObject* go = m_asleep.back().Get();
+        m_asleep.pop_back();
+        if (!go || !prefab) continue;
+        // Off while it leaves the holder, so that it wakes only once it stands where a new copy would.
+        go->SetActive(false);
+        go->transform().SetParent(nullptr, false);
+        go->transform().SetPosition(position);
+        go->transform().SetRotation(rotation);
+        go->SetActive(prefab->activeSelf());
+        Prepare(*go);
+        return go;
+    }
+    return nullptr;
 }
 
 void PoolTable::Preallocate(int count) {
@@ -58,7 +86,8 @@ GameObject* PoolTable::Spawn(const Vector3& position, const Quaternion& rotation
         go->transform().SetRotation(rotation);
         SetActiveWithDescendants(*go, true);
     } else {
-        go = MakeInstance(position, rotation);
+        go = WakeAsleep(position, rotation);
+        if (!go) go = MakeInstance(position, rotation);
         if (!go) return nullptr;
     }
     m_inUse.push_back(go);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
@@ -152,9 +155,8 @@ TEST_F(PoolTest, HandleToAnObjectThePoolDoesNotKnowReadsItUntilItIsDestroyed) {
 
 TEST_F(PoolTest, HandleMadeBeforeTheSpawnBindsToTheFirstRecordFoundLater) {
     MakePool({{coin, 1}});
-    GameObject* waiting = nullptr;
-    for (auto& root : engine::World::Get().Roots())
-        if (root->name() == "Coin") waiting = root.get();
+    ASSERT_EQ(Pool::GetTable(coin)->Asleep().size(), 1u);
+    GameObject* waiting = Pool::GetTable(coin)->Asleep()[0].Get();
     ASSERT_NE(waiting, nullptr);
     PoolRef handle(waiting);
     EXPECT_EQ(handle.Ref(), waiting) << "no record yet: the handle reads its object";
@@ -256,6 +258,55 @@ TEST_F(PoolTest, PoolCreationPreallocatesItsList) {
         EXPECT_EQ(ref->transform().parent(), nullptr);
     }
     EXPECT_EQ(Pool::GetTable(coin)->FreeCount(), 2);
+}
+
+namespace {
+// Writes down, by its object's name, when it wakes (and where it stands then), enables and starts.
+class WakeProbe : public engine::Behaviour {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+
+protected:
+    void Awake() override { Note("awake at " + std::to_string(int(transform().position().x))); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+
+private:
+    void Note(const std::string& what) const {
+        if (journal) journal->push_back(name() + " " + what);
+    }
+};
+}  // namespace
+
+// Copies made ahead sleep until the table would make a new instance, and then wake as that instance
+// would have: placed first, last among the scene's roots, with the template's inactive child kept.
+TEST_F(PoolTest, AWarmedTableHandsOutCopiesThatWakeAsNewOnes) {
+    std::vector<std::string> journals[2];
+    for (int warmed : {0, 1}) {
+        SCOPED_TRACE(warmed ? "warmed" : "grown");
+        engine::World::Reset();
+        SetUp();
+        GameObject::Create("Sparkle", &coin->transform())->SetActive(false);
+        coin->AddComponent<WakeProbe>();
+        std::vector<std::string>& journal = journals[warmed];
+        WakeProbe::journal = &journal;
+        MakePool(warmed ? std::vector<Pool::Preallocation>{{coin, 2}} : std::vector<Pool::Preallocation>{});
+        EXPECT_TRUE(journal.empty()) << "nothing of a copy made ahead runs before its spawn";
+        EXPECT_EQ(Pool::GetTable(coin)->FreeCount(), warmed ? 2 : 0);
+        for (int x = 1; x <= 3; ++x) {
+            GameObject* go = Pool::Spawn(coin, Vector3(float(x), 0.f, 0.f), Quaternion(1, 0, 0, 0));
+            EXPECT_EQ(engine::World::Get().Roots().back().get(), go);
+            EXPECT_FALSE(go->transform().GetChild(0).gameObject().activeSelf());
+            EndFrame();
+        }
+        EXPECT_EQ(Pool::GetTable(coin)->ActiveCount(), 3);
+        EXPECT_EQ(Pool::GetTable(coin)->FreeCount(), 0);
+        WakeProbe::journal = nullptr;
+    }
+    EXPECT_EQ(journals[1], journals[0]);
+    EXPECT_EQ(journals[0], (std::vector<std::string>{"Coin awake at 1", "Coin enable", "Coin start", "Coin awake at 2",
+                                                     "Coin enable", "Coin start", "Coin awake at 3", "Coin enable",
+                                                     "Coin start"}));
 }
 
 TEST_F(PoolTest, ReusedInstanceHasEveryDescendantActive) {
