@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,16 @@ public:
     static void LogAssertion(std::string_view text) { Write(LogType::Assert, text); }
     static void LogException(std::string_view text) { Write(LogType::Exception, text); }
 
-    template <class... A> static void LogF(fmt::format_string<A...> f, A&&... a) { Log(fmt::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void LogWarningF(fmt::format_string<A...> f, A&&... a) { LogWarning(fmt::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void LogErrorF(fmt::format_string<A...> f, A&&... a) { LogError(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void LogF(fmt::format_string<A...> f, A&&... a) { WriteF(LogType::Log, f, std::forward<A>(a)...); }
+    template <class... A> static void LogWarningF(fmt::format_string<A...> f, A&&... a) { WriteF(LogType::Warning, f, std::forward<A>(a)...); }
+    template <class... A> static void LogErrorF(fmt::format_string<A...> f, A&&... a) { WriteF(LogType::Error, f, std::forward<A>(a)...); }
+    // Formatted on the stack: a line of ordinary length costs no heap, which the frame's plain lines
+    // would otherwise spend whether or not anything keeps them.
+    template <class... A> static void WriteF(LogType type, fmt::format_string<A...> f, A&&... a) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+        Write(type, std::string_view(line.data(), line.size()));
+    }
 
     static void Write(LogType type, std::string_view text, std::string_view trace = {});
 
