@@ -2,6 +2,7 @@
 
 #include "core/PoolTable.h"
 
+#include "engine/KeptBlocks.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -20,32 +21,16 @@ const Quaternion kIdentity(1.f, 0.f, 0.f, 0.f);
 template <class T>
 struct RecordAllocator {
     using value_type = T;
-    static constexpr size_t kKept = 1024;
+    using Blocks = engine::KeptBlocks<T, 1024>;
     RecordAllocator() = default;
     template <class U>
     RecordAllocator(const RecordAllocator<U>&) {}
-    static std::vector<void*>& Kept() {
-        static auto* kept = [] {
-            auto* v = new std::vector<void*>;
-            v->reserve(kKept);
-            return v;
-        }();
-        return *kept;
-    }
-    T* allocate(size_t n) {
-        auto& kept = Kept();
-        if (n != 1 || kept.empty()) return static_cast<T*>(::operator new(n * sizeof(T)));
-        void* p = kept.back();
-        kept.pop_back();
-        return static_cast<T*>(p);
-    }
+    T* allocate(size_t n) { return static_cast<T*>(n == 1 ? Blocks::Take() : ::operator new(n * sizeof(T))); }
     void deallocate(T* p, size_t n) {
-        auto& kept = Kept();
-        if (n != 1 || kept.size() >= kKept) {
+        if (n == 1)
+            Blocks::Give(p);
+        else
             ::operator delete(p);
-            return;
-        }
-        kept.push_back(p);
     }
     template <class U>
     bool operator==(const RecordAllocator<U>&) const {

@@ -1,12 +1,12 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/GameObject.h"
+#include "engine/KeptBlocks.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/EffectsRandom.h"
 #include "engine/render/Renderer.h"
 
-#include <sanitizer/asan_interface.h>
 
 namespace engine {
 namespace {
@@ -35,14 +35,7 @@ namespace {
 // Blocks of ended tweens, and the renderer lists of colour tweens that ended, each kept with its
 // room for the next tween, up to a bound well above the tweens that run at once.
 constexpr size_t kKept = 256;
-std::vector<void*>& KeptBlocks() {
-    static auto* blocks = [] {
-        auto* v = new std::vector<void*>;
-        v->reserve(kKept);
-        return v;
-    }();
-    return *blocks;
-}
+using TweenBlocks = KeptBlocks<Tween, kKept>;
 template <class Target>
 std::vector<std::vector<Target>>& KeptTargets() {
     static auto* lists = [] {
@@ -70,23 +63,14 @@ void Tween::TakeKeptTargets() {
 }
 
 void* Tween::operator new(std::size_t size) {
-    auto& kept = KeptBlocks();
-    if (size != sizeof(Tween) || kept.empty()) return ::operator new(size);
-    void* p = kept.back();
-    kept.pop_back();
-    ASAN_UNPOISON_MEMORY_REGION(p, size);
-    return p;
+    return size == sizeof(Tween) ? TweenBlocks::Take() : ::operator new(size);
 }
 
 void Tween::operator delete(void* p, std::size_t size) noexcept {
-    auto& kept = KeptBlocks();
-    if (!p || size != sizeof(Tween) || kept.size() >= kKept) {
+    if (p && size == sizeof(Tween))
+        TweenBlocks::Give(p);
+    else
         ::operator delete(p);
-        return;
-    }
-    // A kept block stays poisoned under the address sanitizer, which still catches a use after the end.
-    ASAN_POISON_MEMORY_REGION(p, size);
-    kept.push_back(p);
 }
 
 float Tween::PunchCurve(float u) {
